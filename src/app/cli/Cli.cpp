@@ -1,0 +1,83 @@
+#include "Cli.h"
+
+#include <QCoreApplication>
+#include <array>
+#include <cstdio>
+#include <exception>
+#include <string>
+#include <string_view>
+
+#include "Commands.h"
+
+namespace zolt::cli {
+namespace {
+
+const std::array<const Command*, 11> kCommands = {
+    &kListCommand,    &kCatCommand,    &kPutCommand,    &kGrepCommand,
+    &kCompileCommand, &kMatchCommand,  &kTokensCommand, &kSchemeCommand,
+    &kExportCommand,  &kReloadCommand, &kListenCommand};
+
+const Command* FindCommand(std::string_view name) {
+  for (const Command* command : kCommands) {
+    if (command->name == name) return command;
+  }
+  return nullptr;
+}
+
+std::string_view Synopsis(const Command& command) {
+  return command.usage.substr(0, command.usage.find('\n'));
+}
+
+void PrintProgramHelp() {
+  std::string text =
+      "Usage: zoltscript [MAIN_INI]          start the editor (on MAIN_INI if given)\n"
+      "       zoltscript COMMAND [ARGS...]   run a tool without a window\n"
+      "\nCommands:\n";
+  for (const Command* command : kCommands)
+    text.append("  ").append(Synopsis(*command)).append("\n");
+  text += "\nzoltscript COMMAND --help shows the details of a command.\n";
+  WriteOut(text);
+}
+
+void PrintVersion() {
+  WriteOut(std::string("zoltscript ") + ZOLT_VERSION + "\n");
+}
+
+}  // namespace
+
+bool IsCommandLineCall(int argc, char** argv) {
+  if (argc < 2) return false;
+  const std::string_view first = argv[1];
+  return first == "--help" || first == "-h" || first == "--version" || FindCommand(first);
+}
+
+int Run(int argc, char** argv) {
+  QCoreApplication application(argc, argv);
+  const std::string_view first = argv[1];
+  if (first == "--help" || first == "-h") {
+    PrintProgramHelp();
+    return 0;
+  }
+  if (first == "--version") {
+    PrintVersion();
+    return 0;
+  }
+  const Command& command = *FindCommand(first);
+  std::vector<std::string> raw(argv + 2, argv + argc);
+  if (!raw.empty() && (raw[0] == "--help" || raw[0] == "-h")) {
+    WriteOut(std::string("Usage: zoltscript ").append(command.usage).append("\n"));
+    return 0;
+  }
+  try {
+    const Arguments args(std::move(raw), command.flags, command.valueOptions);
+    const int status = command.run(args);
+    FlushOut();
+    return status;
+  } catch (const std::exception& error) {
+    FlushOut();
+    std::fprintf(stderr, "%s\n", error.what());
+    return 2;
+  }
+}
+
+}  // namespace zolt::cli

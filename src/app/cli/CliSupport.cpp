@@ -1,0 +1,70 @@
+#include "CliSupport.h"
+
+#include <algorithm>
+#include <cstdio>
+
+namespace zolt::cli {
+
+Arguments::Arguments(std::vector<std::string> raw, std::vector<std::string_view> knownFlags,
+                     std::vector<std::string_view> valueOptions) {
+  bool optionsEnded = false;
+  for (std::size_t i = 0; i < raw.size(); ++i) {
+    std::string& arg = raw[i];
+    if (optionsEnded || arg.size() < 2 || arg[0] != '-') {
+      FOperands.push_back(std::move(arg));
+    } else if (arg == "--") {
+      optionsEnded = true;
+    } else if (std::find(knownFlags.begin(), knownFlags.end(), arg) != knownFlags.end()) {
+      FFlags.push_back(std::move(arg));
+    } else if (std::find(valueOptions.begin(), valueOptions.end(), arg) != valueOptions.end()) {
+      if (i + 1 >= raw.size()) throw CliError("Option " + arg + " needs a value");
+      FValues.emplace_back(std::move(arg), std::move(raw[++i]));
+    } else {
+      throw CliError("Unknown option " + arg);
+    }
+  }
+}
+
+bool Arguments::Has(std::string_view flag) const {
+  return std::find(FFlags.begin(), FFlags.end(), flag) != FFlags.end();
+}
+
+const std::string* Arguments::Value(std::string_view option) const {
+  for (const auto& [name, value] : FValues) {
+    if (name == option) return &value;
+  }
+  return nullptr;
+}
+
+void Arguments::ExpectOperands(std::size_t min, std::size_t max) const {
+  if (FOperands.size() < min || FOperands.size() > max) {
+    throw CliError("Wrong number of arguments (see --help)");
+  }
+}
+
+std::vector<std::string> ReadStdinLines() {
+  std::string input;
+  char buffer[65536];
+  std::size_t got = 0;
+  while ((got = std::fread(buffer, 1, sizeof buffer, stdin)) > 0)
+    input.append(buffer, got);
+  std::vector<std::string> lines;
+  std::size_t start = 0;
+  while (start < input.size()) {
+    std::size_t end = input.find('\n', start);
+    if (end == std::string::npos) end = input.size();
+    lines.push_back(input.substr(start, end - start));
+    start = end + 1;
+  }
+  return lines;
+}
+
+void WriteOut(std::string_view bytes) {
+  std::fwrite(bytes.data(), 1, bytes.size(), stdout);
+}
+
+void FlushOut() {
+  std::fflush(stdout);
+}
+
+}  // namespace zolt::cli

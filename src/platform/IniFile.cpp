@@ -1,0 +1,268 @@
+#include "IniFile.h"
+
+#include <array>
+#include <deque>
+#include <unordered_set>
+
+#include "FileIO.h"
+#include "Messages.h"
+
+namespace zolt {
+
+struct TIniFile::Line {
+  std::string_view text;  // without its line end
+  std::string_view eol;   // "\r\n", "\n", "\r", or empty for a last line without one
+};
+
+// One section (or the lines before the first section): its header line first, then its body.
+struct TIniFile::Block {
+  std::string foldedName;
+  bool hasHeader = false;
+  bool erased = false;
+  std::vector<Line> lines;
+  // Folded key -> index in lines of the key's first occurrence.
+  std::unordered_map<std::string, std::size_t> keyIndex;
+  // Text of lines written through this object; a deque keeps the views into it valid.
+  std::deque<std::string> ownedText;
+};
+
+namespace {
+
+constexpr std::string_view kNewLine = "\r\n";
+
+constexpr std::array<unsigned char, 256> MakeFoldTable() {
+  std::array<unsigned char, 256> table{};
+  for (int c = 0; c < 256; ++c)
+    table[c] = static_cast<unsigned char>(c);
+  for (int c = 'A'; c <= 'Z'; ++c)
+    table[c] = static_cast<unsigned char>(c + 32);
+  for (int c = 0xC0; c <= 0xDE; ++c) {
+    if (c != 0xD7) table[c] = static_cast<unsigned char>(c + 32);
+  }
+  table[0x8A] = 0x9A;  // S caron
+  table[0x8C] = 0x9C;  // OE
+  table[0x8E] = 0x9E;  // Z caron
+  table[0x9F] = 0xFF;  // Y diaeresis
+  return table;
+}
+constexpr std::array<unsigned char, 256> kFold = MakeFoldTable();
+
+bool IsBlank(char c) {
+  return c == ' ' || c == '\t';
+}
+
+std::string_view TrimLeft(std::string_view text) {
+  while (!text.empty() && IsBlank(text.front()))
+    text.remove_prefix(1);
+  return text;
+}
+
+std::string_view Trim(std::string_view text) {
+  text = TrimLeft(text);
+  while (!text.empty() && IsBlank(text.back()))
+    text.remove_suffix(1);
+  return text;
+}
+
+bool IsBlankLine(std::string_view text) {
+  return TrimLeft(text).empty();
+}
+
+// The section name of a header line ("[name]"), or nullopt for any other line.
+std::optional<std::string_view> HeaderName(std::string_view text) {
+  text = TrimLeft(text);
+  if (text.empty() || text.front() != '[') return std::nullopt;
+  const std::size_t close = text.rfind(']');
+  if (close == std::string_view::npos) return std::nullopt;
+  return Trim(text.substr(1, close - 1));
+}
+
+struct EntryParts {
+  std::string_view key;
+  std::string_view rawValue;  // everything after the '='
+};
+
+std::optional<EntryParts> SplitEntry(std::string_view text) {
+  text = TrimLeft(text);
+  if (text.empty() || text.front() == ';') return std::nullopt;
+  const std::size_t equals = text.find('=');
+  if (equals == std::string_view::npos) return std::nullopt;
+  return EntryParts{Trim(text.substr(0, equals)), text.substr(equals + 1)};
+}
+
+std::string ProfileValue(std::string_view rawValue) {
+  std::string_view value = Trim(rawValue);
+  if (value.size() >= 2 && (value.front() == '"' || value.front() == '\'') &&
+      value.back() == value.front()) {
+    value = value.substr(1, value.size() - 2);
+  }
+  if (value.size() > TIniFile::kMaxValueLength) value = value.substr(0, TIniFile::kMaxValueLength);
+  return std::string(value);
+}
+
+}  // namespace
+
+std::string FoldIniName(std::string_view name) {
+  std::string folded(name);
+  for (char& c : folded)
+    c = static_cast<char>(kFold[static_cast<unsigned char>(c)]);
+  return folded;
+}
+
+TIniFile::TIniFile(std::string fileName) : FFileName(std::move(fileName)) {
+  FText = ReadWholeFile(FFileName).value_or(std::string());
+  Parse();
+}
+
+TIniFile::~TIniFile() = default;
+
+void TIniFile::Parse() {
+  FBlocks.push_back(std::make_unique<Block>());  // lines before the first section
+  const std::string_view text = FText;
+  std::size_t start = 0;
+  while (start < text.size()) {
+    std::size_t end = start;
+    while (end < text.size() && text[end] != '\n' && text[end] != '\r')
+      ++end;
+    std::size_t eolLength = 0;
+    if (end < text.size())
+      eolLength = (text[end] == '\r' && end + 1 < text.size() && text[end + 1] == '\n') ? 2 : 1;
+    const Line line{text.substr(start, end - start), text.substr(end, eolLength)};
+    if (const auto name = HeaderName(line.text)) {
+      auto block = std::make_unique<Block>();
+      block->foldedName = FoldIniName(*name);
+      block->hasHeader = true;
+      FBlockByName.try_emplace(block->foldedName, block.get());
+      FBlocks.push_back(std::move(block));
+    }
+    FBlocks.back()->lines.push_back(line);
+    start = end + eolLength;
+  }
+  for (auto& block : FBlocks)
+    IndexBlock(*block);
+}
+
+void TIniFile::IndexBlock(Block& block) const {
+  for (std::size_t i = block.hasHeader ? 1 : 0; i < block.lines.size(); ++i) {
+    if (const auto entry = SplitEntry(block.lines[i].text)) {
+      block.keyIndex.try_emplace(FoldIniName(entry->key), i);
+    }
+  }
+}
+
+TIniFile::Block* TIniFile::FindBlock(std::string_view section) const {
+  const auto found = FBlockByName.find(FoldIniName(section));
+  return found == FBlockByName.end() ? nullptr : found->second;
+}
+
+std::vector<TIniEntry> TIniFile::ReadSection(std::string_view section) const {
+  std::vector<TIniEntry> entries;
+  const Block* block = FindBlock(section);
+  if (block == nullptr) return entries;
+  std::unordered_set<std::string> seen;
+  for (std::size_t i = 1; i < block->lines.size(); ++i) {
+    const auto entry = SplitEntry(block->lines[i].text);
+    if (!entry || !seen.insert(FoldIniName(entry->key)).second) continue;
+    entries.push_back({std::string(entry->key), ProfileValue(entry->rawValue)});
+  }
+  return entries;
+}
+
+std::optional<std::string> TIniFile::ReadString(std::string_view section,
+                                                std::string_view key) const {
+  const Block* block = FindBlock(section);
+  if (block == nullptr) return std::nullopt;
+  const auto found = block->keyIndex.find(FoldIniName(key));
+  if (found == block->keyIndex.end()) return std::nullopt;
+  return ProfileValue(SplitEntry(block->lines[found->second].text)->rawValue);
+}
+
+std::optional<std::string> TIniFile::ReadScriptLine(std::string_view section,
+                                                    std::string_view key) const {
+  const Block* block = FindBlock(section);
+  if (block == nullptr) return std::nullopt;
+  const auto found = block->keyIndex.find(FoldIniName(key));
+  if (found == block->keyIndex.end()) return std::nullopt;
+  return std::string(TrimLeft(SplitEntry(block->lines[found->second].text)->rawValue));
+}
+
+void TIniFile::EraseSection(std::string_view section) {
+  const std::string folded = FoldIniName(section);
+  for (std::size_t i = 0; i < FBlocks.size(); ++i) {
+    Block& block = *FBlocks[i];
+    if (!block.hasHeader || block.erased || block.foldedName != folded) continue;
+    block.erased = true;
+    FErasedAt.try_emplace(folded, i);
+    FDirty = true;
+  }
+  FBlockByName.erase(folded);
+}
+
+TIniFile::Block& TIniFile::BlockForWriting(std::string_view section) {
+  if (Block* existing = FindBlock(section)) return *existing;
+  auto block = std::make_unique<Block>();
+  block->foldedName = FoldIniName(section);
+  block->hasHeader = true;
+  block->ownedText.push_back("[" + std::string(section) + "]");
+  block->lines.push_back({block->ownedText.back(), kNewLine});
+  Block* created = block.get();
+
+  std::size_t position = FBlocks.size();
+  if (const auto erased = FErasedAt.find(created->foldedName); erased != FErasedAt.end()) {
+    position = erased->second;
+    for (auto& [name, index] : FErasedAt) {
+      if (index >= position) ++index;  // the erased blocks from here on move one place on
+    }
+  }
+  FBlocks.insert(FBlocks.begin() + static_cast<std::ptrdiff_t>(position), std::move(block));
+  FBlockByName.emplace(created->foldedName, created);
+  return *created;
+}
+
+void TIniFile::WriteString(std::string_view section, std::string_view key, std::string_view value) {
+  Block& block = BlockForWriting(section);
+  std::string text;
+  text.reserve(key.size() + 1 + value.size());
+  text.append(key).append("=").append(value);
+  block.ownedText.push_back(std::move(text));
+  const std::string_view stored = block.ownedText.back();
+  FDirty = true;
+
+  const std::string folded = FoldIniName(key);
+  if (const auto found = block.keyIndex.find(folded); found != block.keyIndex.end()) {
+    block.lines[found->second].text = stored;
+    return;
+  }
+  // A new key goes after the section's last non-blank line.
+  std::size_t position = block.lines.size();
+  while (position > 1 && IsBlankLine(block.lines[position - 1].text))
+    --position;
+  block.lines.insert(block.lines.begin() + static_cast<std::ptrdiff_t>(position),
+                     Line{stored, kNewLine});
+  block.keyIndex.emplace(folded, position);
+}
+
+std::string TIniFile::Serialize() const {
+  std::string bytes;
+  bytes.reserve(FText.size() + 1024);
+  const Line* previous = nullptr;
+  for (const auto& block : FBlocks) {
+    if (block->erased) continue;
+    for (const Line& line : block->lines) {
+      // Only the file's original last line can lack a line end; it gets one once a line follows.
+      if (previous != nullptr && previous->eol.empty()) bytes.append(kNewLine);
+      bytes.append(line.text).append(line.eol);
+      previous = &line;
+    }
+  }
+  return bytes;
+}
+
+void TIniFile::UpdateFile() {
+  if (!FDirty) return;
+  if (!WriteFileAtomically(FFileName, Serialize()))
+    RaiseError("Unable to write to %s", {FFileName});
+  FDirty = false;
+}
+
+}  // namespace zolt

@@ -1,0 +1,74 @@
+// INI file access with the private-profile reading rules. The file is read and parsed once
+// when the object is made, so reading every key of a large section costs O(file size);
+// writes change the parsed copy and reach the disk, atomically, with UpdateFile.
+#pragma once
+
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+namespace zolt {
+
+struct TIniEntry {
+  std::string Key;
+  std::string Value;
+};
+
+class TIniFile {
+ public:
+  static constexpr std::size_t kMaxValueLength = 2047;
+
+  // A file that is missing or cannot be read is an empty INI file; no error.
+  explicit TIniFile(std::string fileName);
+  ~TIniFile();
+  TIniFile(const TIniFile&) = delete;
+  TIniFile& operator=(const TIniFile&) = delete;
+
+  const std::string& FileName() const { return FFileName; }
+
+  // The section's entries in file order; a key repeated (letter case ignored) counts once,
+  // at its first position with its first value. Values follow the reading rules below.
+  std::vector<TIniEntry> ReadSection(std::string_view section) const;
+
+  // One key's value, trimmed of blanks, without one enclosing pair of " or ', cut to
+  // kMaxValueLength characters; nullopt when the key is absent.
+  std::optional<std::string> ReadString(std::string_view section, std::string_view key) const;
+
+  // A script line: the value exactly as stored, only its leading blanks dropped, so that a
+  // load-save cycle never changes a line.
+  std::optional<std::string> ReadScriptLine(std::string_view section, std::string_view key) const;
+
+  void EraseSection(std::string_view section);
+  void WriteString(std::string_view section, std::string_view key, std::string_view value);
+
+  // Writes the changes, if any; every byte outside the changed sections stays as it was.
+  // Throws "Unable to write to %s" and leaves the file untouched when it cannot be written.
+  void UpdateFile();
+
+ private:
+  struct Line;
+  struct Block;
+
+  Block* FindBlock(std::string_view section) const;
+  Block& BlockForWriting(std::string_view section);
+  void Parse();
+  void IndexBlock(Block& block) const;
+  std::string Serialize() const;
+
+  std::string FFileName;
+  std::string FText;
+  std::vector<std::unique_ptr<Block>> FBlocks;
+  // Folded section name -> first block of that name.
+  std::unordered_map<std::string, Block*> FBlockByName;
+  // Where an erased section stood, so that rewriting it keeps its place in the file.
+  std::unordered_map<std::string, std::size_t> FErasedAt;
+  bool FDirty = false;
+};
+
+// Section and key names compare without letter case (Windows-1252 letters).
+std::string FoldIniName(std::string_view name);
+
+}  // namespace zolt

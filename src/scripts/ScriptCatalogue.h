@@ -1,0 +1,47 @@
+// The client's scripts as its main INI file lists them: alias files, the five popup menus
+// and the remote files, with the file and section that hold each script.
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "zoltscript_Classes.h"
+
+namespace zolt {
+
+class TIniFile;
+
+struct TScriptEntry {
+  std::string Text;  // the node's text in the tree
+  TScriptNodeInfo Info;
+};
+
+struct TScriptGroup {
+  std::string Text;  // "Remote", "Popup" or "Alias"
+  std::vector<TScriptEntry> Scripts;
+};
+
+// The groups in the order the tree shows them: Remote, Popup, Alias.
+struct TScriptCatalogue {
+  std::vector<TScriptGroup> Groups;
+};
+
+inline constexpr std::string_view kRootNodeText = "ZOLT SCRIPTS";
+
+TScriptCatalogue ReadScriptCatalogue(const TIniFile& mainIni, const std::string& scriptDir);
+
+// The folder of the main INI file with a trailing separator; empty for a bare file name.
+std::string ScriptDirOf(const std::string& mainIniFile);
+
+// scriptDir followed by the entry's value; the value comes from Windows, so on this system its
+// backslashes are path separators.
+std::string ScriptPathFor(const std::string& scriptDir, std::string_view entryValue);
+
+// Every file whose extension, upper-cased, is not ".INI" holds plain text.
+bool IsPlainTextFile(std::string_view path);
+
+// "SERVICENAME" of section "DDE", or empty.
+std::string ReadDdeService(const TIniFile& mainIni);
+
+}  // namespace zolt

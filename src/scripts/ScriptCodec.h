@@ -1,0 +1,39 @@
+// The client's two script layouts. INI layout: one section, one key per line ("n0", "n1", ...,
+// ending at the first absent key). Plain layout: the file's lines, CR LF after each on writing.
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace zolt {
+
+class TIniFile;
+
+using TScriptLines = std::vector<std::string>;
+
+// "n" followed by the 0-based line number.
+std::string ScriptLineKey(std::size_t lineIndex);
+
+// The script's lines as stored (only leading blanks dropped), without indentation.
+TScriptLines ReadIniScript(const TIniFile& ini, std::string_view section);
+
+// Indents each line by two blanks per level of brace depth reached by the lines before it:
+// a line holding "{" opens a level, one holding "}" closes one (each counted once per line,
+// depth never clamped, so after surplus closing lines nothing is indented).
+void IndentByBraceDepth(TScriptLines& lines);
+
+// Erases the section, writes the lines as n0..n(N-1) (nothing when there are none) and
+// flushes the file atomically. Throws "Unable to write to %s".
+void WriteIniScript(TIniFile& ini, std::string_view section, const TScriptLines& lines);
+
+// Lines end at CR LF, lone CR or lone LF; a final line end adds no empty line; NUL ends the text.
+TScriptLines SplitPlainText(std::string_view bytes);
+std::string JoinPlainText(const TScriptLines& lines);
+
+// Throws "Cannot open file %s".
+TScriptLines ReadPlainScript(const std::string& path);
+// Replaces the file atomically; throws "Cannot create file %s".
+void WritePlainScript(const std::string& path, const TScriptLines& lines);
+
+}  // namespace zolt

@@ -1,0 +1,24 @@
+// Scratch folders and byte-exact file helpers for tests.
+#pragma once
+
+#include <QTemporaryDir>
+#include <string>
+#include <string_view>
+
+namespace zolt::test {
+
+class ScratchDir {
+ public:
+  ScratchDir();
+  // The path of name inside the folder (not created).
+  std::string Path(std::string_view name) const;
+  // Writes bytes to name and returns its path.
+  std::string Write(std::string_view name, std::string_view bytes) const;
+
+ private:
+  QTemporaryDir FDir;
+};
+
+std::string ReadBytes(const std::string& path);
+
+}  // namespace zolt::test
