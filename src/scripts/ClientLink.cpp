@@ -1,0 +1,58 @@
+#include "ClientLink.h"
+
+#include <array>
+#include <utility>
+
+#include "platform/DdeClientConv.h"
+#include "platform/Messages.h"
+#include "zoltscript_Classes.h"
+
+namespace zolt {
+namespace {
+
+constexpr std::array<std::pair<std::string_view, std::string_view>, 9> kSwitches = {{
+    {"ALIASES", "-a"},
+    {"USERS", "-ru"},
+    {"VARIABLES", "-rv"},
+    {"SCRIPT", "-rs"},
+    {"MPOPUP", "-ps"},
+    {"CPOPUP", "-pc"},
+    {"QPOPUP", "-pq"},
+    {"LPOPUP", "-pn"},
+    {"BPOPUP", "-pm"},
+}};
+
+std::string AsciiUpper(std::string_view text) {
+  std::string upper(text);
+  for (char& c : upper) {
+    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 32);
+  }
+  return upper;
+}
+
+}  // namespace
+
+std::string LoadSwitchFor(std::string_view section) {
+  const std::string upper = AsciiUpper(section);
+  for (const auto& [name, loadSwitch] : kSwitches) {
+    if (upper == name) return std::string(loadSwitch);
+  }
+  return {};
+}
+
+std::string ReloadCommandFor(std::string_view section, std::string_view path) {
+  return FormatMessage("/load %s %s", {LoadSwitchFor(section), path});
+}
+
+void ReloadInClient(TDdeClientConv& conversation, const std::string& service,
+                    const std::string& path, const TScriptNodeInfo& info) {
+  conversation.SetLink(service, "COMMAND");
+  conversation.OpenLink();
+  struct CloseOnExit {
+    TDdeClientConv& conversation;
+    ~CloseOnExit() { conversation.CloseLink(); }
+  } closer{conversation};
+  conversation.PokeData(" ", ReloadCommandFor(info.SectionName, path));
+}
+
+}  // namespace zolt
