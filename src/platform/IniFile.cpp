@@ -20,8 +20,8 @@ struct TIniFile::Block {
   bool hasHeader = false;
   bool erased = false;
   std::vector<Line> lines;
-  // Folded key -> index in lines of the key's first occurrence.
-  std::unordered_map<std::string, std::size_t> keyIndex;
+  // Folded key -> index in lines of the key's first occurrence; built on first use.
+  std::optional<std::unordered_map<std::string, std::size_t>> keyIndex;
   // Text of lines written through this object; a deque keeps the views into it valid.
   std::deque<std::string> ownedText;
 };
@@ -138,16 +138,28 @@ void TIniFile::Parse() {
     FBlocks.back()->lines.push_back(line);
     start = end + eolLength;
   }
-  for (auto& block : FBlocks)
-    IndexBlock(*block);
 }
 
-void TIniFile::IndexBlock(Block& block) const {
-  for (std::size_t i = block.hasHeader ? 1 : 0; i < block.lines.size(); ++i) {
-    if (const auto entry = SplitEntry(block.lines[i].text)) {
-      block.keyIndex.try_emplace(FoldIniName(entry->key), i);
+std::unordered_map<std::string, std::size_t>& TIniFile::KeyIndex(Block& block) const {
+  if (!block.keyIndex) {
+    block.keyIndex.emplace();
+    for (std::size_t i = 1; i < block.lines.size(); ++i) {
+      if (const auto entry = SplitEntry(block.lines[i].text)) {
+        block.keyIndex->try_emplace(FoldIniName(entry->key), i);
+      }
     }
   }
+  return *block.keyIndex;
+}
+
+std::optional<std::string_view> TIniFile::RawValue(std::string_view section,
+                                                   std::string_view key) const {
+  Block* block = FindBlock(section);
+  if (block == nullptr) return std::nullopt;
+  const auto& index = KeyIndex(*block);
+  const auto found = index.find(FoldIniName(key));
+  if (found == index.end()) return std::nullopt;
+  return SplitEntry(block->lines[found->second].text)->rawValue;
 }
 
 TIniFile::Block* TIniFile::FindBlock(std::string_view section) const {
@@ -170,20 +182,28 @@ std::vector<TIniEntry> TIniFile::ReadSection(std::string_view section) const {
 
 std::optional<std::string> TIniFile::ReadString(std::string_view section,
                                                 std::string_view key) const {
-  const Block* block = FindBlock(section);
-  if (block == nullptr) return std::nullopt;
-  const auto found = block->keyIndex.find(FoldIniName(key));
-  if (found == block->keyIndex.end()) return std::nullopt;
-  return ProfileValue(SplitEntry(block->lines[found->second].text)->rawValue);
+  const auto raw = RawValue(section, key);
+  if (!raw) return std::nullopt;
+  return ProfileValue(*raw);
 }
 
 std::optional<std::string> TIniFile::ReadScriptLine(std::string_view section,
                                                     std::string_view key) const {
+  const auto raw = RawValue(section, key);
+  if (!raw) return std::nullopt;
+  return std::string(TrimLeft(*raw));
+}
+
+void TIniFile::ForEachScriptEntry(
+    std::string_view section,
+    const std::function<void(std::string_view key, std::string_view value)>& visit) const {
   const Block* block = FindBlock(section);
-  if (block == nullptr) return std::nullopt;
-  const auto found = block->keyIndex.find(FoldIniName(key));
-  if (found == block->keyIndex.end()) return std::nullopt;
-  return std::string(TrimLeft(SplitEntry(block->lines[found->second].text)->rawValue));
+  if (block == nullptr) return;
+  for (std::size_t i = 1; i < block->lines.size(); ++i) {
+    if (const auto entry = SplitEntry(block->lines[i].text)) {
+      visit(entry->key, TrimLeft(entry->rawValue));
+    }
+  }
 }
 
 void TIniFile::EraseSection(std::string_view section) {
@@ -219,27 +239,55 @@ TIniFile::Block& TIniFile::BlockForWriting(std::string_view section) {
   return *created;
 }
 
-void TIniFile::WriteString(std::string_view section, std::string_view key, std::string_view value) {
-  Block& block = BlockForWriting(section);
+namespace {
+
+std::string_view StoreEntry(std::deque<std::string>& store, std::string_view key,
+                            std::string_view value) {
   std::string text;
   text.reserve(key.size() + 1 + value.size());
   text.append(key).append("=").append(value);
-  block.ownedText.push_back(std::move(text));
-  const std::string_view stored = block.ownedText.back();
-  FDirty = true;
+  return store.emplace_back(std::move(text));
+}
 
+// Where a new key goes: after the section's last non-blank line.
+template <typename Lines>
+std::size_t AppendPosition(const Lines& lines) {
+  std::size_t position = lines.size();
+  while (position > 1 && IsBlankLine(lines[position - 1].text))
+    --position;
+  return position;
+}
+
+}  // namespace
+
+void TIniFile::WriteString(std::string_view section, std::string_view key, std::string_view value) {
+  Block& block = BlockForWriting(section);
+  const std::string_view stored = StoreEntry(block.ownedText, key, value);
+  FDirty = true;
+  auto& index = KeyIndex(block);
   const std::string folded = FoldIniName(key);
-  if (const auto found = block.keyIndex.find(folded); found != block.keyIndex.end()) {
+  if (const auto found = index.find(folded); found != index.end()) {
     block.lines[found->second].text = stored;
     return;
   }
-  // A new key goes after the section's last non-blank line.
-  std::size_t position = block.lines.size();
-  while (position > 1 && IsBlankLine(block.lines[position - 1].text))
-    --position;
+  const std::size_t position = AppendPosition(block.lines);
   block.lines.insert(block.lines.begin() + static_cast<std::ptrdiff_t>(position),
                      Line{stored, kNewLine});
-  block.keyIndex.emplace(folded, position);
+  index.emplace(folded, position);
+}
+
+void TIniFile::AppendEntries(std::string_view section,
+                             const std::vector<std::pair<std::string, std::string>>& entries) {
+  Block& block = BlockForWriting(section);
+  std::vector<Line> added;
+  added.reserve(entries.size());
+  for (const auto& [key, value] : entries) {
+    added.push_back({StoreEntry(block.ownedText, key, value), kNewLine});
+  }
+  const auto position = static_cast<std::ptrdiff_t>(AppendPosition(block.lines));
+  block.lines.insert(block.lines.begin() + position, added.begin(), added.end());
+  block.keyIndex.reset();
+  FDirty = true;
 }
 
 std::string TIniFile::Serialize() const {

@@ -3,6 +3,7 @@
 // writes change the parsed copy and reach the disk, atomically, with UpdateFile.
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -41,8 +42,18 @@ class TIniFile {
   // load-save cycle never changes a line.
   std::optional<std::string> ReadScriptLine(std::string_view section, std::string_view key) const;
 
+  // Every entry of the section in file order, repeated keys included: the key as written and
+  // the value as a script line. One pass over the section, for reading whole scripts.
+  void ForEachScriptEntry(
+      std::string_view section,
+      const std::function<void(std::string_view key, std::string_view value)>& visit) const;
+
   void EraseSection(std::string_view section);
   void WriteString(std::string_view section, std::string_view key, std::string_view value);
+  // Appends entries to the section, creating it where needed, without looking for existing
+  // keys: for a section just erased, the same as WriteString for each, in linear time.
+  void AppendEntries(std::string_view section,
+                     const std::vector<std::pair<std::string, std::string>>& entries);
 
   // Writes the changes, if any; every byte outside the changed sections stays as it was.
   // Throws "Unable to write to %s" and leaves the file untouched when it cannot be written.
@@ -55,7 +66,9 @@ class TIniFile {
   Block* FindBlock(std::string_view section) const;
   Block& BlockForWriting(std::string_view section);
   void Parse();
-  void IndexBlock(Block& block) const;
+  // The block's key index, built on first use.
+  std::unordered_map<std::string, std::size_t>& KeyIndex(Block& block) const;
+  std::optional<std::string_view> RawValue(std::string_view section, std::string_view key) const;
   std::string Serialize() const;
 
   std::string FFileName;

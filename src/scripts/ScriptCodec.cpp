@@ -1,5 +1,8 @@
 #include "ScriptCodec.h"
 
+#include <cstdint>
+#include <optional>
+
 #include "platform/FileIO.h"
 #include "platform/IniFile.h"
 #include "platform/Messages.h"
@@ -10,12 +13,38 @@ std::string ScriptLineKey(std::size_t lineIndex) {
   return "n" + std::to_string(lineIndex);
 }
 
+namespace {
+
+// The line number that key names ("n12" or "N12" -> 12), or nullopt for any other key.
+std::optional<std::size_t> LineNumberOfKey(std::string_view key) {
+  if (key.size() < 2 || (key[0] != 'n' && key[0] != 'N')) return std::nullopt;
+  const std::string_view digits = key.substr(1);
+  if (digits.size() > 1 && digits[0] == '0') return std::nullopt;
+  std::size_t number = 0;
+  for (char c : digits) {
+    if (c < '0' || c > '9' || number > (SIZE_MAX - 9) / 10) return std::nullopt;
+    number = number * 10 + static_cast<std::size_t>(c - '0');
+  }
+  return number;
+}
+
+}  // namespace
+
 TScriptLines ReadIniScript(const TIniFile& ini, std::string_view section) {
+  // One pass over the section instead of one key look-up per line: the first value of each
+  // line key, in file order; the script runs from n0 to the first absent number.
+  std::vector<std::pair<std::size_t, std::string_view>> numbered;
+  ini.ForEachScriptEntry(section, [&numbered](std::string_view key, std::string_view value) {
+    if (const auto number = LineNumberOfKey(key)) numbered.emplace_back(*number, value);
+  });
+  std::vector<std::optional<std::string_view>> byNumber(numbered.size());
+  for (const auto& [number, value] : numbered) {
+    if (number < byNumber.size() && !byNumber[number]) byNumber[number] = value;
+  }
   TScriptLines lines;
-  for (std::size_t k = 0;; ++k) {
-    std::optional<std::string> value = ini.ReadScriptLine(section, ScriptLineKey(k));
+  for (const auto& value : byNumber) {
     if (!value) break;
-    lines.push_back(std::move(*value));
+    lines.emplace_back(*value);
   }
   return lines;
 }
@@ -33,8 +62,12 @@ void IndentByBraceDepth(TScriptLines& lines) {
 
 void WriteIniScript(TIniFile& ini, std::string_view section, const TScriptLines& lines) {
   ini.EraseSection(section);
-  for (std::size_t i = 0; i < lines.size(); ++i) {
-    ini.WriteString(section, ScriptLineKey(i), lines[i]);
+  if (!lines.empty()) {
+    std::vector<std::pair<std::string, std::string>> entries;
+    entries.reserve(lines.size());
+    for (std::size_t i = 0; i < lines.size(); ++i)
+      entries.emplace_back(ScriptLineKey(i), lines[i]);
+    ini.AppendEntries(section, entries);
   }
   ini.UpdateFile();
 }

@@ -22,6 +22,9 @@ TEST(IniLayout, ScriptEndsAtTheFirstAbsentKey) {
   EXPECT_THAT(Load(path, "SCRIPT"), ElementsAre("a", "b", "", "d"));
   EXPECT_TRUE(Load(path, "missing").empty());
   EXPECT_TRUE(Load(dir.Path("none.ini"), "script").empty());
+  // Key names ignore case, a repeated key counts once, "n01" is not "n1".
+  const std::string odd = dir.Write("t.ini", "[s]\nN0=a\nn0=dup\nn01=x\nn1= b \nn2\nn99=z\n");
+  EXPECT_THAT(Load(odd, "s"), ElementsAre("a", "b "));
 }
 
 struct IndentCase {

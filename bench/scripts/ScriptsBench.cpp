@@ -1,0 +1,108 @@
+// INI access, catalogue and codec on large inputs: reading all keys of a script must grow
+// linearly with the file, and stay close to the cost of merely reading its bytes.
+#include <benchmark/benchmark.h>
+
+#include <QTemporaryDir>
+#include <fstream>
+
+#include "platform/FileIO.h"
+#include "platform/IniFile.h"
+#include "scripts/ScriptCatalogue.h"
+#include "scripts/ScriptCodec.h"
+
+namespace zolt {
+namespace {
+
+QTemporaryDir& Scratch() {
+  static QTemporaryDir dir;
+  return dir;
+}
+
+std::string WriteFile(const std::string& name, const std::string& bytes) {
+  const std::string path = Scratch().path().toStdString() + "/" + name;
+  std::ofstream(path, std::ios::binary) << bytes;
+  return path;
+}
+
+// A remote script of n typical lines in section [script], after a few other sections.
+std::string ScriptFile(int lines) {
+  static std::map<int, std::string> made;
+  if (auto found = made.find(lines); found != made.end()) return found->second;
+  std::string bytes = "[settings]\r\nfont=Courier\r\n[script]\r\n";
+  for (int i = 0; i < lines; ++i) {
+    bytes += "n" + std::to_string(i) + "=";
+    bytes += (i % 5 == 0)   ? "on 1:TEXT:*hello*:#:{"
+             : (i % 5 == 4) ? "}"
+                            : "  msg $chan Hi $nick, welcome to %channel";
+    bytes += "\r\n";
+  }
+  return made[lines] = WriteFile("script" + std::to_string(lines) + ".ini", bytes);
+}
+
+void BM_ReadFileBytesOnly(benchmark::State& state) {
+  const std::string path = ScriptFile(static_cast<int>(state.range(0)));
+  for (auto _ : state)
+    benchmark::DoNotOptimize(ReadWholeFile(path));
+  state.SetItemsProcessed(state.iterations() * state.range(0));
+}
+BENCHMARK(BM_ReadFileBytesOnly)
+    ->Arg(10000)
+    ->Arg(100000)
+    ->Arg(300000)
+    ->Unit(benchmark::kMillisecond);
+
+void BM_IniOpenAndReadEveryScriptKey(benchmark::State& state) {
+  const std::string path = ScriptFile(static_cast<int>(state.range(0)));
+  for (auto _ : state) {
+    const TIniFile ini(path);
+    benchmark::DoNotOptimize(ReadIniScript(ini, "script"));
+  }
+  state.SetItemsProcessed(state.iterations() * state.range(0));
+}
+BENCHMARK(BM_IniOpenAndReadEveryScriptKey)
+    ->Arg(10000)
+    ->Arg(100000)
+    ->Arg(300000)
+    ->Unit(benchmark::kMillisecond);
+
+void BM_LoadIniScriptWithIndentation(benchmark::State& state) {
+  const std::string path = ScriptFile(100000);
+  for (auto _ : state) {
+    TScriptLines lines = ReadIniScript(TIniFile(path), "script");
+    IndentByBraceDepth(lines);
+    benchmark::DoNotOptimize(lines);
+  }
+}
+BENCHMARK(BM_LoadIniScriptWithIndentation)->Unit(benchmark::kMillisecond);
+
+void BM_SaveIniScriptAtomically(benchmark::State& state) {
+  const std::string source = ScriptFile(100000);
+  const TScriptLines lines = ReadIniScript(TIniFile(source), "script");
+  const std::string path = WriteFile("save.ini", *ReadWholeFile(source));
+  for (auto _ : state) {
+    TIniFile ini(path);
+    WriteIniScript(ini, "script", lines);
+  }
+}
+BENCHMARK(BM_SaveIniScriptAtomically)->Unit(benchmark::kMillisecond);
+
+void BM_ReadScriptCatalogue(benchmark::State& state) {
+  std::string bytes;
+  for (const char* section : {"afiles", "pfiles", "rfiles"}) {
+    bytes += std::string("[") + section + "]\r\n";
+    for (int i = 0; i < state.range(0); ++i) {
+      bytes += "n" + std::to_string(i) + "=scripts\\file" + std::to_string(i) + ".ini\r\n";
+    }
+  }
+  const std::string path = WriteFile("zolt.ini", bytes);
+  for (auto _ : state) {
+    const TIniFile ini(path);
+    benchmark::DoNotOptimize(ReadScriptCatalogue(ini, "/client/"));
+  }
+}
+BENCHMARK(BM_ReadScriptCatalogue)->Arg(10000)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+}  // namespace zolt
+
+BENCHMARK_MAIN();
