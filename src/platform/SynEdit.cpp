@@ -1,0 +1,689 @@
+// The control's state and its edits: caret, selection, undoable changes, clipboard and the
+// reactions to changes of the line list and the highlighter. Painting, keys and the mouse
+// live in SynEditPaint.cpp, SynEditKeys.cpp and SynEditMouse.cpp.
+#include "SynEdit.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QScrollBar>
+#include <algorithm>
+#include <limits>
+
+#include "AnsiCodec.h"
+
+namespace zolt {
+namespace {
+
+constexpr int kIndentWidth = 2;
+
+TSynIdentChars DefaultWordChars() {
+  TSynIdentChars chars;
+  for (int c = 0; c < 256; ++c) {
+    const bool letterOrDigit =
+        (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9');
+    chars[static_cast<std::size_t>(c)] = letterOrDigit || c == '_';
+  }
+  return chars;
+}
+
+// Splits at CR LF, LF and CR, the breaks text from the clipboard or a caller may hold.
+TSynTextPieces SplitLines(std::string_view text) {
+  TSynTextPieces pieces(1);
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    const char c = text[i];
+    if (c == '\r' || c == '\n') {
+      if (c == '\r' && i + 1 < text.size() && text[i + 1] == '\n') ++i;
+      pieces.emplace_back();
+    } else {
+      pieces.back() += c;
+    }
+  }
+  return pieces;
+}
+
+std::string JoinLines(const TSynTextPieces& pieces) {
+  std::string text;
+  for (const std::string& piece : pieces) {
+    if (&piece != &pieces.front()) text += "\r\n";
+    text += piece;
+  }
+  return text;
+}
+
+// The position where text ending at end begins. The first piece of a text spanning lines runs
+// to the end of its line, so this holds after text before it was removed.
+TBufferCoord BeginOfInserted(TBufferCoord end, const TSynTextPieces& text, int beginLineLength) {
+  const int first = static_cast<int>(text.front().size());
+  if (text.size() == 1) return {end.Char - first, end.Line};
+  return {beginLineLength - first + 1, end.Line - static_cast<int>(text.size()) + 1};
+}
+
+int NextTabColumn(int column) {
+  return ((column - 1) / TSynEdit::kTabWidth + 1) * TSynEdit::kTabWidth + 1;
+}
+
+}  // namespace
+
+TSynEdit::TSynEdit(QWidget* parent) : QAbstractScrollArea(parent) {
+  FLines.SetObserver(this);
+  FWordChars = DefaultWordChars();
+  setFocusPolicy(Qt::StrongFocus);
+  setAttribute(Qt::WA_InputMethodEnabled);
+  setAcceptDrops(true);
+  viewport()->setAcceptDrops(true);
+  viewport()->setCursor(Qt::IBeamCursor);
+  viewport()->setAttribute(Qt::WA_OpaquePaintEvent);
+  connect(&FCaretTimer, &QTimer::timeout, this, [this] {
+    FCaretOn = !FCaretOn;
+    InvalidateLines(FCaret.Line, FCaret.Line);
+  });
+  FScrollTimer.setInterval(50);
+  connect(&FScrollTimer, &QTimer::timeout, this, [this] { AutoScroll(); });
+  SetupFont();
+  UpdateGutterWidth();
+  UpdateScrollBars();
+}
+
+TSynEdit::~TSynEdit() {
+  if (FHighlighter) FHighlighter->UnhookClient(this);
+  FLines.SetObserver(nullptr);
+}
+
+// ---- text and columns --------------------------------------------------------------------
+
+std::string_view TSynEdit::LineText(int line) const {
+  if (line < 1 || line > FLines.Count()) return {};
+  return FLines.Get(line - 1);
+}
+
+int TSynEdit::LineLength(int line) const {
+  return static_cast<int>(LineText(line).size());
+}
+
+int TSynEdit::CharToColumn(int line, int charIndex) const {
+  const std::string_view text = LineText(line);
+  const int inText = std::min(charIndex - 1, static_cast<int>(text.size()));
+  int column = 1;
+  for (int i = 0; i < inText; ++i)
+    column = text[static_cast<std::size_t>(i)] == '\t' ? NextTabColumn(column) : column + 1;
+  return column + std::max(0, charIndex - 1 - inText);
+}
+
+int TSynEdit::ColumnToChar(int line, int column) const {
+  const std::string_view text = LineText(line);
+  int start = 1;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    const int next = text[i] == '\t' ? NextTabColumn(start) : start + 1;
+    if (column < next) return static_cast<int>(i) + 1;
+    start = next;
+  }
+  return static_cast<int>(text.size()) + 1 + std::max(0, column - start);
+}
+
+bool TSynEdit::IsWordChar(char c) const {
+  return FWordChars[static_cast<unsigned char>(c)];
+}
+
+TSynTextSpan TSynEdit::WordSpanAt(TBufferCoord pos) const {
+  const std::string_view text = LineText(pos.Line);
+  const int length = static_cast<int>(text.size());
+  if (pos.Line < 1 || pos.Line > FLines.Count() || pos.Char < 1 || pos.Char > length + 1) {
+    return {pos, pos};
+  }
+  int right = pos.Char - 1;
+  while (right < length && IsWordChar(text[static_cast<std::size_t>(right)]))
+    ++right;
+  int left = pos.Char - 1;
+  while (left > 0 && IsWordChar(text[static_cast<std::size_t>(left - 1)]))
+    --left;
+  return {{left + 1, pos.Line}, {right + 1, pos.Line}};
+}
+
+std::string TSynEdit::WordAt(TBufferCoord pos) const {
+  const TSynTextSpan span = WordSpanAt(pos);
+  if (span.Begin == span.End) return {};
+  return std::string(
+      LineText(pos.Line).substr(static_cast<std::size_t>(span.Begin.Char - 1),
+                                static_cast<std::size_t>(span.End.Char - span.Begin.Char)));
+}
+
+std::string TSynEdit::WordAtCursor() const {
+  return WordAt(FCaret);
+}
+
+TBufferCoord TSynEdit::ClampToLines(TBufferCoord pos) const {
+  return {std::max(1, pos.Char), std::clamp(pos.Line, 1, std::max(1, FLines.Count()))};
+}
+
+TBufferCoord TSynEdit::LastPos() const {
+  const int last = std::max(1, FLines.Count());
+  return {LineLength(last) + 1, last};
+}
+
+// ---- caret and selection -----------------------------------------------------------------
+
+void TSynEdit::SetCaretXY(TBufferCoord pos) {
+  FUndoList.BreakMerge();
+  MoveCaretTo(ClampToLines(pos), false);
+  EnsureCursorPosVisible();
+}
+
+TBufferCoord TSynEdit::BlockBegin() const {
+  return std::min(FBlockBegin, FBlockEnd);
+}
+
+TBufferCoord TSynEdit::BlockEnd() const {
+  return std::max(FBlockBegin, FBlockEnd);
+}
+
+void TSynEdit::SetBlockBegin(TBufferCoord pos) {
+  const int first = std::min({FBlockBegin.Line, FBlockEnd.Line, pos.Line});
+  const int last = std::max({FBlockBegin.Line, FBlockEnd.Line, pos.Line});
+  FBlockBegin = FBlockEnd = ClampToLines(pos);
+  InvalidateLines(first, last);
+}
+
+void TSynEdit::SetBlockEnd(TBufferCoord pos) {
+  const int first = std::min({FBlockBegin.Line, FBlockEnd.Line, pos.Line});
+  const int last = std::max({FBlockBegin.Line, FBlockEnd.Line, pos.Line});
+  FBlockEnd = ClampToLines(pos);
+  InvalidateLines(first, last);
+}
+
+bool TSynEdit::SelAvail() const {
+  if (FSelectionMode == TSynSelectionMode::smColumn) {
+    return CharToColumn(FBlockBegin.Line, FBlockBegin.Char) !=
+           CharToColumn(FBlockEnd.Line, FBlockEnd.Char);
+  }
+  return FBlockBegin != FBlockEnd;
+}
+
+std::pair<int, int> TSynEdit::SelectedColumns(int line) const {
+  if (!SelAvail()) return {0, 0};
+  const TBufferCoord begin = BlockBegin();
+  const TBufferCoord end = BlockEnd();
+  if (line < begin.Line || line > end.Line) return {0, 0};
+  switch (FSelectionMode) {
+    case TSynSelectionMode::smColumn: {
+      const int a = CharToColumn(FBlockBegin.Line, FBlockBegin.Char);
+      const int b = CharToColumn(FBlockEnd.Line, FBlockEnd.Char);
+      return {std::min(a, b), std::max(a, b)};
+    }
+    case TSynSelectionMode::smLine:
+      return {1, std::numeric_limits<int>::max()};
+    case TSynSelectionMode::smNormal:
+      break;
+  }
+  const int first = line == begin.Line ? CharToColumn(line, begin.Char) : 1;
+  // A selected line break shows as one cell past the line's end.
+  const int last = line == end.Line ? CharToColumn(line, end.Char)
+                                    : CharToColumn(line, LineLength(line) + 1) + 1;
+  return {first, last};
+}
+
+std::string TSynEdit::SelText() const {
+  if (!SelAvail()) return {};
+  const TBufferCoord begin = BlockBegin();
+  const TBufferCoord end = BlockEnd();
+  switch (FSelectionMode) {
+    case TSynSelectionMode::smNormal:
+      return JoinLines(FLines.GetText(begin, end));
+    case TSynSelectionMode::smColumn: {
+      TSynTextPieces pieces;
+      for (int line = begin.Line; line <= end.Line; ++line) {
+        const auto [first, last] = SelectedColumns(line);
+        pieces.push_back(
+            FLines.GetText({ColumnToChar(line, first), line}, {ColumnToChar(line, last), line})
+                .front());
+      }
+      return JoinLines(pieces);
+    }
+    case TSynSelectionMode::smLine:
+      break;
+  }
+  TSynTextPieces pieces;
+  for (int line = begin.Line; line <= std::min(end.Line, FLines.Count()); ++line)
+    pieces.emplace_back(LineText(line));
+  if (end.Line < FLines.Count()) pieces.emplace_back();
+  return JoinLines(pieces);
+}
+
+void TSynEdit::SelectAll() {
+  FUndoList.BreakMerge();
+  FBlockBegin = {1, 1};
+  FBlockEnd = FCaret = LastPos();
+  FDesiredColumn = CharToColumn(FCaret.Line, FCaret.Char);
+  viewport()->update();
+  EnsureCursorPosVisible();
+  ExportPrimarySelection();
+}
+
+void TSynEdit::SetSelectionMode(TSynSelectionMode mode) {
+  if (FSelectionMode == mode) return;
+  FSelectionMode = mode;
+  viewport()->update();
+}
+
+TSynCaretState TSynEdit::CaretState() const {
+  return {FCaret, FBlockBegin, FBlockEnd, FSelectionMode};
+}
+
+void TSynEdit::RestoreCaretState(const TSynCaretState& state) {
+  FCaret = ClampToLines(state.Caret);
+  FBlockBegin = ClampToLines(state.BlockBegin);
+  FBlockEnd = ClampToLines(state.BlockEnd);
+  FSelectionMode = state.Mode;
+  FDesiredColumn = CharToColumn(FCaret.Line, FCaret.Char);
+  viewport()->update();
+}
+
+void TSynEdit::MoveCaretTo(TBufferCoord pos, bool select, bool keepColumn) {
+  const int first = std::min({FBlockBegin.Line, FBlockEnd.Line, FCaret.Line, pos.Line});
+  const int last = std::max({FBlockBegin.Line, FBlockEnd.Line, FCaret.Line, pos.Line});
+  if (select) {
+    TBufferCoord anchor = FCaret;
+    if (FBlockBegin != FBlockEnd && FCaret == FBlockEnd)
+      anchor = FBlockBegin;
+    else if (FBlockBegin != FBlockEnd && FCaret == FBlockBegin)
+      anchor = FBlockEnd;
+    FBlockBegin = anchor;
+  } else {
+    FBlockBegin = pos;
+  }
+  FBlockEnd = pos;
+  FCaret = pos;
+  if (!keepColumn) FDesiredColumn = CharToColumn(pos.Line, pos.Char);
+  RestartCaretBlink();
+  InvalidateLines(first, last);
+}
+
+QString TSynEdit::SelTextForClipboard() const {
+  return AnsiToUnicode(SelText()).replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+}
+
+void TSynEdit::ExportPrimarySelection() {
+  QClipboard* clipboard = QGuiApplication::clipboard();
+  if (clipboard->supportsSelection() && SelAvail()) {
+    clipboard->setText(SelTextForClipboard(), QClipboard::Selection);
+  }
+}
+
+std::pair<int, int> TSynEdit::SelectedLineRange() const {
+  if (!SelAvail()) return {FCaret.Line, FCaret.Line};
+  const TBufferCoord begin = BlockBegin();
+  const TBufferCoord end = BlockEnd();
+  int last = end.Line;
+  // A selection that ends at the start of a line leaves that line alone.
+  if (FSelectionMode == TSynSelectionMode::smNormal && end.Char == 1 && end.Line > begin.Line) {
+    --last;
+  }
+  return {begin.Line, std::min(last, std::max(1, FLines.Count()))};
+}
+
+// ---- bookmarks ---------------------------------------------------------------------------
+
+bool TSynEdit::GetBookmark(int number, TBufferCoord& pos) const {
+  if (number < 0 || number > 9 || FBookmarks[static_cast<std::size_t>(number)].Line == 0) {
+    return false;
+  }
+  pos = FBookmarks[static_cast<std::size_t>(number)];
+  return true;
+}
+
+void TSynEdit::SetBookmark(int number, TBufferCoord pos) {
+  if (number < 0 || number > 9) return;
+  FBookmarks[static_cast<std::size_t>(number)] = ClampToLines(pos);
+  viewport()->update();
+}
+
+void TSynEdit::ClearBookmark(int number) {
+  if (number < 0 || number > 9) return;
+  FBookmarks[static_cast<std::size_t>(number)] = {};
+  viewport()->update();
+}
+
+// ---- edits through the control -----------------------------------------------------------
+
+bool TSynEdit::CanEdit() const {
+  return !FReadOnly;
+}
+
+void TSynEdit::EditDone() {
+  FModified = true;
+  EnsureCursorPosVisible();
+  if (FLines.Updating()) {
+    FChangePending = true;
+  } else {
+    emit changed();
+  }
+}
+
+void TSynEdit::DeleteSelection() {
+  if (!SelAvail()) return;
+  const TSynCaretState before = CaretState();
+  const TBufferCoord begin = BlockBegin();
+  const TBufferCoord end = BlockEnd();
+  TBufferCoord caret = begin;
+  switch (FSelectionMode) {
+    case TSynSelectionMode::smNormal:
+      FUndoList.Delete(FLines, begin, end, before);
+      break;
+    case TSynSelectionMode::smColumn: {
+      const int left = SelectedColumns(begin.Line).first;
+      FUndoList.BeginBlock();
+      for (int line = begin.Line; line <= end.Line; ++line) {
+        const auto [first, last] = SelectedColumns(line);
+        FUndoList.Delete(FLines, {ColumnToChar(line, first), line},
+                         {ColumnToChar(line, last), line}, before);
+      }
+      FUndoList.EndBlock();
+      caret = {ColumnToChar(begin.Line, left), begin.Line};
+      break;
+    }
+    case TSynSelectionMode::smLine: {
+      const int last = std::min(end.Line, FLines.Count());
+      if (last < FLines.Count()) {
+        FUndoList.Delete(FLines, {1, begin.Line}, {1, last + 1}, before);
+      } else if (begin.Line > 1) {
+        FUndoList.Delete(FLines, {LineLength(begin.Line - 1) + 1, begin.Line - 1},
+                         {LineLength(last) + 1, last}, before);
+      } else {
+        FUndoList.Delete(FLines, {1, 1}, {LineLength(last) + 1, last}, before);
+      }
+      caret = ClampToLines({1, begin.Line});
+      break;
+    }
+  }
+  MoveCaretTo(caret, false);
+}
+
+void TSynEdit::InsertPieces(const TSynTextPieces& text, TSynMergeKind merge) {
+  const TSynCaretState before = CaretState();
+  FUndoList.BeginBlock();
+  DeleteSelection();
+  const TSynTextSpan span = FUndoList.Insert(FLines, FCaret, text, before, merge);
+  FUndoList.EndBlock();
+  MoveCaretTo(span.End, false);
+}
+
+void TSynEdit::InsertColumnPieces(const TSynTextPieces& text) {
+  const TSynCaretState before = CaretState();
+  FUndoList.BeginBlock();
+  DeleteSelection();
+  const int column = CharToColumn(FCaret.Line, FCaret.Char);
+  TBufferCoord end = FCaret;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    const int line = FCaret.Line + static_cast<int>(i);
+    const TBufferCoord at = line > FLines.Count() ? TBufferCoord{column, line}
+                                                  : TBufferCoord{ColumnToChar(line, column), line};
+    end = FUndoList.Insert(FLines, at, {text[i]}, before).End;
+  }
+  FUndoList.EndBlock();
+  MoveCaretTo(end, false);
+}
+
+std::optional<std::string> TSynEdit::EncodeInput(const QString& text) {
+  qsizetype bad = -1;
+  std::optional<std::string> bytes = UnicodeToAnsi(text, &bad);
+  if (!bytes) emit statusMessage(UnencodableTextMessage(text, bad));
+  return bytes;
+}
+
+void TSynEdit::InsertUserText(const QString& text, TBufferCoord at) {
+  const std::optional<std::string> bytes = EncodeInput(text);
+  if (!bytes || !CanEdit()) return;
+  if (at != FCaret) MoveCaretTo(at, false);
+  const TSynTextPieces pieces = SplitLines(*bytes);
+  if (FSelectionMode == TSynSelectionMode::smColumn) {
+    InsertColumnPieces(pieces);
+  } else {
+    InsertPieces(pieces);
+  }
+  EditDone();
+}
+
+void TSynEdit::SetSelText(const std::string& text) {
+  FUndoList.BreakMerge();
+  InsertPieces(SplitLines(text));
+  EditDone();
+}
+
+void TSynEdit::TypeText(const std::string& text) {
+  if (!FInsertMode && !SelAvail() && FCaret.Char <= LineLength(FCaret.Line)) {
+    // Overwriting replaces as many characters as are typed, within the line.
+    const TSynCaretState before = CaretState();
+    const int count =
+        std::min(static_cast<int>(text.size()), LineLength(FCaret.Line) - FCaret.Char + 1);
+    FUndoList.BeginBlock();
+    FUndoList.Delete(FLines, FCaret, {FCaret.Char + count, FCaret.Line}, before);
+    const TSynTextSpan span = FUndoList.Insert(FLines, FCaret, {text}, before);
+    FUndoList.EndBlock();
+    MoveCaretTo(span.End, false);
+  } else {
+    InsertPieces({text}, SelAvail() ? TSynMergeKind::None : TSynMergeKind::Typing);
+  }
+  EditDone();
+}
+
+void TSynEdit::DeleteSpan(TBufferCoord begin, TBufferCoord end, TSynMergeKind merge) {
+  FUndoList.Delete(FLines, begin, end, CaretState(), merge);
+  MoveCaretTo(begin, false);
+  EditDone();
+}
+
+void TSynEdit::JoinWithNextLine() {
+  const TSynCaretState before = CaretState();
+  const TBufferCoord caret = FCaret;
+  FUndoList.BeginBlock();
+  // A caret past the end of its line pulls the next line up to the caret.
+  if (caret.Char > LineLength(caret.Line) + 1) FUndoList.Insert(FLines, caret, {""}, before);
+  FUndoList.Delete(FLines, caret, {1, caret.Line + 1}, before);
+  FUndoList.EndBlock();
+  MoveCaretTo(caret, false);
+  EditDone();
+}
+
+void TSynEdit::LineBreak(bool moveCaret) {
+  const TSynCaretState before = CaretState();
+  FUndoList.BeginBlock();
+  DeleteSelection();
+  const TBufferCoord at{std::min(FCaret.Char, LineLength(FCaret.Line) + 1), FCaret.Line};
+  std::string indent;
+  if (moveCaret) {
+    const std::string_view text = LineText(at.Line);
+    while (static_cast<int>(indent.size()) < at.Char - 1 &&
+           (text[indent.size()] == ' ' || text[indent.size()] == '\t')) {
+      indent += text[indent.size()];
+    }
+  }
+  const TSynTextSpan span = FUndoList.Insert(FLines, at, {"", indent}, before);
+  FUndoList.EndBlock();
+  MoveCaretTo(moveCaret ? span.End : at, false);
+  EditDone();
+}
+
+void TSynEdit::IndentLines(bool indent) {
+  const auto [first, last] = SelectedLineRange();
+  if (FLines.Count() == 0) return;
+  const TSynCaretState before = CaretState();
+  std::vector<int> shift(static_cast<std::size_t>(last - first + 1), 0);
+  FUndoList.BeginBlock();
+  for (int line = first; line <= last; ++line) {
+    const std::string_view text = LineText(line);
+    int& delta = shift[static_cast<std::size_t>(line - first)];
+    if (indent && !text.empty()) {
+      FUndoList.Insert(FLines, {1, line}, {std::string(kIndentWidth, ' ')}, before);
+      delta = kIndentWidth;
+    } else if (!indent) {
+      while (-delta < kIndentWidth && -delta < static_cast<int>(text.size()) &&
+             text[static_cast<std::size_t>(-delta)] == ' ') {
+        --delta;
+      }
+      if (delta < 0) FUndoList.Delete(FLines, {1, line}, {1 - delta, line}, before);
+    }
+  }
+  FUndoList.EndBlock();
+  const auto shifted = [&](TBufferCoord pos) {
+    if (pos.Line < first || pos.Line > last || pos.Char == 1) return pos;
+    return TBufferCoord{std::max(1, pos.Char + shift[static_cast<std::size_t>(pos.Line - first)]),
+                        pos.Line};
+  };
+  FCaret = shifted(FCaret);
+  FBlockBegin = shifted(FBlockBegin);
+  FBlockEnd = shifted(FBlockEnd);
+  viewport()->update();
+  EditDone();
+}
+
+void TSynEdit::DropMove(TBufferCoord pos) {
+  const TSynCaretState before = CaretState();
+  const TSynTextPieces text = SplitLines(SelText());
+  if (FSelectionMode == TSynSelectionMode::smLine) pos.Char = 1;
+  FUndoList.BeginBlock();
+  TBufferCoord end;
+  if (pos >= BlockEnd()) {
+    // Insert first, then remove the selection before it; the inserted text's end keeps its
+    // distance from the end of the text.
+    end = FUndoList.Insert(FLines, pos, text, before).End;
+    const int linesAfter = FLines.Count() - end.Line;
+    const int charsAfter = LineLength(end.Line) - end.Char + 1;
+    DeleteSelection();
+    end.Line = FLines.Count() - linesAfter;
+    end.Char = LineLength(end.Line) - charsAfter + 1;
+  } else {
+    DeleteSelection();
+    end = FUndoList.Insert(FLines, pos, text, before).End;
+  }
+  FUndoList.EndBlock();
+  const int beginLine = end.Line - static_cast<int>(text.size()) + 1;
+  MoveCaretTo(BeginOfInserted(end, text, LineLength(beginLine)), false);
+  MoveCaretTo(end, true);
+  EditDone();
+}
+
+void TSynEdit::BeginUndoBlock() {
+  FUndoList.BeginBlock();
+}
+
+void TSynEdit::EndUndoBlock() {
+  FUndoList.EndBlock();
+}
+
+void TSynEdit::ApplyUndoResult(const std::optional<TSynCaretState>& state) {
+  if (!state) return;
+  RestoreCaretState(*state);
+  EditDone();
+}
+
+void TSynEdit::Undo() {
+  if (CanEdit()) ApplyUndoResult(FUndoList.Undo(FLines));
+}
+
+void TSynEdit::Redo() {
+  if (CanEdit()) ApplyUndoResult(FUndoList.Redo(FLines));
+}
+
+void TSynEdit::CopyToClipboard() {
+  if (!SelAvail()) return;
+  QGuiApplication::clipboard()->setText(SelTextForClipboard());
+}
+
+void TSynEdit::CutToClipboard() {
+  if (!CanEdit() || !SelAvail()) return;
+  CopyToClipboard();
+  FUndoList.BreakMerge();
+  DeleteSelection();
+  EditDone();
+}
+
+void TSynEdit::PasteFromClipboard() {
+  if (!CanEdit()) return;
+  const QString text = QGuiApplication::clipboard()->text();
+  if (text.isEmpty()) return;
+  FUndoList.BreakMerge();
+  InsertUserText(text, FCaret);
+}
+
+// ---- reactions to the lines and the highlighter -------------------------------------------
+
+void TSynEdit::SetHighlighter(TSynCustomHighlighter* highlighter) {
+  if (FHighlighter == highlighter) return;
+  if (FHighlighter) FHighlighter->UnhookClient(this);
+  FHighlighter = highlighter;
+  if (FHighlighter) FHighlighter->HookClient(this);
+  FWordChars = FHighlighter ? FHighlighter->WordCharSet() : DefaultWordChars();
+  FLines.InvalidateRanges();
+  viewport()->update();
+}
+
+void TSynEdit::HighlighterChanged(TSynCustomHighlighter* sender) {
+  if (sender != FHighlighter) return;
+  FWordChars = FHighlighter->WordCharSet();
+  viewport()->update();
+}
+
+void TSynEdit::HighlighterDestroyed(TSynCustomHighlighter* sender) {
+  if (sender != FHighlighter) return;
+  FHighlighter = nullptr;
+  FWordChars = DefaultWordChars();
+  viewport()->update();
+}
+
+void TSynEdit::LinesInserted(int index, int count) {
+  for (TBufferCoord& mark : FBookmarks) {
+    if (mark.Line > index) mark.Line += count;
+  }
+  for (int line = index + 1; line <= index + count; ++line)
+    TrackLineWidth(line);
+  if (FLines.Updating()) return;
+  UpdateGutterWidth();
+  UpdateScrollBars();
+  InvalidateLines(index, FTopLine + LinesInWindow());
+}
+
+void TSynEdit::LinesDeleted(int index, int count) {
+  for (TBufferCoord& mark : FBookmarks) {
+    if (mark.Line > index + count) {
+      mark.Line -= count;
+    } else if (mark.Line > index) {
+      mark = {};
+    }
+  }
+  FCaret = ClampToLines(FCaret);
+  FBlockBegin = ClampToLines(FBlockBegin);
+  FBlockEnd = ClampToLines(FBlockEnd);
+  if (FLines.Updating()) return;
+  UpdateGutterWidth();
+  UpdateScrollBars();
+  InvalidateLines(index, FTopLine + LinesInWindow());
+}
+
+void TSynEdit::LinesChanged(int index) {
+  TrackLineWidth(index + 1);
+  if (FLines.Updating()) return;
+  // A changed line may change the colours of the lines after it.
+  InvalidateLines(index + 1, FHighlighter ? FTopLine + LinesInWindow() : index + 1);
+}
+
+void TSynEdit::LinesReset() {
+  FUndoList.Clear();
+  FBookmarks.fill({});
+  FCaret = FBlockBegin = FBlockEnd = {1, 1};
+  FDesiredColumn = 1;
+  FTopLine = 1;
+  FLeftColumn = 1;
+  RecomputeMaxWidth();
+  if (!FLines.Updating()) LinesUpdateEnded();
+}
+
+void TSynEdit::LinesUpdateEnded() {
+  UpdateGutterWidth();
+  UpdateScrollBars();
+  viewport()->update();
+  if (FChangePending) {
+    FChangePending = false;
+    emit changed();
+  }
+}
+
+}  // namespace zolt

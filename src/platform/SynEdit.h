@@ -1,0 +1,325 @@
+// The text editor control of every window: a custom-painted view over a list of lines of
+// Windows-1252 bytes, with caret and selection in (column, line), three selection modes,
+// undo, bookmarks, a gutter, the standard key table and a pluggable highlighter.
+#pragma once
+
+#include <QAbstractScrollArea>
+#include <QFont>
+#include <QTimer>
+#include <array>
+#include <functional>
+#include <string>
+#include <string_view>
+
+#include "SynEditLines.h"
+#include "SynEditTypes.h"
+#include "SynEditUndo.h"
+#include "SynHighlighter.h"
+
+namespace zolt {
+
+enum class TSynReplaceAction { raCancel = 0, raSkip = 1, raReplace = 2, raReplaceAll = 3 };
+
+// What a key of the key table does.
+enum class TSynEditorCommand {
+  ecNone,
+  ecUp,
+  ecSelUp,
+  ecScrollUp,
+  ecDown,
+  ecSelDown,
+  ecScrollDown,
+  ecLeft,
+  ecSelLeft,
+  ecWordLeft,
+  ecSelWordLeft,
+  ecRight,
+  ecSelRight,
+  ecWordRight,
+  ecSelWordRight,
+  ecPageUp,
+  ecSelPageUp,
+  ecPageTop,
+  ecSelPageTop,
+  ecPageDown,
+  ecSelPageDown,
+  ecPageBottom,
+  ecSelPageBottom,
+  ecLineStart,
+  ecSelLineStart,
+  ecEditorTop,
+  ecSelEditorTop,
+  ecLineEnd,
+  ecSelLineEnd,
+  ecEditorBottom,
+  ecSelEditorBottom,
+  ecToggleMode,
+  ecCopy,
+  ecPaste,
+  ecCut,
+  ecDeleteChar,
+  ecDeleteLastChar,
+  ecDeleteLastWord,
+  ecUndo,
+  ecRedo,
+  ecLineBreak,
+  ecInsertLine,
+  ecTab,
+  ecShiftTab,
+  ecSelectAll,
+  ecBlockIndent,
+  ecBlockUnindent,
+  ecDeleteWord,
+  ecDeleteLine,
+  ecDeleteEOL,
+  ecGotoMarker0,
+  ecGotoMarker9 = ecGotoMarker0 + 9,
+  ecSetMarker0,
+  ecSetMarker9 = ecSetMarker0 + 9,
+  ecNormalSelect,
+  ecColumnSelect,
+  ecLineSelect,
+};
+
+struct TSynKeyBinding {
+  int Key;  // a Qt::Key value
+  Qt::KeyboardModifiers Modifiers;
+  TSynEditorCommand Command;
+};
+
+// The control's standard key table (80 bindings).
+const std::vector<TSynKeyBinding>& StandardKeystrokes();
+
+class TSynEdit : public QAbstractScrollArea,
+                 private TSynHighlighterClient,
+                 private TSynEditLinesObserver {
+  Q_OBJECT
+ public:
+  static constexpr int kTabWidth = 8;  // tab stops every 8 columns
+
+  explicit TSynEdit(QWidget* parent = nullptr);
+  ~TSynEdit() override;
+
+  TSynEditLines& Lines() { return FLines; }
+  const TSynEditLines& Lines() const { return FLines; }
+  bool Modified() const { return FModified; }
+  void SetModified(bool value) { FModified = value; }
+
+  // 1-based. Setting raises column 0 to 1, brings a line past the end back to the last line
+  // and empties the selection at the caret.
+  TBufferCoord CaretXY() const { return FCaret; }
+  void SetCaretXY(TBufferCoord pos);
+  TBufferCoord BlockBegin() const;  // never after BlockEnd
+  TBufferCoord BlockEnd() const;
+  void SetBlockBegin(TBufferCoord pos);  // both ends move there (empty selection)
+  void SetBlockEnd(TBufferCoord pos);    // only the end moves
+  bool SelAvail() const;
+  std::string SelText() const;  // lines joined by CR LF
+  void SelectAll();
+  // Replaces the selection (or inserts at the caret) as an edit through the control.
+  void SetSelText(const std::string& text);
+
+  std::string WordAtCursor() const;
+  std::string WordAt(TBufferCoord pos) const;
+  // Top-left pixel of the character cell, in the control's own coordinates (mapToGlobal on the
+  // control gives the screen point).
+  QPoint RowColumnToPixels(TBufferCoord pos) const;
+  TBufferCoord PixelsToRowColumn(QPoint pos) const;  // the inverse, clamped to the text's lines
+
+  int LineHeight() const { return FLineHeight; }
+  int CharWidth() const { return FCharWidth; }
+  int TopLine() const { return FTopLine; }
+  void SetTopLine(int line);
+  int LinesInWindow() const;
+  void EnsureCursorPosVisible();
+
+  TSynCustomHighlighter* Highlighter() const { return FHighlighter; }
+  void SetHighlighter(TSynCustomHighlighter* highlighter);
+  bool ReadOnly() const { return FReadOnly; }
+  void SetReadOnly(bool value) { FReadOnly = value; }
+  TSynSelectionMode SelectionMode() const { return FSelectionMode; }
+  void SetSelectionMode(TSynSelectionMode mode);
+  bool WantTabs() const { return FWantTabs; }
+  void SetWantTabs(bool value) { FWantTabs = value; }
+  bool InsertMode() const { return FInsertMode; }
+  void SetInsertMode(bool value);
+  bool GutterVisible() const { return FGutterVisible; }
+  void SetGutterVisible(bool visible);
+  // The family actually drawn: "Courier New" or the system's fixed-pitch stand-in.
+  QString FontFamilyUsed() const;
+
+  // Bookmarks 0..9; a bookmark follows its line and goes when its line is deleted.
+  bool GetBookmark(int number, TBufferCoord& pos) const;
+  void SetBookmark(int number, TBufferCoord pos);
+  void ClearBookmark(int number);
+
+  void BeginUndoBlock();  // one undo step for a compound operation
+  void EndUndoBlock();
+  void Undo();
+  void Redo();
+  bool CanUndo() const { return FUndoList.CanUndo(); }
+  bool CanRedo() const { return FUndoList.CanRedo(); }
+  void CopyToClipboard();
+  void CutToClipboard();
+  void PasteFromClipboard();
+
+  void ExecuteCommand(TSynEditorCommand command);
+
+  // Runs before the key table; key is a Qt::Key value; setting it to 0 consumes the key.
+  std::function<void(int& key, Qt::KeyboardModifiers modifiers)> OnKeyDown;
+  // Asked before each replacement of a prompted replace pass.
+  std::function<TSynReplaceAction(const std::string& search, const std::string& replace, int line,
+                                  int column)>
+      OnReplaceText;
+
+ signals:
+  void changed();  // every edit made through the control
+  void doubleClicked();
+  void statusMessage(const QString& text);  // e.g. refused input
+
+ protected:
+  bool event(QEvent* event) override;
+  void paintEvent(QPaintEvent* event) override;
+  void resizeEvent(QResizeEvent* event) override;
+  void changeEvent(QEvent* event) override;
+  void keyPressEvent(QKeyEvent* event) override;
+  void inputMethodEvent(QInputMethodEvent* event) override;
+  QVariant inputMethodQuery(Qt::InputMethodQuery query) const override;
+  void focusInEvent(QFocusEvent* event) override;
+  void focusOutEvent(QFocusEvent* event) override;
+  void mousePressEvent(QMouseEvent* event) override;
+  void mouseMoveEvent(QMouseEvent* event) override;
+  void mouseReleaseEvent(QMouseEvent* event) override;
+  void mouseDoubleClickEvent(QMouseEvent* event) override;
+  void dragEnterEvent(QDragEnterEvent* event) override;
+  void dragMoveEvent(QDragMoveEvent* event) override;
+  void dragLeaveEvent(QDragLeaveEvent* event) override;
+  void dropEvent(QDropEvent* event) override;
+  void scrollContentsBy(int dx, int dy) override;
+
+ private:
+  // TSynHighlighterClient
+  void HighlighterChanged(TSynCustomHighlighter* sender) override;
+  void HighlighterDestroyed(TSynCustomHighlighter* sender) override;
+  // TSynEditLinesObserver
+  void LinesInserted(int index, int count) override;
+  void LinesDeleted(int index, int count) override;
+  void LinesChanged(int index) override;
+  void LinesReset() override;
+  void LinesUpdateEnded() override;
+
+  // Text and columns (SynEdit.cpp)
+  int LineLength(int line) const;
+  std::string_view LineText(int line) const;
+  int CharToColumn(int line, int charIndex) const;
+  int ColumnToChar(int line, int column) const;
+  bool IsWordChar(char c) const;
+  TSynTextSpan WordSpanAt(TBufferCoord pos) const;
+  TBufferCoord ClampToLines(TBufferCoord pos) const;
+  TBufferCoord LastPos() const;
+
+  // Caret and selection
+  TSynCaretState CaretState() const;
+  void RestoreCaretState(const TSynCaretState& state);
+  void MoveCaretTo(TBufferCoord pos, bool select, bool keepColumn = false);
+  void SelectionChanged();
+  void ExportPrimarySelection();
+  QString SelTextForClipboard() const;  // line breaks as this desktop's clipboard expects
+  // Display columns [first, last) of line that the selection covers; empty when none.
+  std::pair<int, int> SelectedColumns(int line) const;
+  std::pair<int, int> SelectedLineRange() const;  // lines a block command acts on
+
+  // Edits through the control (undoable)
+  bool CanEdit() const;
+  void EditDone();
+  void DeleteSelection();
+  void InsertPieces(const TSynTextPieces& text, TSynMergeKind merge = TSynMergeKind::None);
+  void InsertColumnPieces(const TSynTextPieces& text);
+  void InsertUserText(const QString& text, TBufferCoord at);
+  std::optional<std::string> EncodeInput(const QString& text);
+  void TypeText(const std::string& text);
+  void TypeUserText(const QString& text);
+  void DeleteSpan(TBufferCoord begin, TBufferCoord end, TSynMergeKind merge);
+  void JoinWithNextLine();
+  void LineBreak(bool moveCaret);
+  void IndentLines(bool indent);
+  void ApplyUndoResult(const std::optional<TSynCaretState>& state);
+
+  // Commands (SynEditKeys.cpp)
+  void ExecuteMove(TSynEditorCommand command);
+  void ExecuteEdit(TSynEditorCommand command);
+  int CharClass(char c) const;  // 0 blank, 1 word character, 2 any other
+  TBufferCoord WordLeftOf(TBufferCoord pos) const;
+  TBufferCoord WordRightOf(TBufferCoord pos) const;
+  void ScrollLines(int delta);
+  void DeleteLastChar();
+  void DeleteChar();
+  void DeleteLine();
+  void ToggleBookmark(int number);
+  void GotoBookmark(int number);
+
+  // View (SynEditPaint.cpp)
+  void SetupFont();
+  void ApplyFont();
+  void UpdateScrollBars();
+  void SetLeftColumn(int column);
+  void UpdateGutterWidth();
+  int TextLeft() const;
+  int VisibleColumns() const;
+  int ColumnX(int column) const;
+  void InvalidateLines(int firstLine, int lastLine);
+  void TrackLineWidth(int line);
+  void RecomputeMaxWidth();
+  void PaintLine(QPainter& painter, int line, int y);
+  void PaintGutter(QPainter& painter, int firstLine, int lastLine);
+  void PaintCaret(QPainter& painter);
+  QColor TextBackground() const;
+  void RestartCaretBlink();
+
+  // Mouse (SynEditMouse.cpp)
+  bool InSelection(TBufferCoord pos) const;
+  void StartDrag();
+  void DropMove(TBufferCoord pos);
+  void AutoScroll();
+
+  TSynEditLines FLines;
+  TSynEditUndoList FUndoList;
+  TSynCustomHighlighter* FHighlighter = nullptr;
+  TSynIdentChars FWordChars;
+
+  TBufferCoord FCaret;
+  TBufferCoord FBlockBegin;  // the selection's anchor
+  TBufferCoord FBlockEnd;    // the selection's moving end
+  int FDesiredColumn = 1;    // display column kept while moving up and down
+  TSynSelectionMode FSelectionMode = TSynSelectionMode::smNormal;
+  std::array<TBufferCoord, 10> FBookmarks{};  // Line 0: not set
+
+  bool FModified = false;
+  bool FChangePending = false;  // an edit made while the lines were updating
+  bool FReadOnly = false;
+  bool FWantTabs = false;
+  bool FInsertMode = true;
+  bool FGutterVisible = true;
+
+  std::array<QFont, 16> FFonts;  // by TFontStyles
+  int FCharWidth = 8;
+  int FLineHeight = 16;
+  int FAscent = 12;
+  int FGutterWidth = 0;
+  int FTopLine = 1;
+  int FLeftColumn = 1;
+  int FMaxWidth = 0;  // display columns of the longest line seen
+
+  QTimer FCaretTimer;
+  bool FCaretOn = true;
+
+  bool FMouseSelecting = false;
+  bool FDragPending = false;  // pressed inside the selection: a drag may start
+  bool FDragging = false;     // our own drag is running
+  QPoint FPressPoint;
+  QPoint FLastMousePoint;
+  QTimer FScrollTimer;
+  TBufferCoord FDropCaret{0, 0};  // where a drop would insert; Line 0 when none
+};
+
+}  // namespace zolt

@@ -1,0 +1,560 @@
+// The control's keyboard: the standard key table of 80 bindings, the owner's key-down hook
+// that runs before it, typed text, and the commands the table binds.
+#include <QGuiApplication>
+#include <QKeyEvent>
+#include <array>
+
+#include "SynEdit.h"
+
+namespace zolt {
+namespace {
+
+using C = TSynEditorCommand;
+
+constexpr Qt::KeyboardModifiers kNone = Qt::NoModifier;
+constexpr Qt::KeyboardModifiers kShift = Qt::ShiftModifier;
+constexpr Qt::KeyboardModifiers kCtrl = Qt::ControlModifier;
+constexpr Qt::KeyboardModifiers kAlt = Qt::AltModifier;
+constexpr Qt::KeyboardModifiers kCtrlShift = Qt::ControlModifier | Qt::ShiftModifier;
+constexpr Qt::KeyboardModifiers kAltShift = Qt::AltModifier | Qt::ShiftModifier;
+// Meta and the keypad flag play no part in the table.
+constexpr Qt::KeyboardModifiers kTableModifiers =
+    Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier;
+
+std::vector<TSynKeyBinding> BuildKeystrokes() {
+  std::vector<TSynKeyBinding> table = {
+      {Qt::Key_Up, kNone, C::ecUp},
+      {Qt::Key_Up, kShift, C::ecSelUp},
+      {Qt::Key_Up, kCtrl, C::ecScrollUp},
+      {Qt::Key_Down, kNone, C::ecDown},
+      {Qt::Key_Down, kShift, C::ecSelDown},
+      {Qt::Key_Down, kCtrl, C::ecScrollDown},
+      {Qt::Key_Left, kNone, C::ecLeft},
+      {Qt::Key_Left, kShift, C::ecSelLeft},
+      {Qt::Key_Left, kCtrl, C::ecWordLeft},
+      {Qt::Key_Left, kCtrlShift, C::ecSelWordLeft},
+      {Qt::Key_Right, kNone, C::ecRight},
+      {Qt::Key_Right, kShift, C::ecSelRight},
+      {Qt::Key_Right, kCtrl, C::ecWordRight},
+      {Qt::Key_Right, kCtrlShift, C::ecSelWordRight},
+      {Qt::Key_PageUp, kNone, C::ecPageUp},
+      {Qt::Key_PageUp, kShift, C::ecSelPageUp},
+      {Qt::Key_PageUp, kCtrl, C::ecPageTop},
+      {Qt::Key_PageUp, kCtrlShift, C::ecSelPageTop},
+      {Qt::Key_PageDown, kNone, C::ecPageDown},
+      {Qt::Key_PageDown, kShift, C::ecSelPageDown},
+      {Qt::Key_PageDown, kCtrl, C::ecPageBottom},
+      {Qt::Key_PageDown, kCtrlShift, C::ecSelPageBottom},
+      {Qt::Key_Home, kNone, C::ecLineStart},
+      {Qt::Key_Home, kShift, C::ecSelLineStart},
+      {Qt::Key_Home, kCtrl, C::ecEditorTop},
+      {Qt::Key_Home, kCtrlShift, C::ecSelEditorTop},
+      {Qt::Key_End, kNone, C::ecLineEnd},
+      {Qt::Key_End, kShift, C::ecSelLineEnd},
+      {Qt::Key_End, kCtrl, C::ecEditorBottom},
+      {Qt::Key_End, kCtrlShift, C::ecSelEditorBottom},
+      {Qt::Key_Insert, kNone, C::ecToggleMode},
+      {Qt::Key_Insert, kCtrl, C::ecCopy},
+      {Qt::Key_Insert, kShift, C::ecPaste},
+      {Qt::Key_Delete, kNone, C::ecDeleteChar},
+      {Qt::Key_Delete, kShift, C::ecCut},
+      {Qt::Key_Backspace, kNone, C::ecDeleteLastChar},
+      {Qt::Key_Backspace, kShift, C::ecDeleteLastChar},
+      {Qt::Key_Backspace, kCtrl, C::ecDeleteLastWord},
+      {Qt::Key_Backspace, kAlt, C::ecUndo},
+      {Qt::Key_Backspace, kAltShift, C::ecRedo},
+      {Qt::Key_Return, kNone, C::ecLineBreak},
+      {Qt::Key_Return, kShift, C::ecLineBreak},
+      {Qt::Key_M, kCtrl, C::ecLineBreak},
+      {Qt::Key_N, kCtrl, C::ecInsertLine},
+      {Qt::Key_Tab, kNone, C::ecTab},
+      {Qt::Key_Tab, kShift, C::ecShiftTab},
+      {Qt::Key_A, kCtrl, C::ecSelectAll},
+      {Qt::Key_C, kCtrl, C::ecCopy},
+      {Qt::Key_V, kCtrl, C::ecPaste},
+      {Qt::Key_X, kCtrl, C::ecCut},
+      {Qt::Key_Z, kCtrl, C::ecUndo},
+      {Qt::Key_Z, kCtrlShift, C::ecRedo},
+      {Qt::Key_I, kCtrlShift, C::ecBlockIndent},
+      {Qt::Key_U, kCtrlShift, C::ecBlockUnindent},
+      {Qt::Key_T, kCtrl, C::ecDeleteWord},
+      {Qt::Key_Y, kCtrl, C::ecDeleteLine},
+      {Qt::Key_Y, kCtrlShift, C::ecDeleteEOL},
+      {Qt::Key_N, kCtrlShift, C::ecNormalSelect},
+      {Qt::Key_C, kCtrlShift, C::ecColumnSelect},
+      {Qt::Key_L, kCtrlShift, C::ecLineSelect},
+  };
+  for (int digit = 0; digit < 10; ++digit) {
+    table.push_back(
+        {Qt::Key_0 + digit, kCtrl, static_cast<C>(static_cast<int>(C::ecGotoMarker0) + digit)});
+    table.push_back(
+        {Qt::Key_0 + digit, kCtrlShift, static_cast<C>(static_cast<int>(C::ecSetMarker0) + digit)});
+  }
+  return table;
+}
+
+TSynEditorCommand CommandFor(int key, Qt::KeyboardModifiers modifiers) {
+  for (const TSynKeyBinding& binding : StandardKeystrokes()) {
+    if (binding.Key == key && binding.Modifiers == modifiers) return binding.Command;
+  }
+  return C::ecNone;
+}
+
+// The digit of the top row that a shifted key stands for: with Shift a digit key reports its
+// symbol, which depends on the layout; the X11 and Wayland key codes of the row do not.
+int DigitRowKey(const QKeyEvent& event) {
+  const QString platform = QGuiApplication::platformName();
+  const bool evdevCodes = platform == QLatin1String("xcb") || platform.startsWith("wayland");
+  const quint32 code = event.nativeScanCode();
+  if (evdevCodes && code >= 10 && code <= 19)
+    return code == 19 ? Qt::Key_0 : Qt::Key_1 + int(code) - 10;
+  static constexpr std::array<int, 10> kUsShifted = {
+      Qt::Key_ParenRight, Qt::Key_Exclam,   Qt::Key_At,          Qt::Key_NumberSign,
+      Qt::Key_Dollar,     Qt::Key_Percent,  Qt::Key_AsciiCircum, Qt::Key_Ampersand,
+      Qt::Key_Asterisk,   Qt::Key_ParenLeft};
+  for (int digit = 0; digit < 10; ++digit) {
+    if (kUsShifted[static_cast<std::size_t>(digit)] == event.key()) return Qt::Key_0 + digit;
+  }
+  return event.key();
+}
+
+int NormalizedKey(const QKeyEvent& event) {
+  const int key = event.key();
+  if (key == Qt::Key_Backtab) return Qt::Key_Tab;
+  if (key == Qt::Key_Enter) return Qt::Key_Return;
+  const bool digit = key >= Qt::Key_0 && key <= Qt::Key_9;
+  if (!digit && (event.modifiers() & Qt::ControlModifier) &&
+      (event.modifiers() & Qt::ShiftModifier)) {
+    return DigitRowKey(event);
+  }
+  return key;
+}
+
+Qt::KeyboardModifiers TableModifiers(const QKeyEvent& event) {
+  Qt::KeyboardModifiers modifiers = event.modifiers() & kTableModifiers;
+  if (event.key() == Qt::Key_Backtab) modifiers |= Qt::ShiftModifier;
+  return modifiers;
+}
+
+// Text a key types: printable, and not a Ctrl or Alt chord (Ctrl+Alt together is AltGr).
+bool IsTypedText(const QString& text, Qt::KeyboardModifiers modifiers) {
+  if (text.isEmpty()) return false;
+  const bool ctrl = modifiers & Qt::ControlModifier;
+  const bool alt = modifiers & Qt::AltModifier;
+  if (ctrl != alt) return false;
+  const char16_t first = text.front().unicode();
+  return first >= 0x20 && first != 0x7F && !(first >= 0x80 && first < 0xA0);
+}
+
+bool IsSelecting(TSynEditorCommand command) {
+  switch (command) {
+    case C::ecSelUp:
+    case C::ecSelDown:
+    case C::ecSelLeft:
+    case C::ecSelRight:
+    case C::ecSelWordLeft:
+    case C::ecSelWordRight:
+    case C::ecSelPageUp:
+    case C::ecSelPageDown:
+    case C::ecSelPageTop:
+    case C::ecSelPageBottom:
+    case C::ecSelLineStart:
+    case C::ecSelLineEnd:
+    case C::ecSelEditorTop:
+    case C::ecSelEditorBottom:
+      return true;
+    default:
+      return false;
+  }
+}
+
+}  // namespace
+
+const std::vector<TSynKeyBinding>& StandardKeystrokes() {
+  static const std::vector<TSynKeyBinding> table = BuildKeystrokes();
+  return table;
+}
+
+// ---- key events --------------------------------------------------------------------------
+
+bool TSynEdit::event(QEvent* event) {
+  if (event->type() == QEvent::ShortcutOverride) {
+    // Keys of the table and typed text belong to the editor, not to the window's shortcuts.
+    const auto& key = static_cast<const QKeyEvent&>(*event);
+    const TSynEditorCommand command = CommandFor(NormalizedKey(key), TableModifiers(key));
+    const bool claimed = command == C::ecTab || command == C::ecShiftTab
+                             ? FWantTabs
+                             : command != C::ecNone || IsTypedText(key.text(), TableModifiers(key));
+    if (claimed) {
+      event->accept();
+      return true;
+    }
+  } else if (event->type() == QEvent::KeyPress && FWantTabs) {
+    // Tab would move the focus before keyPressEvent sees it.
+    auto& key = static_cast<QKeyEvent&>(*event);
+    const bool chord = key.modifiers() & (Qt::ControlModifier | Qt::AltModifier);
+    if ((key.key() == Qt::Key_Tab || key.key() == Qt::Key_Backtab) && !chord) {
+      keyPressEvent(&key);
+      return true;
+    }
+  }
+  return QAbstractScrollArea::event(event);
+}
+
+void TSynEdit::keyPressEvent(QKeyEvent* event) {
+  int key = NormalizedKey(*event);
+  const Qt::KeyboardModifiers modifiers = TableModifiers(*event);
+  if (OnKeyDown) {
+    OnKeyDown(key, modifiers);
+    if (key == 0) {
+      event->accept();
+      return;
+    }
+  }
+  const TSynEditorCommand command = CommandFor(key, modifiers);
+  if (command != C::ecNone && (FWantTabs || (command != C::ecTab && command != C::ecShiftTab))) {
+    ExecuteCommand(command);
+    event->accept();
+  } else if (IsTypedText(event->text(), modifiers)) {
+    TypeUserText(event->text());
+    event->accept();
+  } else {
+    event->ignore();
+  }
+}
+
+void TSynEdit::inputMethodEvent(QInputMethodEvent* event) {
+  if (!event->commitString().isEmpty()) TypeUserText(event->commitString());
+  event->accept();
+}
+
+QVariant TSynEdit::inputMethodQuery(Qt::InputMethodQuery query) const {
+  switch (query) {
+    case Qt::ImEnabled:
+      return !FReadOnly;
+    case Qt::ImCursorRectangle:
+      return QRect(RowColumnToPixels(FCaret), QSize(2, FLineHeight));
+    case Qt::ImFont:
+      return font();
+    default:
+      return QAbstractScrollArea::inputMethodQuery(query);
+  }
+}
+
+void TSynEdit::TypeUserText(const QString& text) {
+  if (!CanEdit()) return;
+  if (const std::optional<std::string> bytes = EncodeInput(text)) TypeText(*bytes);
+}
+
+// ---- commands ----------------------------------------------------------------------------
+
+void TSynEdit::ExecuteCommand(TSynEditorCommand command) {
+  // Deleting character by character keeps merging into one undo step; anything else ends it.
+  if (command != C::ecDeleteChar && command != C::ecDeleteLastChar) FUndoList.BreakMerge();
+  const int value = static_cast<int>(command);
+  if (value >= static_cast<int>(C::ecGotoMarker0) && value <= static_cast<int>(C::ecGotoMarker9)) {
+    GotoBookmark(value - static_cast<int>(C::ecGotoMarker0));
+    return;
+  }
+  if (value >= static_cast<int>(C::ecSetMarker0) && value <= static_cast<int>(C::ecSetMarker9)) {
+    ToggleBookmark(value - static_cast<int>(C::ecSetMarker0));
+    return;
+  }
+  switch (command) {
+    case C::ecToggleMode:
+      SetInsertMode(!FInsertMode);
+      return;
+    case C::ecCopy:
+      CopyToClipboard();
+      return;
+    case C::ecCut:
+      CutToClipboard();
+      return;
+    case C::ecPaste:
+      PasteFromClipboard();
+      return;
+    case C::ecUndo:
+      Undo();
+      return;
+    case C::ecRedo:
+      Redo();
+      return;
+    case C::ecSelectAll:
+      SelectAll();
+      return;
+    case C::ecNormalSelect:
+      SetSelectionMode(TSynSelectionMode::smNormal);
+      return;
+    case C::ecColumnSelect:
+      SetSelectionMode(TSynSelectionMode::smColumn);
+      return;
+    case C::ecLineSelect:
+      SetSelectionMode(TSynSelectionMode::smLine);
+      return;
+    case C::ecDeleteChar:
+    case C::ecDeleteLastChar:
+    case C::ecDeleteLastWord:
+    case C::ecLineBreak:
+    case C::ecInsertLine:
+    case C::ecTab:
+    case C::ecBlockIndent:
+    case C::ecBlockUnindent:
+    case C::ecDeleteWord:
+    case C::ecDeleteLine:
+    case C::ecDeleteEOL:
+      if (CanEdit()) ExecuteEdit(command);
+      return;
+    default:
+      ExecuteMove(command);
+  }
+}
+
+int TSynEdit::CharClass(char c) const {
+  if (c == ' ' || c == '\t') return 0;
+  return IsWordChar(c) ? 1 : 2;
+}
+
+TBufferCoord TSynEdit::WordRightOf(TBufferCoord pos) const {
+  const std::string_view text = LineText(pos.Line);
+  const int length = static_cast<int>(text.size());
+  int i = std::min(pos.Char, length + 1) - 1;
+  if (i >= length) return pos.Line < FLines.Count() ? TBufferCoord{1, pos.Line + 1} : pos;
+  const int kind = CharClass(text[static_cast<std::size_t>(i)]);
+  while (kind != 0 && i < length && CharClass(text[static_cast<std::size_t>(i)]) == kind)
+    ++i;
+  while (i < length && CharClass(text[static_cast<std::size_t>(i)]) == 0)
+    ++i;
+  return {i + 1, pos.Line};
+}
+
+TBufferCoord TSynEdit::WordLeftOf(TBufferCoord pos) const {
+  const std::string_view text = LineText(pos.Line);
+  int i = std::min(pos.Char, static_cast<int>(text.size()) + 1) - 1;
+  if (i == 0) return pos.Line > 1 ? TBufferCoord{LineLength(pos.Line - 1) + 1, pos.Line - 1} : pos;
+  while (i > 0 && CharClass(text[static_cast<std::size_t>(i - 1)]) == 0)
+    --i;
+  if (i > 0) {
+    const int kind = CharClass(text[static_cast<std::size_t>(i - 1)]);
+    while (i > 0 && CharClass(text[static_cast<std::size_t>(i - 1)]) == kind)
+      --i;
+  }
+  return {i + 1, pos.Line};
+}
+
+void TSynEdit::ExecuteMove(TSynEditorCommand command) {
+  const int lastLine = std::max(1, FLines.Count());
+  const int page = std::max(1, LinesInWindow());
+  const TBufferCoord caret = FCaret;
+  int line = caret.Line;  // for the moves that keep the display column
+  TBufferCoord target{0, 0};
+  switch (command) {
+    case C::ecUp:
+    case C::ecSelUp:
+      line = std::max(1, line - 1);
+      break;
+    case C::ecDown:
+    case C::ecSelDown:
+      line = std::min(lastLine, line + 1);
+      break;
+    case C::ecScrollUp:
+      ScrollLines(-1);
+      return;
+    case C::ecScrollDown:
+      ScrollLines(1);
+      return;
+    case C::ecPageUp:
+    case C::ecSelPageUp:
+      SetTopLine(FTopLine - page);
+      line = std::max(1, line - page);
+      break;
+    case C::ecPageDown:
+    case C::ecSelPageDown:
+      SetTopLine(FTopLine + page);
+      line = std::min(lastLine, line + page);
+      break;
+    case C::ecPageTop:
+    case C::ecSelPageTop:
+      line = FTopLine;
+      break;
+    case C::ecPageBottom:
+    case C::ecSelPageBottom:
+      line = std::min(lastLine, FTopLine + page - 1);
+      break;
+    case C::ecLeft:
+    case C::ecSelLeft:
+      target = caret.Char > 1   ? TBufferCoord{caret.Char - 1, caret.Line}
+               : caret.Line > 1 ? TBufferCoord{LineLength(caret.Line - 1) + 1, caret.Line - 1}
+                                : caret;
+      break;
+    case C::ecRight:
+    case C::ecSelRight:
+      target = {caret.Char + 1, caret.Line};
+      break;
+    case C::ecWordLeft:
+    case C::ecSelWordLeft:
+      target = WordLeftOf(caret);
+      break;
+    case C::ecWordRight:
+    case C::ecSelWordRight:
+      target = WordRightOf(caret);
+      break;
+    case C::ecLineStart:
+    case C::ecSelLineStart:
+      target = {1, caret.Line};
+      break;
+    case C::ecLineEnd:
+    case C::ecSelLineEnd:
+      target = {LineLength(caret.Line) + 1, caret.Line};
+      break;
+    case C::ecEditorTop:
+    case C::ecSelEditorTop:
+      target = {1, 1};
+      break;
+    case C::ecEditorBottom:
+    case C::ecSelEditorBottom:
+      target = LastPos();
+      break;
+    case C::ecShiftTab: {
+      const int column = CharToColumn(caret.Line, caret.Char);
+      const int stop = column > 1 ? (column - 2) / kTabWidth * kTabWidth + 1 : 1;
+      target = {ColumnToChar(caret.Line, stop), caret.Line};
+      break;
+    }
+    default:
+      return;
+  }
+  const bool keepColumn = target.Line == 0;
+  if (keepColumn) target = {ColumnToChar(line, FDesiredColumn), line};
+  const bool select = IsSelecting(command);
+  MoveCaretTo(target, select, keepColumn);
+  EnsureCursorPosVisible();
+  if (select) ExportPrimarySelection();
+}
+
+void TSynEdit::ScrollLines(int delta) {
+  SetTopLine(FTopLine + delta);
+  const int lastVisible = FTopLine + std::max(1, LinesInWindow()) - 1;
+  const int line = std::clamp(FCaret.Line, FTopLine, std::max(FTopLine, lastVisible));
+  if (line != FCaret.Line) MoveCaretTo({ColumnToChar(line, FDesiredColumn), line}, false, true);
+}
+
+void TSynEdit::ExecuteEdit(TSynEditorCommand command) {
+  switch (command) {
+    case C::ecDeleteChar:
+      DeleteChar();
+      break;
+    case C::ecDeleteLastChar:
+      DeleteLastChar();
+      break;
+    case C::ecDeleteLastWord:
+      if (SelAvail() || FCaret.Char == 1) {
+        DeleteLastChar();
+      } else {
+        DeleteSpan(WordLeftOf(FCaret), FCaret, TSynMergeKind::None);
+      }
+      break;
+    case C::ecDeleteWord: {
+      const std::string_view text = LineText(FCaret.Line);
+      const int length = static_cast<int>(text.size());
+      if (FCaret.Char > length) {
+        if (FCaret.Line < FLines.Count()) JoinWithNextLine();
+        break;
+      }
+      const int kind = CharClass(text[static_cast<std::size_t>(FCaret.Char - 1)]);
+      int end = FCaret.Char;
+      while (end <= length && CharClass(text[static_cast<std::size_t>(end - 1)]) == kind)
+        ++end;
+      DeleteSpan(FCaret, {end, FCaret.Line}, TSynMergeKind::None);
+      break;
+    }
+    case C::ecDeleteLine:
+      DeleteLine();
+      break;
+    case C::ecDeleteEOL:
+      if (FCaret.Char <= LineLength(FCaret.Line)) {
+        DeleteSpan(FCaret, {LineLength(FCaret.Line) + 1, FCaret.Line}, TSynMergeKind::None);
+      }
+      break;
+    case C::ecLineBreak:
+      LineBreak(true);
+      break;
+    case C::ecInsertLine:
+      LineBreak(false);
+      break;
+    case C::ecTab:
+      TypeText("\t");
+      break;
+    case C::ecBlockIndent:
+      IndentLines(true);
+      break;
+    case C::ecBlockUnindent:
+      IndentLines(false);
+      break;
+    default:
+      break;
+  }
+}
+
+void TSynEdit::DeleteLastChar() {
+  if (SelAvail()) {
+    DeleteSelection();
+    EditDone();
+    return;
+  }
+  const TBufferCoord caret = FCaret;
+  if (caret.Char > LineLength(caret.Line) + 1) {
+    // Past the end of the line there is nothing to delete; the caret just moves back.
+    MoveCaretTo({caret.Char - 1, caret.Line}, false);
+  } else if (caret.Char > 1) {
+    DeleteSpan({caret.Char - 1, caret.Line}, caret, TSynMergeKind::DeleteBackward);
+  } else if (caret.Line > 1) {
+    DeleteSpan({LineLength(caret.Line - 1) + 1, caret.Line - 1}, caret,
+               TSynMergeKind::DeleteBackward);
+  }
+}
+
+void TSynEdit::DeleteChar() {
+  if (SelAvail()) {
+    DeleteSelection();
+    EditDone();
+  } else if (FCaret.Char <= LineLength(FCaret.Line)) {
+    DeleteSpan(FCaret, {FCaret.Char + 1, FCaret.Line}, TSynMergeKind::DeleteForward);
+  } else if (FCaret.Line < FLines.Count()) {
+    JoinWithNextLine();
+  }
+}
+
+void TSynEdit::DeleteLine() {
+  const int count = FLines.Count();
+  if (count == 0) return;
+  const int line = FCaret.Line;
+  const TSynCaretState before = CaretState();
+  if (line < count) {
+    FUndoList.Delete(FLines, {1, line}, {1, line + 1}, before);
+  } else if (line > 1) {
+    FUndoList.Delete(FLines, {LineLength(line - 1) + 1, line - 1}, {LineLength(line) + 1, line},
+                     before);
+  } else {
+    FUndoList.Delete(FLines, {1, 1}, {LineLength(1) + 1, 1}, before);
+  }
+  MoveCaretTo(ClampToLines({1, line}), false);
+  EditDone();
+}
+
+void TSynEdit::ToggleBookmark(int number) {
+  TBufferCoord mark;
+  if (GetBookmark(number, mark) && mark.Line == FCaret.Line) {
+    ClearBookmark(number);
+  } else {
+    SetBookmark(number, FCaret);
+  }
+}
+
+void TSynEdit::GotoBookmark(int number) {
+  TBufferCoord mark;
+  if (!GetBookmark(number, mark)) return;
+  MoveCaretTo(ClampToLines(mark), false);
+  EnsureCursorPosVisible();
+}
+
+}  // namespace zolt

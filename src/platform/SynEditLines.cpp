@@ -1,0 +1,239 @@
+#include "SynEditLines.h"
+
+#include <algorithm>
+#include <string>
+
+#include "Messages.h"
+#include "SynHighlighter.h"
+
+namespace zolt {
+namespace {
+
+int LengthOf(const std::string& text) {
+  return static_cast<int>(text.size());
+}
+
+int ScanLineEnd(TSynCustomHighlighter& highlighter, const std::string& text, int range, int index) {
+  highlighter.RestoreRange(range);
+  highlighter.BeginLine(text, index);
+  while (!highlighter.AtLineEnd())
+    highlighter.NextToken();
+  return highlighter.CurrentRange();
+}
+
+}  // namespace
+
+TSynEditLines::TSynEditLines() = default;
+TSynEditLines::~TSynEditLines() = default;
+
+void TSynEditLines::CheckIndex(int index) const {
+  if (index < 0 || index >= Count()) {
+    RaiseError("List index out of bounds (%d)", {std::to_string(index)});
+  }
+}
+
+const std::string& TSynEditLines::Get(int index) const {
+  CheckIndex(index);
+  return FLines[static_cast<std::size_t>(index)].Text;
+}
+
+void TSynEditLines::Put(int index, std::string text) {
+  CheckIndex(index);
+  FLines[static_cast<std::size_t>(index)].Text = std::move(text);
+  MarkChanged(index);
+}
+
+void TSynEditLines::Add(std::string text, std::shared_ptr<void> object) {
+  std::vector<TLine> added(1);
+  added[0].Text = std::move(text);
+  added[0].Object = std::move(object);
+  InsertLines(Count(), std::move(added));
+}
+
+void TSynEditLines::Insert(int index, std::string text) {
+  if (index != Count()) CheckIndex(index);
+  std::vector<TLine> added(1);
+  added[0].Text = std::move(text);
+  InsertLines(index, std::move(added));
+}
+
+void TSynEditLines::Delete(int index) {
+  CheckIndex(index);
+  EraseLines(index, 1);
+}
+
+void TSynEditLines::Clear() {
+  FLines.clear();
+  FFirstPending = 0;
+  if (FObserver) FObserver->LinesReset();
+}
+
+void TSynEditLines::Assign(std::vector<std::string> lines) {
+  std::vector<TLine> replaced(lines.size());
+  for (std::size_t i = 0; i < lines.size(); ++i)
+    replaced[i].Text = std::move(lines[i]);
+  FLines = std::move(replaced);
+  FFirstPending = 0;
+  if (FObserver) FObserver->LinesReset();
+}
+
+std::string TSynEditLines::Text() const {
+  std::size_t size = 0;
+  for (const TLine& line : FLines)
+    size += line.Text.size() + 2;
+  std::string text;
+  text.reserve(size);
+  for (const TLine& line : FLines) {
+    if (&line != &FLines.front()) text += "\r\n";
+    text += line.Text;
+  }
+  return text;
+}
+
+const std::shared_ptr<void>& TSynEditLines::Objects(int index) const {
+  CheckIndex(index);
+  return FLines[static_cast<std::size_t>(index)].Object;
+}
+
+void TSynEditLines::SetObject(int index, std::shared_ptr<void> object) {
+  CheckIndex(index);
+  FLines[static_cast<std::size_t>(index)].Object = std::move(object);
+}
+
+void TSynEditLines::BeginUpdate() {
+  ++FUpdateCount;
+}
+
+void TSynEditLines::EndUpdate() {
+  if (FUpdateCount == 0) return;
+  if (--FUpdateCount == 0 && FObserver) FObserver->LinesUpdateEnded();
+}
+
+void TSynEditLines::MarkChanged(int index) {
+  FLines[static_cast<std::size_t>(index)].ScanPending = true;
+  FFirstPending = std::min(FFirstPending, index);
+  if (FObserver) FObserver->LinesChanged(index);
+}
+
+void TSynEditLines::InsertLines(int index, std::vector<TLine> lines) {
+  const int count = static_cast<int>(lines.size());
+  FLines.insert(FLines.begin() + index, std::make_move_iterator(lines.begin()),
+                std::make_move_iterator(lines.end()));
+  // The line before the new ones decides their start range.
+  const int before = std::max(0, index - 1);
+  FLines[static_cast<std::size_t>(before)].ScanPending = true;
+  FFirstPending = std::min(FFirstPending, before);
+  if (FObserver) FObserver->LinesInserted(index, count);
+}
+
+void TSynEditLines::EraseLines(int index, int count) {
+  FLines.erase(FLines.begin() + index, FLines.begin() + index + count);
+  const int before = std::max(0, index - 1);
+  if (before < Count()) FLines[static_cast<std::size_t>(before)].ScanPending = true;
+  FFirstPending = std::min(FFirstPending, before);
+  if (FObserver) FObserver->LinesDeleted(index, count);
+}
+
+TBufferCoord TSynEditLines::Clamp(TBufferCoord pos) const {
+  pos.Line = std::clamp(pos.Line, 1, std::max(1, Count()));
+  const int length = Count() == 0 ? 0 : LengthOf(Get(pos.Line - 1));
+  pos.Char = std::clamp(pos.Char, 1, length + 1);
+  return pos;
+}
+
+TSynTextSpan TSynEditLines::InsertText(TBufferCoord pos, const TSynTextPieces& text) {
+  TSynTextPieces pieces = text.empty() ? TSynTextPieces{""} : text;
+  pos.Char = std::max(pos.Char, 1);
+  pos.Line = std::clamp(pos.Line, 1, Count() + 1);
+  if (FLines.empty()) {
+    InsertLines(0, std::vector<TLine>(1));
+  } else if (pos.Line == Count() + 1) {
+    // A new last line is a line break at the end of the current last one.
+    pieces.insert(pieces.begin(), std::string());
+    pieces[1].insert(0, static_cast<std::size_t>(pos.Char - 1), ' ');
+    pos = {LengthOf(FLines.back().Text) + 1, Count()};
+  }
+  const int index = pos.Line - 1;
+  std::string& line = FLines[static_cast<std::size_t>(index)].Text;
+  TBufferCoord begin = pos;
+  if (pos.Char > LengthOf(line) + 1) {
+    pieces[0].insert(0, static_cast<std::size_t>(pos.Char - 1 - LengthOf(line)), ' ');
+    begin.Char = LengthOf(line) + 1;
+  }
+  const auto at = static_cast<std::size_t>(begin.Char - 1);
+  if (pieces.size() == 1) {
+    line.insert(at, pieces[0]);
+    MarkChanged(index);
+    return {begin, {begin.Char + LengthOf(pieces[0]), begin.Line}};
+  }
+  const std::string tail = line.substr(at);
+  line.erase(at);
+  line += pieces[0];
+  std::vector<TLine> added(pieces.size() - 1);
+  for (std::size_t i = 1; i < pieces.size(); ++i)
+    added[i - 1].Text = pieces[i];
+  added.back().Text += tail;
+  MarkChanged(index);
+  InsertLines(index + 1, std::move(added));
+  const int lastLine = begin.Line + static_cast<int>(pieces.size()) - 1;
+  return {begin, {LengthOf(pieces.back()) + 1, lastLine}};
+}
+
+TSynTextPieces TSynEditLines::GetText(TBufferCoord begin, TBufferCoord end) const {
+  if (FLines.empty()) return {""};
+  begin = Clamp(begin);
+  end = std::max(begin, Clamp(end));
+  const std::string& first = Get(begin.Line - 1);
+  const auto from = static_cast<std::size_t>(begin.Char - 1);
+  if (begin.Line == end.Line)
+    return {first.substr(from, static_cast<std::size_t>(end.Char - begin.Char))};
+  TSynTextPieces pieces{first.substr(from)};
+  for (int line = begin.Line + 1; line < end.Line; ++line)
+    pieces.push_back(Get(line - 1));
+  pieces.push_back(Get(end.Line - 1).substr(0, static_cast<std::size_t>(end.Char - 1)));
+  return pieces;
+}
+
+TSynTextPieces TSynEditLines::DeleteText(TBufferCoord begin, TBufferCoord end) {
+  TSynTextPieces removed = GetText(begin, end);
+  if (FLines.empty()) return removed;
+  begin = Clamp(begin);
+  end = std::max(begin, Clamp(end));
+  std::string& first = FLines[static_cast<std::size_t>(begin.Line - 1)].Text;
+  const auto from = static_cast<std::size_t>(begin.Char - 1);
+  const std::string tail = Get(end.Line - 1).substr(static_cast<std::size_t>(end.Char - 1));
+  first.erase(from);
+  first += tail;
+  MarkChanged(begin.Line - 1);
+  if (end.Line > begin.Line) EraseLines(begin.Line, end.Line - begin.Line);
+  return removed;
+}
+
+int TSynEditLines::RangeAt(TSynCustomHighlighter& highlighter, int index) {
+  CheckIndex(index);
+  if (FFirstPending == 0) {
+    highlighter.ClearRange();
+    FLines.front().Range = highlighter.CurrentRange();
+  }
+  for (int i = FFirstPending; i < index; ++i) {
+    TLine& line = FLines[static_cast<std::size_t>(i)];
+    if (!line.ScanPending) continue;
+    line.ScanPending = false;
+    const int end = ScanLineEnd(highlighter, line.Text, line.Range, i);
+    TLine& next = FLines[static_cast<std::size_t>(i) + 1];
+    if (next.Range != end) {
+      next.Range = end;
+      next.ScanPending = true;
+    }
+  }
+  FFirstPending = std::max(FFirstPending, index);
+  return FLines[static_cast<std::size_t>(index)].Range;
+}
+
+void TSynEditLines::InvalidateRanges() {
+  for (TLine& line : FLines)
+    line.ScanPending = true;
+  FFirstPending = 0;
+}
+
+}  // namespace zolt

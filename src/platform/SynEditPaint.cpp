@@ -1,0 +1,427 @@
+// The control's view: font and metrics, scrolling, and painting only the visible lines with
+// the highlighter's token attributes, the selection, the caret and the gutter.
+#include <QApplication>
+#include <QFontDatabase>
+#include <QFontInfo>
+#include <QFontMetricsF>
+#include <QPaintEvent>
+#include <QPainter>
+#include <QScrollBar>
+#include <algorithm>
+#include <cstring>
+
+#include "AnsiCodec.h"
+#include "ColorConv.h"
+#include "SynEdit.h"
+
+namespace zolt {
+namespace {
+
+constexpr int kTextMargin = 2;  // strip between gutter and text, painted like the text area
+constexpr int kMarkWidth = 16;  // bookmark area at the left of the gutter
+constexpr int kMinGutterDigits = 3;
+
+QFont ChooseEditorFont() {
+  QFont font(QStringLiteral("Courier New"));
+  font.setPixelSize(13);
+  font.setStyleHint(QFont::TypeWriter);
+  font.setFixedPitch(true);
+  font.setKerning(false);
+  if (QFontInfo(font).fixedPitch()) return font;
+  QFont fallback = QFontDatabase::systemFont(QFontDatabase::FixedFont);
+  fallback.setPixelSize(13);
+  fallback.setKerning(false);
+  return fallback;
+}
+
+// Control characters other than the tab have no glyph of their own; they show as a dot so
+// that every byte keeps its cell.
+QChar DisplayChar(unsigned char byte) {
+  const QChar c = AnsiCharToUnicode(byte);
+  return c.category() == QChar::Other_Control ? QChar(0x00B7) : c;
+}
+
+// A line as drawn: tabs expanded to blanks, and the display column of every character.
+struct TDisplayLine {
+  QString Text;
+  std::vector<int> Columns;  // Columns[i]: 1-based column where character i starts; one more
+                             // entry for the line's end
+};
+
+TDisplayLine ExpandLine(std::string_view text, int tabWidth) {
+  TDisplayLine display;
+  display.Text.reserve(static_cast<qsizetype>(text.size()));
+  display.Columns.reserve(text.size() + 1);
+  int column = 1;
+  for (const char c : text) {
+    display.Columns.push_back(column);
+    if (c == '\t') {
+      const int width = tabWidth - (column - 1) % tabWidth;
+      display.Text.append(QString(width, QLatin1Char(' ')));
+      column += width;
+    } else {
+      display.Text.append(DisplayChar(static_cast<unsigned char>(c)));
+      ++column;
+    }
+  }
+  display.Columns.push_back(column);
+  return display;
+}
+
+struct TRun {
+  int Start;
+  int Length;
+  TSynHighlighterAttributes* Attribute;
+};
+
+}  // namespace
+
+// ---- font and geometry -------------------------------------------------------------------
+
+void TSynEdit::SetupFont() {
+  setFont(ChooseEditorFont());
+}
+
+QString TSynEdit::FontFamilyUsed() const {
+  return QFontInfo(font()).family();
+}
+
+void TSynEdit::ApplyFont() {
+  const QFont base = font();
+  FCharWidth = std::max(1, qRound(QFontMetricsF(base).horizontalAdvance(QLatin1Char('M'))));
+  for (std::size_t style = 0; style < FFonts.size(); ++style) {
+    QFont variant = base;
+    variant.setBold(style & fsBold);
+    variant.setItalic(style & fsItalic);
+    variant.setUnderline(style & fsUnderline);
+    variant.setStrikeOut(style & fsStrikeOut);
+    // Every glyph advances by exactly one cell, so tokens drawn apart line up with columns.
+    const qreal advance = QFontMetricsF(variant).horizontalAdvance(QLatin1Char('M'));
+    variant.setLetterSpacing(QFont::AbsoluteSpacing, FCharWidth - advance);
+    FFonts[style] = variant;
+  }
+  const QFontMetrics metrics(base);
+  FLineHeight = std::max(1, metrics.height());
+  FAscent = metrics.ascent();
+  UpdateGutterWidth();
+  UpdateScrollBars();
+  viewport()->update();
+}
+
+void TSynEdit::changeEvent(QEvent* event) {
+  QAbstractScrollArea::changeEvent(event);
+  if (event->type() == QEvent::FontChange) ApplyFont();
+  if (event->type() == QEvent::PaletteChange) viewport()->update();
+}
+
+void TSynEdit::resizeEvent(QResizeEvent* event) {
+  QAbstractScrollArea::resizeEvent(event);
+  UpdateScrollBars();
+}
+
+int TSynEdit::TextLeft() const {
+  return FGutterWidth + kTextMargin;
+}
+
+int TSynEdit::VisibleColumns() const {
+  return std::max(0, (viewport()->width() - TextLeft()) / FCharWidth);
+}
+
+int TSynEdit::LinesInWindow() const {
+  return viewport()->height() / FLineHeight;
+}
+
+int TSynEdit::ColumnX(int column) const {
+  return TextLeft() + (column - FLeftColumn) * FCharWidth;
+}
+
+QPoint TSynEdit::RowColumnToPixels(TBufferCoord pos) const {
+  return viewport()->pos() +
+         QPoint(ColumnX(CharToColumn(pos.Line, pos.Char)), (pos.Line - FTopLine) * FLineHeight);
+}
+
+TBufferCoord TSynEdit::PixelsToRowColumn(QPoint pos) const {
+  const QPoint local = pos - viewport()->pos();
+  const int row =
+      local.y() < 0 ? (local.y() - FLineHeight + 1) / FLineHeight : local.y() / FLineHeight;
+  const int line = std::clamp(FTopLine + row, 1, std::max(1, FLines.Count()));
+  const int x = local.x() - TextLeft();
+  const int column = x < 0 ? FLeftColumn : FLeftColumn + (x + FCharWidth / 2) / FCharWidth;
+  return {ColumnToChar(line, column), line};
+}
+
+void TSynEdit::UpdateGutterWidth() {
+  int width = 0;
+  if (FGutterVisible) {
+    const int digits =
+        std::max(kMinGutterDigits, static_cast<int>(QString::number(FLines.Count()).size()));
+    width = kMarkWidth + digits * FCharWidth + 6;
+  }
+  if (width == FGutterWidth) return;
+  FGutterWidth = width;
+  viewport()->update();
+}
+
+void TSynEdit::SetGutterVisible(bool visible) {
+  FGutterVisible = visible;
+  UpdateGutterWidth();
+  UpdateScrollBars();
+}
+
+void TSynEdit::UpdateScrollBars() {
+  const int lines = LinesInWindow();
+  QScrollBar* vertical = verticalScrollBar();
+  {
+    const QSignalBlocker blocker(vertical);
+    vertical->setRange(0, std::max(0, FLines.Count() - lines));
+    vertical->setPageStep(std::max(1, lines));
+    vertical->setValue(FTopLine - 1);
+  }
+  FTopLine = vertical->value() + 1;
+
+  const int columns = VisibleColumns();
+  const int widest = std::max(FMaxWidth, CharToColumn(FCaret.Line, FCaret.Char));
+  QScrollBar* horizontal = horizontalScrollBar();
+  {
+    const QSignalBlocker blocker(horizontal);
+    horizontal->setRange(0, std::max(0, widest + 1 - columns));
+    horizontal->setPageStep(std::max(1, columns));
+    horizontal->setValue(FLeftColumn - 1);
+  }
+  FLeftColumn = horizontal->value() + 1;
+}
+
+void TSynEdit::scrollContentsBy(int, int) {
+  FTopLine = verticalScrollBar()->value() + 1;
+  FLeftColumn = horizontalScrollBar()->value() + 1;
+  viewport()->update();
+}
+
+void TSynEdit::SetTopLine(int line) {
+  line = std::clamp(line, 1, std::max(1, FLines.Count() - LinesInWindow() + 1));
+  if (line == FTopLine) return;
+  FTopLine = line;
+  UpdateScrollBars();
+  viewport()->update();
+}
+
+void TSynEdit::SetLeftColumn(int column) {
+  column = std::max(1, column);
+  if (column == FLeftColumn) return;
+  FLeftColumn = column;
+  UpdateScrollBars();
+  viewport()->update();
+}
+
+void TSynEdit::EnsureCursorPosVisible() {
+  const int lines = std::max(1, LinesInWindow());
+  if (FCaret.Line < FTopLine) {
+    SetTopLine(FCaret.Line);
+  } else if (FCaret.Line >= FTopLine + lines) {
+    SetTopLine(FCaret.Line - lines + 1);
+  }
+  const int column = CharToColumn(FCaret.Line, FCaret.Char);
+  const int columns = std::max(1, VisibleColumns());
+  if (column < FLeftColumn) {
+    SetLeftColumn(column);
+  } else if (column >= FLeftColumn + columns) {
+    SetLeftColumn(column - columns + 1);
+  }
+}
+
+void TSynEdit::InvalidateLines(int firstLine, int lastLine) {
+  const int firstRow = std::max(0, firstLine - FTopLine);
+  const int lastRow = std::min(LinesInWindow(), lastLine - FTopLine);
+  if (lastRow < firstRow) return;
+  viewport()->update(0, firstRow * FLineHeight, viewport()->width(),
+                     (lastRow - firstRow + 1) * FLineHeight);
+}
+
+void TSynEdit::TrackLineWidth(int line) {
+  FMaxWidth = std::max(FMaxWidth, CharToColumn(line, LineLength(line) + 1) - 1);
+}
+
+void TSynEdit::RecomputeMaxWidth() {
+  FMaxWidth = 0;
+  for (int index = 0; index < FLines.Count(); ++index) {
+    const std::string& text = FLines.Get(index);
+    const bool hasTab = std::memchr(text.data(), '\t', text.size()) != nullptr;
+    const int width = hasTab ? CharToColumn(index + 1, static_cast<int>(text.size()) + 1) - 1
+                             : static_cast<int>(text.size());
+    FMaxWidth = std::max(FMaxWidth, width);
+  }
+}
+
+void TSynEdit::SetInsertMode(bool value) {
+  FInsertMode = value;
+  InvalidateLines(FCaret.Line, FCaret.Line);
+}
+
+// ---- caret -------------------------------------------------------------------------------
+
+void TSynEdit::RestartCaretBlink() {
+  FCaretOn = true;
+  const int flashTime = QApplication::cursorFlashTime();
+  if (hasFocus() && flashTime > 0) {
+    FCaretTimer.start(flashTime / 2);
+  } else {
+    FCaretTimer.stop();
+  }
+}
+
+void TSynEdit::focusInEvent(QFocusEvent* event) {
+  QAbstractScrollArea::focusInEvent(event);
+  RestartCaretBlink();
+  viewport()->update();
+}
+
+void TSynEdit::focusOutEvent(QFocusEvent* event) {
+  QAbstractScrollArea::focusOutEvent(event);
+  FCaretTimer.stop();
+  viewport()->update();
+}
+
+void TSynEdit::PaintCaret(QPainter& painter) {
+  const bool dropping = FDropCaret.Line > 0;
+  if (!dropping && !(hasFocus() && FCaretOn)) return;
+  const TBufferCoord caret = dropping ? FDropCaret : FCaret;
+  const int x = ColumnX(CharToColumn(caret.Line, caret.Char));
+  const int y = (caret.Line - FTopLine) * FLineHeight;
+  if (x < TextLeft() || y < 0) return;
+  const QColor color = palette().color(QPalette::Text);
+  if (FInsertMode || dropping) {
+    painter.fillRect(x, y, 2, FLineHeight, color);
+  } else {
+    painter.fillRect(x, y + FLineHeight - 3, FCharWidth, 3, color);
+  }
+}
+
+// ---- painting ----------------------------------------------------------------------------
+
+QColor TSynEdit::TextBackground() const {
+  if (FHighlighter) {
+    const TSynHighlighterAttributes* space =
+        FHighlighter->DefaultAttribute(TSynCustomHighlighter::SYN_ATTR_WHITESPACE);
+    if (space && space->Background() != clNone) return ToQColor(space->Background(), palette());
+  }
+  return palette().color(QPalette::Base);
+}
+
+void TSynEdit::paintEvent(QPaintEvent* event) {
+  QPainter painter(viewport());
+  const QRect area = event->rect();
+  const int firstRow = std::max(0, area.top() / FLineHeight);
+  const int lastRow = area.bottom() / FLineHeight;
+  const QColor background = TextBackground();
+  painter.setClipRect(FGutterWidth, 0, viewport()->width() - FGutterWidth, viewport()->height());
+  for (int row = firstRow; row <= lastRow; ++row) {
+    const int line = FTopLine + row;
+    if (line <= FLines.Count()) {
+      PaintLine(painter, line, row * FLineHeight);
+    } else {
+      painter.fillRect(FGutterWidth, row * FLineHeight, viewport()->width(), FLineHeight,
+                       background);
+    }
+  }
+  PaintCaret(painter);
+  painter.setClipping(false);
+  if (FGutterVisible) PaintGutter(painter, FTopLine + firstRow, FTopLine + lastRow);
+}
+
+void TSynEdit::PaintLine(QPainter& painter, int line, int y) {
+  const QColor background = TextBackground();
+  painter.fillRect(FGutterWidth, y, viewport()->width() - FGutterWidth, FLineHeight, background);
+
+  const std::string& text = FLines.Get(line - 1);
+  const TDisplayLine display = ExpandLine(text, kTabWidth);
+  const int textEnd = display.Columns.back();
+  const int viewFirst = FLeftColumn;
+  const int viewLast = FLeftColumn + VisibleColumns() + 1;
+  const auto [selFirst, selLast] = SelectedColumns(line);
+  const QPalette::ColorGroup group = hasFocus() ? QPalette::Active : QPalette::Inactive;
+  const QColor selBack = palette().color(group, QPalette::Highlight);
+  const QColor selText = palette().color(group, QPalette::HighlightedText);
+  const QColor plainText = palette().color(QPalette::Text);
+
+  const auto paintCells = [&](int from, int to, const QFont& font, const QColor& fore,
+                              const QColor& back) {
+    from = std::max(from, viewFirst);
+    to = std::min(to, viewLast);
+    if (from >= to) return;
+    const int x = ColumnX(from);
+    if (back != background) painter.fillRect(x, y, (to - from) * FCharWidth, FLineHeight, back);
+    const int drawnTo = std::min(to, textEnd);
+    if (drawnTo <= from) return;
+    painter.setFont(font);
+    painter.setPen(fore);
+    painter.drawText(x, y + FAscent, display.Text.mid(from - 1, drawnTo - from));
+  };
+  const auto paintRun = [&](int from, int to, const TSynHighlighterAttributes* attribute) {
+    QColor fore = plainText;
+    QColor back = background;
+    std::size_t style = 0;
+    if (attribute) {
+      if (attribute->Foreground() != clNone) fore = ToQColor(attribute->Foreground(), palette());
+      if (attribute->Background() != clNone) back = ToQColor(attribute->Background(), palette());
+      style = attribute->Style() & 0x0F;
+    }
+    const QFont& font = FFonts[style];
+    paintCells(from, std::min(to, selFirst), font, fore, back);
+    paintCells(std::max(from, selFirst), std::min(to, selLast), font, selText, selBack);
+    paintCells(std::max(from, selLast), to, font, fore, back);
+  };
+
+  std::vector<TRun> runs;
+  if (FHighlighter) {
+    FHighlighter->RestoreRange(FLines.RangeAt(*FHighlighter, line - 1));
+    FHighlighter->BeginLine(text, line - 1);
+    while (!FHighlighter->AtLineEnd()) {
+      runs.push_back({FHighlighter->TokenStart(),
+                      static_cast<int>(FHighlighter->TokenText().size()),
+                      FHighlighter->TokenAttribute()});
+      FHighlighter->NextToken();
+    }
+  } else {
+    runs.push_back({0, static_cast<int>(text.size()), nullptr});
+  }
+  for (const TRun& run : runs) {
+    const auto start =
+        static_cast<std::size_t>(std::clamp(run.Start, 0, static_cast<int>(text.size())));
+    const auto end = std::min(start + static_cast<std::size_t>(run.Length), text.size());
+    paintRun(display.Columns[start], display.Columns[end], run.Attribute);
+  }
+  // The selection past the end of the text.
+  if (selLast > textEnd) {
+    paintCells(std::max(selFirst, textEnd), selLast, FFonts[0], selText, selBack);
+  }
+}
+
+void TSynEdit::PaintGutter(QPainter& painter, int firstLine, int lastLine) {
+  const int top = (firstLine - FTopLine) * FLineHeight;
+  const int height = (lastLine - firstLine + 1) * FLineHeight;
+  painter.fillRect(0, top, FGutterWidth, height, ToQColor(clBtnFace, palette()));
+  painter.setPen(palette().color(QPalette::Mid));
+  painter.drawLine(FGutterWidth - 1, top, FGutterWidth - 1, top + height);
+  painter.setFont(FFonts[0]);
+  const QColor numberColor = ToQColor(clGrayText, palette());
+  QFont markFont = FFonts[fsBold];
+  markFont.setPixelSize(std::max(6, FLineHeight - 5));
+  for (int line = firstLine; line <= std::min(lastLine, FLines.Count()); ++line) {
+    const int y = (line - FTopLine) * FLineHeight;
+    painter.setFont(FFonts[0]);
+    painter.setPen(numberColor);
+    painter.drawText(QRect(kMarkWidth, y, FGutterWidth - kMarkWidth - 4, FLineHeight),
+                     Qt::AlignRight | Qt::AlignVCenter, QString::number(line));
+    for (int number = 0; number < 10; ++number) {
+      if (FBookmarks[static_cast<std::size_t>(number)].Line != line) continue;
+      const QRect mark(2, y + 1, kMarkWidth - 4, FLineHeight - 2);
+      painter.fillRect(mark, palette().color(QPalette::Highlight));
+      painter.setFont(markFont);
+      painter.setPen(palette().color(QPalette::HighlightedText));
+      painter.drawText(mark, Qt::AlignCenter, QString::number(number));
+      break;
+    }
+  }
+}
+
+}  // namespace zolt
