@@ -102,7 +102,8 @@ int Export(const Arguments& args) {
   TSynIrc syn;
   SetUpAsAtStart(syn, args);
   const std::vector<std::string> lines = ReadScript(args);
-  std::string title = args.Operands()[0];
+  const std::string& file = args.Operands()[0];
+  std::string title = file.substr(file.rfind('/') + 1);
   if (args.Operands().size() == 2) title += " [" + args.Operands()[1] + "]";
   WriteOut(ExportHtml(syn, lines, title));
   return 0;
