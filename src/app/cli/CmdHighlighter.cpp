@@ -1,16 +1,144 @@
+// zoltscript tokens, scheme and export: the highlighter as the main window sets it up at
+// start (its settings, then the scheme file), without a window.
+#include <string>
+
 #include "Commands.h"
+#include "highlighter/HtmlExport.h"
+#include "highlighter/SynIrc.h"
+#include "highlighter/SynIrcScheme.h"
+#include "platform/FileIO.h"
+#include "platform/IniFile.h"
+#include "platform/Messages.h"
+#include "scripts/ScriptCodec.h"
 
 namespace zolt::cli {
 namespace {
 
-int NotYetBuilt(const Arguments&) {
-  throw CliError("Not available yet");
+// The main window's settings, then the scheme file when --scheme names one.
+void SetUpAsAtStart(TSynIrc& syn, const Arguments& args) {
+  ApplyMainWindowSettings(syn);
+  if (const std::string* scheme = args.Value("--scheme")) syn.LoadSchemeFromFile(*scheme);
+}
+
+// KIND:START:LENGTH of every token of the line, the final skLineEnd included.
+std::string DescribeTokens(TSynIrc& syn, std::string_view line, int lineIndex) {
+  std::string out;
+  for (syn.BeginLine(line, lineIndex);; syn.NextToken()) {
+    out.append(TokenKindName(syn.TokenKind())).append(":");
+    out.append(std::to_string(syn.TokenStart())).append(":");
+    out.append(std::to_string(syn.TokenText().size()));
+    if (syn.AtLineEnd()) return out + "\n";
+    out += ' ';
+  }
+}
+
+int Tokens(const Arguments& args) {
+  args.ExpectOperands(0, 0);
+  TSynIrc syn;
+  SetUpAsAtStart(syn, args);
+  const std::vector<std::string> lines = ReadStdinLines();
+  // Nothing continues from one line to the next, so the range needs no carrying.
+  syn.ClearRange();
+  for (std::size_t i = 0; i < lines.size(); ++i)
+    WriteOut(DescribeTokens(syn, lines[i], static_cast<int>(i)));
+  return 0;
+}
+
+int SchemeDefaults(const Arguments& args) {
+  args.ExpectOperands(2, 2);
+  TSynIrc syn;
+  ApplyMainWindowSettings(syn);
+  syn.SaveSchemeToFile(args.Operands()[1]);
+  return 0;
+}
+
+// With --partial a failed load still writes what was applied before the failing record, and
+// the error is reported all the same.
+int SchemeResave(const Arguments& args) {
+  args.ExpectOperands(3, 3);
+  TSynIrc syn;
+  ApplyMainWindowSettings(syn);
+  try {
+    syn.LoadSchemeFromFile(args.Operands()[1]);
+  } catch (const std::runtime_error&) {
+    if (args.Has("--partial")) syn.SaveSchemeToFile(args.Operands()[2]);
+    throw;
+  }
+  syn.SaveSchemeToFile(args.Operands()[2]);
+  return 0;
+}
+
+int SchemeShow(const Arguments& args) {
+  args.ExpectOperands(2, 2);
+  TSynIrc syn;
+  ApplyMainWindowSettings(syn);
+  syn.LoadSchemeFromFile(args.Operands()[1]);
+  WriteOut(DescribeScheme(syn));
+  return 0;
+}
+
+int Scheme(const Arguments& args) {
+  const std::string action = args.Operands().empty() ? std::string() : args.Operands()[0];
+  if (args.Has("--partial") && action != "resave") throw CliError("--partial is for resave");
+  if (action == "defaults") return SchemeDefaults(args);
+  if (action == "resave") return SchemeResave(args);
+  if (action == "show") return SchemeShow(args);
+  throw CliError("Unknown scheme action (see --help)");
+}
+
+// As the editor shows it: an INI-layout script with its brace indentation.
+std::vector<std::string> ReadScript(const Arguments& args) {
+  const std::string& file = args.Operands()[0];
+  if (args.Operands().size() == 1) return ReadPlainScript(file);
+  if (!ReadWholeFile(file)) RaiseError("Cannot open file %s", {file});
+  TScriptLines lines = ReadIniScript(TIniFile(file), args.Operands()[1]);
+  IndentByBraceDepth(lines);
+  return lines;
+}
+
+int Export(const Arguments& args) {
+  args.ExpectOperands(1, 2);
+  if (!args.Has("--html")) throw CliError("Only --html is available (see --help)");
+  TSynIrc syn;
+  SetUpAsAtStart(syn, args);
+  const std::vector<std::string> lines = ReadScript(args);
+  const std::string& file = args.Operands()[0];
+  std::string title = file.substr(file.rfind('/') + 1);
+  if (args.Operands().size() == 2) title += " [" + args.Operands()[1] + "]";
+  WriteOut(ExportHtml(syn, lines, title));
+  return 0;
 }
 
 }  // namespace
 
-const Command kTokensCommand = {"tokens", "tokens", NotYetBuilt, {}, {}};
-const Command kSchemeCommand = {"scheme", "scheme", NotYetBuilt, {}, {}};
-const Command kExportCommand = {"export", "export", NotYetBuilt, {}, {}};
+const Command kTokensCommand = {
+    "tokens",
+    "tokens [--scheme FILE]   the scanner's tokens of each stdin line\n"
+    "Per line the tokens KIND:START:LENGTH separated by blanks, the final skLineEnd included.\n"
+    "The word lists and flag are the main window's settings, then FILE's when given.",
+    Tokens,
+    {},
+    {"--scheme"}};
+
+const Command kSchemeCommand = {
+    "scheme",
+    "scheme defaults|resave|show ...   write, convert or list a scheme file\n"
+    "scheme defaults OUT             writes the main window's settings as a scheme file\n"
+    "scheme resave [--partial] IN OUT  loads IN over those settings and writes OUT;\n"
+    "                                after a load error OUT is written only with --partial\n"
+    "scheme show FILE                the settings after loading FILE, one Property = value\n"
+    "                                per line",
+    Scheme,
+    {"--partial"},
+    {}};
+
+const Command kExportCommand = {
+    "export",
+    "export --html [--scheme FILE] SCRIPT [SECTION]   the script as a highlighted HTML page\n"
+    "With SECTION the script is that section of an INI file (indented as the editor shows\n"
+    "it), else the plain text file. The page goes to stdout.",
+    Export,
+    {"--html"},
+    {"--scheme"}};
 
 }  // namespace zolt::cli

@@ -1,0 +1,176 @@
+// TSynIrc, the highlighter of the client's script language: a one-line scanner over bytes
+// (nothing continues onto the next line), its eleven attributes, the two word lists, and the
+// scheme file that keeps them between runs (SynIrcScheme.cpp).
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "highlighter/SynWordList.h"
+#include "platform/SynHighlighter.h"
+
+namespace zolt {
+
+enum TScriptTokenKind : std::uint8_t {
+  skComment,
+  skIdentifier,
+  skKey,
+  skLineEnd,
+  skNumber,
+  skVariable,
+  skPreprocessor,
+  skSpace,
+  skString,
+  skSymbol,
+  skDollarIdent,
+  skIRCCommand,
+  skOtherChar,
+};
+
+// "skKey" for skKey ...; empty for a number that is no kind.
+std::string_view TokenKindName(int kind);
+
+class TSynIrc : public TSynCustomHighlighter {
+ public:
+  // The value of the range byte when nothing is open, which is at the end of every line.
+  static constexpr int kRangeNothingOpen = 4;
+
+  // The built-in values: no word, no colour, CommentAttri italic, KeyAttri bold.
+  TSynIrc();
+  ~TSynIrc() override;
+
+  TSynHighlighterAttributes* DefaultAttribute(int index) const override;
+  TSynIdentChars WordCharSet() const override { return FIdentifierChars; }
+  std::string LanguageLabel() const override { return "General"; }
+  bool AtLineEnd() const override { return FTokenKind == skLineEnd; }
+  int CurrentRange() const override { return FRange; }
+  std::string_view TokenText() const override;
+  TSynHighlighterAttributes* TokenAttribute() const override;
+  int TokenKind() const override { return FTokenKind; }
+  int TokenStart() const override { return static_cast<int>(FTokenStart); }
+  void NextToken() override;
+  // The line is copied, so the view need not outlive the call; a NUL ends it early. No rule
+  // needs the line number.
+  void BeginLine(std::string_view line, int lineNumber) override;
+  void RestoreRange(int range) override { FRange = static_cast<std::uint8_t>(range); }
+  void ClearRange() override { FRange = kRangeNothingOpen; }
+
+  // The attribute that paints tokens of the kind; none for skLineEnd.
+  TSynHighlighterAttributes* AttributeOfKind(int kind) const;
+
+  TSynHighlighterAttributes* CommentAttri() const { return FCommentAttri; }
+  TSynHighlighterAttributes* IdentifierAttri() const { return FIdentifierAttri; }
+  TSynHighlighterAttributes* KeyAttri() const { return FKeyAttri; }
+  TSynHighlighterAttributes* NumberAttri() const { return FNumberAttri; }
+  TSynHighlighterAttributes* SpaceAttri() const { return FSpaceAttri; }
+  TSynHighlighterAttributes* StringAttri() const { return FStringAttri; }
+  TSynHighlighterAttributes* SymbolAttri() const { return FSymbolAttri; }
+  TSynHighlighterAttributes* PreprocessorAttri() const { return FPreprocessorAttri; }
+  TSynHighlighterAttributes* DollarIdentAttri() const { return FDollarIdentAttri; }
+  TSynHighlighterAttributes* VariableAttri() const { return FVariableAttri; }
+  TSynHighlighterAttributes* IRCCommandsAttri() const { return FIRCCommandsAttri; }
+
+  bool DetectPreprocessor() const { return FDetectPreprocessor; }
+  // Notifies the editors when the value changes.
+  void SetDetectPreprocessor(bool value);
+
+  // The members in ascending order, one byte each. Setting does not notify: the scanner does
+  // not use the set, and the editor reads it whenever it looks for word boundaries.
+  std::string IdentifierChars() const;
+  void SetIdentifierChars(std::string_view chars);
+
+  // Replacing their contents does not notify the editors.
+  TSynWordList& KeyWords() { return FKeyWords; }
+  const TSynWordList& KeyWords() const { return FKeyWords; }
+  TSynWordList& IRCCommands() { return FIRCCommands; }
+  const TSynWordList& IRCCommands() const { return FIRCCommands; }
+
+  // 16-bit positions that only the scheme file carries; setting keeps the low 16 bits.
+  int Left() const { return FLeft; }
+  void SetLeft(int value) { FLeft = static_cast<std::uint16_t>(value); }
+  int Top() const { return FTop; }
+  void SetTop(int value) { FTop = static_cast<std::uint16_t>(value); }
+
+  const std::string& Name() const { return FName; }
+  void SetName(std::string value) { FName = std::move(value); }
+  int Tag() const { return FTag; }
+  void SetTag(int value) { FTag = value; }
+  const std::string& DefaultFilter() const { return FDefaultFilter; }
+  void SetDefaultFilter(std::string value) { FDefaultFilter = std::move(value); }
+
+  // Loading a scheme file renames the highlighter to "%s_%d" when this check says one of the
+  // program's windows already bears the name read; without a check the name is taken as read.
+  void SetNameInUse(std::function<bool(std::string_view)> check) { FNameInUse = std::move(check); }
+
+  // A missing file changes nothing. Each record read is applied at once; the first error
+  // stops the load and leaves what was applied before it.
+  void LoadSchemeFromFile(const std::string& fileName);
+  // Replaces the file atomically: a failed save leaves the previous file as it was.
+  void SaveSchemeToFile(const std::string& fileName) const;
+
+ private:
+  enum class TRule : std::uint8_t {
+    LineEnd,
+    Space,
+    LineFeed,
+    CarriageReturn,
+    String,
+    Hash,
+    DollarIdent,
+    Variable,
+    Symbol,
+    Word,
+    Number,
+    Comment,
+    OtherChar,
+  };
+
+  TSynHighlighterAttributes* AddAttri(std::string name, TFontStyles style = 0);
+  void BuildRuleTable();
+  unsigned char At(std::size_t offset) const { return static_cast<unsigned char>(FLine[offset]); }
+  void ScanWhile(const std::array<bool, 256>& chars);
+  void ScanString();
+  void ScanHash();
+  void ScanNumber();
+  void ScanComment();
+  void ScanWord();
+
+  TSynWordList FKeyWords;
+  TSynWordList FIRCCommands;
+  TSynHighlighterAttributes* FCommentAttri;
+  TSynHighlighterAttributes* FIdentifierAttri;
+  TSynHighlighterAttributes* FKeyAttri;
+  TSynHighlighterAttributes* FNumberAttri;
+  TSynHighlighterAttributes* FSpaceAttri;
+  TSynHighlighterAttributes* FStringAttri;
+  TSynHighlighterAttributes* FSymbolAttri;
+  TSynHighlighterAttributes* FPreprocessorAttri;
+  TSynHighlighterAttributes* FDollarIdentAttri;
+  TSynHighlighterAttributes* FVariableAttri;
+  TSynHighlighterAttributes* FIRCCommandsAttri;
+  bool FDetectPreprocessor = false;
+  TSynIdentChars FIdentifierChars;
+  std::uint16_t FLeft = 0;
+  std::uint16_t FTop = 0;
+  std::string FName;
+  int FTag = 0;
+  std::string FDefaultFilter;
+  std::function<bool(std::string_view)> FNameInUse;
+
+  std::array<TRule, 256> FRuleTable{};
+  std::string FLine;  // the current line, always followed by a NUL
+  std::size_t FRun = 0;
+  std::size_t FTokenStart = 0;
+  TScriptTokenKind FTokenKind = skLineEnd;
+  std::uint8_t FRange = kRangeNothingOpen;
+};
+
+// The main window's settings for its instance "Syn", applied after construction through the
+// same properties the scheme file uses, in the order the scheme file holds them.
+void ApplyMainWindowSettings(TSynIrc& syn);
+
+}  // namespace zolt

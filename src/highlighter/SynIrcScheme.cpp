@@ -1,0 +1,361 @@
+// The scheme file: the highlighter's published properties as records of the component stream.
+// Writing and the readable listing walk the same list of properties in the file's order;
+// reading looks each record's name up and applies it at once.
+#include "SynIrcScheme.h"
+
+#include <array>
+#include <cstdint>
+#include <filesystem>
+#include <stdexcept>
+#include <string_view>
+#include <system_error>
+
+#include "SynIrc.h"
+#include "platform/ComponentStream.h"
+#include "platform/FileIO.h"
+#include "platform/Messages.h"
+
+namespace zolt {
+namespace {
+
+constexpr std::string_view kClassName = "TSynIrc";
+
+struct StyleName {
+  TFontStyle style;
+  std::string_view name;
+};
+constexpr std::array<StyleName, 4> kStyleNames = {{{fsBold, "fsBold"},
+                                                   {fsItalic, "fsItalic"},
+                                                   {fsUnderline, "fsUnderline"},
+                                                   {fsStrikeOut, "fsStrikeOut"}}};
+
+struct AttributeProperty {
+  std::string_view name;
+  TSynHighlighterAttributes* (TSynIrc::*get)() const;
+};
+constexpr std::array<AttributeProperty, 11> kAttributeProperties = {{
+    {"CommentAttri", &TSynIrc::CommentAttri},
+    {"IdentifierAttri", &TSynIrc::IdentifierAttri},
+    {"KeyAttri", &TSynIrc::KeyAttri},
+    {"IRCCommandsAttri", &TSynIrc::IRCCommandsAttri},
+    {"NumberAttri", &TSynIrc::NumberAttri},
+    {"PreprocessorAttri", &TSynIrc::PreprocessorAttri},
+    {"SpaceAttri", &TSynIrc::SpaceAttri},
+    {"StringAttri", &TSynIrc::StringAttri},
+    {"SymbolAttri", &TSynIrc::SymbolAttri},
+    {"DollarIdentAttri", &TSynIrc::DollarIdentAttri},
+    {"VariableAttri", &TSynIrc::VariableAttri},
+}};
+
+struct WordListProperty {
+  std::string_view name;
+  TSynWordList& (TSynIrc::*get)();
+};
+constexpr std::array<WordListProperty, 2> kWordListProperties = {{
+    {"KeyWords", &TSynIrc::KeyWords},
+    {"IRCCommands", &TSynIrc::IRCCommands},
+}};
+
+template <typename Table>
+const typename Table::value_type* FindProperty(const Table& table, std::string_view name) {
+  for (const auto& property : table) {
+    if (property.name == name) return &property;
+  }
+  return nullptr;
+}
+
+// One callback per kind of value; every property is visited, whatever its value.
+class TPropertyVisitor {
+ public:
+  virtual void Integer(std::string_view name, std::int32_t value) = 0;
+  virtual void Text(std::string_view name, std::string_view value) = 0;
+  virtual void Boolean(std::string_view name, bool value) = 0;
+  virtual void Color(std::string_view name, TColor value) = 0;
+  virtual void Style(std::string_view name, TFontStyles value) = 0;
+  virtual void Words(std::string_view name, const TSynWordList& value) = 0;
+
+ protected:
+  ~TPropertyVisitor() = default;
+};
+
+void VisitAttribute(const TSynIrc& syn, std::string_view name, TPropertyVisitor& visitor) {
+  const TSynHighlighterAttributes& attribute =
+      *(syn.*(FindProperty(kAttributeProperties, name)->get))();
+  const std::string prefix = std::string(name) + ".";
+  visitor.Color(prefix + "Background", attribute.Background());
+  visitor.Color(prefix + "Foreground", attribute.Foreground());
+  visitor.Style(prefix + "Style", attribute.Style());
+}
+
+// The inherited properties first, then the highlighter's own in the order they are declared.
+void VisitProperties(const TSynIrc& syn, TPropertyVisitor& visitor) {
+  visitor.Integer("Tag", syn.Tag());
+  visitor.Text("DefaultFilter", syn.DefaultFilter());
+  VisitAttribute(syn, "CommentAttri", visitor);
+  visitor.Boolean("DetectPreprocessor", syn.DetectPreprocessor());
+  VisitAttribute(syn, "IdentifierAttri", visitor);
+  visitor.Text("IdentifierChars", syn.IdentifierChars());
+  VisitAttribute(syn, "KeyAttri", visitor);
+  visitor.Words("KeyWords.Strings", syn.KeyWords());
+  VisitAttribute(syn, "IRCCommandsAttri", visitor);
+  visitor.Words("IRCCommands.Strings", syn.IRCCommands());
+  for (std::string_view name : {"NumberAttri", "PreprocessorAttri", "SpaceAttri", "StringAttri",
+                                "SymbolAttri", "DollarIdentAttri", "VariableAttri"})
+    VisitAttribute(syn, name, visitor);
+  visitor.Integer("Left", syn.Left());
+  visitor.Integer("Top", syn.Top());
+}
+
+// Writes a record only when its value differs from the default, which a later load then
+// leaves alone; the flag is the exception and is always written.
+class TRecordWriter final : public TPropertyVisitor {
+ public:
+  explicit TRecordWriter(TComponentWriter& writer) : FWriter(writer) {}
+
+  void Integer(std::string_view name, std::int32_t value) override {
+    if (value == 0) return;
+    FWriter.WritePropName(name);
+    FWriter.WriteInteger(value);
+  }
+  void Text(std::string_view name, std::string_view value) override {
+    if (value.empty()) return;
+    FWriter.WritePropName(name);
+    FWriter.WriteString(value);
+  }
+  void Boolean(std::string_view name, bool value) override {
+    FWriter.WritePropName(name);
+    FWriter.WriteBoolean(value);
+  }
+  void Color(std::string_view name, TColor value) override {
+    if (value == clNone) return;
+    FWriter.WritePropName(name);
+    if (const auto colorName = ColorName(value)) {
+      FWriter.WriteIdent(*colorName);
+    } else {
+      FWriter.WriteInteger(value);
+    }
+  }
+  void Style(std::string_view name, TFontStyles value) override {
+    if (value == 0) return;
+    std::vector<std::string_view> members;
+    for (const StyleName& style : kStyleNames) {
+      if (value & style.style) members.push_back(style.name);
+    }
+    FWriter.WritePropName(name);
+    FWriter.WriteSet(members);
+  }
+  void Words(std::string_view name, const TSynWordList& value) override {
+    if (value.Count() == 0) return;
+    FWriter.WritePropName(name);
+    FWriter.WriteListBegin();
+    for (const std::string& word : value.Words())
+      FWriter.WriteString(word);
+    FWriter.WriteListEnd();
+  }
+
+ private:
+  TComponentWriter& FWriter;
+};
+
+std::string Quoted(std::string_view text) {
+  std::string quoted = "'";
+  for (const char c : text) {
+    if (c == '\'') quoted += '\'';
+    quoted += c;
+  }
+  return quoted + "'";
+}
+
+class TListingWriter final : public TPropertyVisitor {
+ public:
+  const std::string& Listing() const { return FListing; }
+
+  void Integer(std::string_view name, std::int32_t value) override {
+    Line(name, std::to_string(value));
+  }
+  void Text(std::string_view name, std::string_view value) override { Line(name, Quoted(value)); }
+  void Boolean(std::string_view name, bool value) override { Line(name, value ? "True" : "False"); }
+  void Color(std::string_view name, TColor value) override {
+    const auto colorName = ColorName(value);
+    Line(name, colorName ? std::string(*colorName) : std::to_string(value));
+  }
+  void Style(std::string_view name, TFontStyles value) override {
+    std::string members;
+    for (const StyleName& style : kStyleNames) {
+      if (!(value & style.style)) continue;
+      if (!members.empty()) members += ", ";
+      members += style.name;
+    }
+    Line(name, "[" + members + "]");
+  }
+  void Words(std::string_view name, const TSynWordList& value) override {
+    std::string words;
+    for (const std::string& word : value.Words()) {
+      if (!words.empty()) words += ", ";
+      words += Quoted(word);
+    }
+    Line(name, "(" + words + ")");
+  }
+
+  void Line(std::string_view name, std::string_view value) {
+    FListing.append(name).append(" = ").append(value).append("\n");
+  }
+
+ private:
+  std::string FListing;
+};
+
+[[noreturn]] void InvalidValue() {
+  RaiseError("Invalid property value", {});
+}
+[[noreturn]] void NoSuchProperty() {
+  RaiseError("Property does not exist", {});
+}
+
+TColor ReadColor(TComponentReader& reader) {
+  if (reader.NextValue() != TValueType::vaIdent) return reader.ReadInteger();
+  const auto color = ColorFromName(reader.ReadIdent());
+  if (!color) InvalidValue();
+  return *color;
+}
+
+// Member names other than the four styles are skipped.
+TFontStyles ReadStyle(TComponentReader& reader) {
+  TFontStyles styles = 0;
+  for (const std::string& member : reader.ReadSet()) {
+    for (const StyleName& style : kStyleNames) {
+      if (member == style.name) styles |= style.style;
+    }
+  }
+  return styles;
+}
+
+bool ReadFlag(TComponentReader& reader) {
+  if (reader.NextValue() != TValueType::vaIdent) return reader.ReadBoolean();
+  const std::string name = reader.ReadIdent();
+  if (name != "False" && name != "True") InvalidValue();
+  return name == "True";
+}
+
+// Each word is in the list as soon as it is read, so an error leaves the words before it.
+void ReadWords(TComponentReader& reader, TSynWordList& list) {
+  reader.ReadListBegin();
+  list.Clear();
+  while (!reader.EndOfList())
+    list.Add(reader.ReadString());
+}
+
+void ApplyAttributeValue(TComponentReader& reader, TSynHighlighterAttributes& attribute,
+                         std::string_view property) {
+  if (property == "Background") {
+    attribute.SetBackground(ReadColor(reader));
+  } else if (property == "Foreground") {
+    attribute.SetForeground(ReadColor(reader));
+  } else if (property == "Style") {
+    attribute.SetStyle(ReadStyle(reader));
+  } else {
+    NoSuchProperty();
+  }
+}
+
+void ApplyPath(TComponentReader& reader, TSynIrc& syn, std::string_view owner,
+               std::string_view property) {
+  if (property.find('.') != std::string_view::npos) RaiseError("Invalid property path", {});
+  if (const auto* attribute = FindProperty(kAttributeProperties, owner)) {
+    ApplyAttributeValue(reader, *(syn.*(attribute->get))(), property);
+  } else if (const auto* list = FindProperty(kWordListProperties, owner)) {
+    if (property != "Strings") NoSuchProperty();
+    ReadWords(reader, (syn.*(list->get))());
+  } else {
+    RaiseError("Invalid property path", {});
+  }
+}
+
+void ApplyProperty(TComponentReader& reader, TSynIrc& syn, std::string_view name) {
+  if (name == "DetectPreprocessor") {
+    syn.SetDetectPreprocessor(ReadFlag(reader));
+  } else if (name == "IdentifierChars") {
+    syn.SetIdentifierChars(reader.ReadString());
+  } else if (name == "Left") {
+    syn.SetLeft(reader.ReadInteger());
+  } else if (name == "Top") {
+    syn.SetTop(reader.ReadInteger());
+  } else if (name == "Tag") {
+    syn.SetTag(reader.ReadInteger());
+  } else if (name == "DefaultFilter") {
+    syn.SetDefaultFilter(reader.ReadString());
+  } else {
+    NoSuchProperty();
+  }
+}
+
+void ApplyRecord(TComponentReader& reader, TSynIrc& syn, std::string_view name) {
+  const std::size_t dot = name.find('.');
+  if (dot == std::string_view::npos) {
+    ApplyProperty(reader, syn, name);
+  } else {
+    ApplyPath(reader, syn, name.substr(0, dot), name.substr(dot + 1));
+  }
+}
+
+// A file that ends before a record's name gives the bare read error; an error inside a record,
+// its name included, names the record.
+void ReadRecord(TComponentReader& reader, TSynIrc& syn) {
+  std::string name;
+  try {
+    name = reader.ReadShortString();
+    ApplyRecord(reader, syn, name);
+  } catch (const std::runtime_error& error) {
+    RaiseError("Error reading %s%s%s: %s", {syn.Name(), ".", name, error.what()});
+  }
+}
+
+bool FileExists(const std::string& fileName) {
+  std::error_code error;
+  return std::filesystem::exists(fileName, error);
+}
+
+}  // namespace
+
+void TSynIrc::LoadSchemeFromFile(const std::string& fileName) {
+  if (!FileExists(fileName)) return;
+  const std::optional<std::string> bytes = ReadWholeFile(fileName);
+  if (!bytes) RaiseError("Cannot open file %s", {fileName});
+  TComponentReader reader(*bytes);
+  reader.ReadSignature();
+  reader.ReadShortString();  // any class name will do
+  std::string name = reader.ReadShortString();
+  if (FNameInUse && FNameInUse(name)) {
+    std::string unique;
+    for (int n = 1; unique.empty() || FNameInUse(unique); ++n)
+      unique = FormatMessage("%s_%d", {name, std::to_string(n)});
+    name = std::move(unique);
+  }
+  SetName(std::move(name));
+  while (!reader.EndOfList())
+    ReadRecord(reader, *this);
+  // The list of owned components: the program never writes one, and none belongs to us, so
+  // only its presence is required.
+  reader.ReadByte();
+}
+
+void TSynIrc::SaveSchemeToFile(const std::string& fileName) const {
+  TComponentWriter writer;
+  writer.WriteHeader(kClassName, Name());
+  TRecordWriter records(writer);
+  VisitProperties(*this, records);
+  writer.WriteListEnd();  // the properties
+  writer.WriteListEnd();  // the owned components: none
+  if (!WriteFileAtomically(fileName, writer.Bytes())) {
+    RaiseError("Cannot create file %s", {fileName});
+  }
+}
+
+std::string DescribeScheme(const TSynIrc& syn) {
+  TListingWriter listing;
+  listing.Line("Name", syn.Name());
+  VisitProperties(syn, listing);
+  return listing.Listing();
+}
+
+}  // namespace zolt

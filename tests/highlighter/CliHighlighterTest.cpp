@@ -1,0 +1,108 @@
+// zoltscript tokens, scheme and export against the golden files in tests/data/highlighter
+// (refresh-goldens.sh rewrites them), and their errors.
+#include <gtest/gtest.h>
+
+#include "highlighter/SynIrc.h"
+#include "support/CliRunner.h"
+#include "support/TestFiles.h"
+
+namespace zolt {
+namespace {
+
+using test::ReadBytes;
+using test::RunZoltscript;
+
+std::string Data(std::string_view name) {
+  return std::string(ZOLT_HIGHLIGHTER_DATA) + "/" + std::string(name);
+}
+
+// The third record names a property the highlighter does not have.
+std::string FailingScheme(const test::ScratchDir& dir) {
+  return dir.Write("bad.sch", std::string("TPF0\x07TSynIrc\x03Syn", 16) +
+                                  "\x12"
+                                  "DetectPreprocessor\x09"
+                                  "\x04Left\x02\x05" +
+                                  "\x03"
+                                  "Foo\x02\x01" +
+                                  std::string(2, '\0'));
+}
+
+TEST(CliTokens, DumpsEveryLineWithTheStartUpSettings) {
+  const auto result = RunZoltscript({"tokens"}, ReadBytes(Data("tokens.txt")));
+  EXPECT_EQ(result.exitCode, 0);
+  EXPECT_EQ(result.out, ReadBytes(Data("tokens.expected")));
+}
+
+TEST(CliTokens, SchemeFileChangesListsAndFlag) {
+  test::ScratchDir dir;
+  TSynIrc syn;
+  syn.SetName("Syn");
+  syn.SetDetectPreprocessor(true);
+  syn.KeyWords().Assign({"echo"});
+  syn.SaveSchemeToFile(dir.Path("p.sch"));
+  const auto result = RunZoltscript({"tokens", "--scheme", dir.Path("p.sch")}, "echo #x ping\n");
+  EXPECT_EQ(result.exitCode, 0);
+  EXPECT_EQ(result.out, "skKey:0:4 skSpace:4:1 skPreprocessor:5:7 skLineEnd:12:0\n");
+
+  const auto failed = RunZoltscript({"tokens", "--scheme", FailingScheme(dir)}, "x\n");
+  EXPECT_EQ(failed.exitCode, 2);
+  EXPECT_EQ(failed.LastErrorLine(), "Error reading Syn.Foo: Property does not exist");
+}
+
+TEST(CliScheme, DefaultsAndShow) {
+  test::ScratchDir dir;
+  const auto written = RunZoltscript({"scheme", "defaults", dir.Path("d.sch")});
+  EXPECT_EQ(written.exitCode, 0);
+  EXPECT_EQ(ReadBytes(dir.Path("d.sch")), ReadBytes(Data("default.sch")));
+  const auto shown = RunZoltscript({"scheme", "show", Data("default.sch")});
+  EXPECT_EQ(shown.exitCode, 0);
+  EXPECT_EQ(shown.out, ReadBytes(Data("default.show.expected")));
+}
+
+TEST(CliScheme, ResaveWritesAfterAnErrorOnlyWhenPartial) {
+  test::ScratchDir dir;
+  const std::string bad = FailingScheme(dir);
+  const auto refused = RunZoltscript({"scheme", "resave", bad, dir.Path("whole.sch")});
+  EXPECT_EQ(refused.exitCode, 2);
+  EXPECT_EQ(refused.LastErrorLine(), "Error reading Syn.Foo: Property does not exist");
+  EXPECT_TRUE(ReadBytes(dir.Path("whole.sch")).empty());
+
+  const auto partial = RunZoltscript({"scheme", "resave", "--partial", bad, dir.Path("part.sch")});
+  EXPECT_EQ(partial.exitCode, 2);
+  EXPECT_EQ(partial.LastErrorLine(), "Error reading Syn.Foo: Property does not exist");
+  const auto shown = RunZoltscript({"scheme", "show", dir.Path("part.sch")});
+  EXPECT_NE(shown.out.find("DetectPreprocessor = True\n"), std::string::npos);
+  EXPECT_NE(shown.out.find("Left = 5\n"), std::string::npos);
+
+  EXPECT_EQ(RunZoltscript({"scheme", "resave", Data("default.sch"), dir.Path("same.sch")}).exitCode,
+            0);
+  EXPECT_EQ(ReadBytes(dir.Path("same.sch")), ReadBytes(Data("default.sch")));
+}
+
+TEST(CliExport, WritesAHighlightedPage) {
+  const auto ini = RunZoltscript({"export", "--html", Data("script.ini"), "script"});
+  EXPECT_EQ(ini.exitCode, 0);
+  EXPECT_EQ(ini.out, ReadBytes(Data("script.expected.html")));
+
+  test::ScratchDir dir;
+  const auto plain = RunZoltscript(
+      {"export", "--html", dir.Write("a.txt", "echo <b>\r\n;x\r\n"), "--scheme", "/none.sch"});
+  EXPECT_EQ(plain.exitCode, 0);
+  EXPECT_NE(plain.out.find("<pre>\necho &lt;b&gt;\n<span class=\"skComment\">;x</span>\n</pre>"),
+            std::string::npos);
+}
+
+TEST(CliHighlighterTools, Errors) {
+  const auto missing = RunZoltscript({"export", "--html", "/nonexistent/a.txt"});
+  EXPECT_EQ(missing.exitCode, 2);
+  EXPECT_EQ(missing.LastErrorLine(), "Cannot open file /nonexistent/a.txt");
+  EXPECT_EQ(RunZoltscript({"export", Data("script.ini")}).exitCode, 2);
+  EXPECT_EQ(RunZoltscript({"scheme", "bogus", "x"}).exitCode, 2);
+  EXPECT_EQ(RunZoltscript({"scheme", "show", "--partial", "x"}).exitCode, 2);
+  const auto unwritable = RunZoltscript({"scheme", "defaults", "/nonexistent/d.sch"});
+  EXPECT_EQ(unwritable.exitCode, 2);
+  EXPECT_EQ(unwritable.LastErrorLine(), "Cannot create file /nonexistent/d.sch");
+}
+
+}  // namespace
+}  // namespace zolt

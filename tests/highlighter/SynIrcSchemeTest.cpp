@@ -1,0 +1,361 @@
+// The scheme file: the main window's file byte for byte, load after save, what is not
+// written, each load error, hostile files, and the notifications that settings send.
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <random>
+
+#include "highlighter/SynIrc.h"
+#include "highlighter/SynIrcScheme.h"
+#include "support/TestFiles.h"
+
+namespace zolt {
+namespace {
+
+using test::ReadBytes;
+using test::ScratchDir;
+
+// Stream pieces spelled out by hand, independent of the writer under test.
+std::string Short(std::string_view text) {
+  return static_cast<char>(text.size()) + std::string(text);
+}
+std::string Int32(std::uint32_t value) {
+  std::string bytes;
+  for (int i = 0; i < 4; ++i)
+    bytes += static_cast<char>((value >> (8 * i)) & 0xFF);
+  return bytes;
+}
+std::string Ident(std::string_view name) {
+  return "\x07" + Short(name);
+}
+std::string Set(std::string_view member) {
+  return "\x0b" + Short(member) + '\0';
+}
+std::string Text(std::string_view text) {
+  return "\x06" + Short(text);
+}
+const std::string kHeader = "TPF0" + Short("TSynIrc") + Short("Syn");
+std::string SchemeFile(const std::string& records) {
+  return kHeader + records + '\0' + '\0';
+}
+
+std::string DefaultIdentifierChars() {
+  std::string chars;
+  for (int c = 0x21; c <= 0xFF; ++c)
+    chars += static_cast<char>(c);
+  return chars;
+}
+
+const std::string kMainWindowFile = SchemeFile(
+    Short("CommentAttri.Style") + Set("fsItalic") + Short("DetectPreprocessor") + "\x08" +
+    Short("IdentifierChars") + Text(DefaultIdentifierChars()) + Short("KeyAttri.Background") +
+    Ident("clGreen") + Short("KeyAttri.Style") + Set("fsBold") + Short("KeyWords.Strings") +
+    "\x01" + Text("FINGER") + Text("PING") + '\0' + Short("IRCCommandsAttri.Background") +
+    Ident("clRed") + Short("IRCCommandsAttri.Foreground") + Ident("clYellow") +
+    Short("IRCCommandsAttri.Style") + Set("fsStrikeOut") + Short("IRCCommands.Strings") + "\x01" +
+    Text("/CTCP") + Text("/MSG") + '\0' + Short("StringAttri.Background") + "\x04" +
+    Int32(8421440) + Short("StringAttri.Foreground") + "\x04" + Int32(4227200) +
+    Short("StringAttri.Style") + Set("fsItalic") + Short("DollarIdentAttri.Background") +
+    Ident("clAqua") + Short("VariableAttri.Background") + Ident("clRed") + Short("Left") +
+    std::string("\x03\xd8\x00", 3) + Short("Top") + "\x02\x58");
+
+std::string FixturePath(std::string_view name) {
+  return std::string(ZOLT_HIGHLIGHTER_DATA) + "/" + std::string(name);
+}
+
+class SchemeTest : public testing::Test {
+ protected:
+  SchemeTest() { ApplyMainWindowSettings(FSyn); }
+
+  // The error text of loading the bytes into FSyn, or "" when the load succeeds.
+  std::string LoadError(const std::string& bytes) {
+    try {
+      FSyn.LoadSchemeFromFile(FDir.Write("s.sch", bytes));
+    } catch (const std::runtime_error& error) {
+      return error.what();
+    }
+    return {};
+  }
+
+  static std::string MainWindowListing() {
+    TSynIrc syn;
+    ApplyMainWindowSettings(syn);
+    return DescribeScheme(syn);
+  }
+
+  ScratchDir FDir;
+  TSynIrc FSyn;
+};
+
+TEST_F(SchemeTest, MainWindowSettingsWriteTheDescribed707Bytes) {
+  ASSERT_EQ(kMainWindowFile.size(), 707u);
+  const std::vector<std::pair<std::string, std::size_t>> offsets = {{"CommentAttri.Style", 16},
+                                                                    {"DetectPreprocessor", 46},
+                                                                    {"IdentifierChars", 66},
+                                                                    {"KeyAttri.Background", 307},
+                                                                    {"KeyWords.Strings", 360},
+                                                                    {"IRCCommands.Strings", 503},
+                                                                    {"StringAttri.Background", 538},
+                                                                    {"Left", 691},
+                                                                    {"Top", 699}};
+  for (const auto& [record, offset] : offsets)
+    EXPECT_EQ(kMainWindowFile.find(Short(record)), offset) << record;
+
+  FSyn.SaveSchemeToFile(FDir.Path("out.sch"));
+  EXPECT_EQ(ReadBytes(FDir.Path("out.sch")), kMainWindowFile);
+  EXPECT_EQ(ReadBytes(FixturePath("default.sch")), kMainWindowFile);
+}
+
+TEST_F(SchemeTest, LoadAfterSaveGivesTheSameSettings) {
+  FSyn.CommentAttri()->SetBackground(clMaroon);
+  FSyn.CommentAttri()->SetForeground(clWindowText);
+  FSyn.IdentifierAttri()->SetForeground(RGBColor(1, 2, 3));
+  FSyn.NumberAttri()->SetStyle(fsBold | fsUnderline | fsStrikeOut);
+  FSyn.SpaceAttri()->SetBackground(clBlack);
+  FSyn.SetDetectPreprocessor(true);
+  FSyn.SetIdentifierChars("ab'\x01\xff");
+  FSyn.KeyWords().Assign({"zeta", std::string(300, 'w'), "\xe9t\xe9", ""});
+  FSyn.IRCCommands().Assign({"/join"});
+  FSyn.SetLeft(40000);
+  FSyn.SetTop(-1);
+  FSyn.SetTag(-70000);
+  FSyn.SetDefaultFilter("Scripts (*.ini)|*.ini");
+  const std::string path = FDir.Path("round.sch");
+  FSyn.SaveSchemeToFile(path);
+
+  TSynIrc loaded;
+  ApplyMainWindowSettings(loaded);
+  loaded.LoadSchemeFromFile(path);
+  EXPECT_EQ(DescribeScheme(loaded), DescribeScheme(FSyn));
+  EXPECT_EQ(loaded.Top(), 65535);
+}
+
+TEST_F(SchemeTest, DefaultValuesAreNotWrittenSoTheMainWindowSettingsComeBack) {
+  for (TSynHighlighterAttributes* attribute :
+       {FSyn.CommentAttri(), FSyn.KeyAttri(), FSyn.StringAttri(), FSyn.IRCCommandsAttri()}) {
+    attribute->SetStyle(0);
+  }
+  FSyn.KeyAttri()->SetBackground(clNone);
+  FSyn.KeyWords().Clear();
+  FSyn.SetIdentifierChars("");
+  FSyn.SetLeft(0);
+  const std::string path = FDir.Path("cleared.sch");
+  FSyn.SaveSchemeToFile(path);
+  const std::string bytes = ReadBytes(path);
+  for (const char* record : {"CommentAttri.Style", "KeyAttri", "StringAttri.Style",
+                             "IRCCommandsAttri.Style", "KeyWords", "IdentifierChars", "Left"})
+    EXPECT_EQ(bytes.find(record), std::string::npos) << record;
+  EXPECT_NE(bytes.find("DetectPreprocessor\x08"), std::string::npos);
+
+  TSynIrc atNextStart;
+  ApplyMainWindowSettings(atNextStart);
+  atNextStart.LoadSchemeFromFile(path);
+  EXPECT_EQ(DescribeScheme(atNextStart), MainWindowListing());
+}
+
+TEST_F(SchemeTest, HandMadeFileChangesOnlyWhatItHolds) {
+  EXPECT_EQ(LoadError(SchemeFile(Short("KeyAttri.Background") + Ident("CLBLUE"))), "");
+  EXPECT_EQ(FSyn.KeyAttri()->Background(), clBlue);
+  FSyn.KeyAttri()->SetBackground(clGreen);
+  EXPECT_EQ(DescribeScheme(FSyn), MainWindowListing());
+}
+
+TEST_F(SchemeTest, RecordsInAnyOrderAndOtherValueForms) {
+  const std::string records =
+      Short("Top") + "\x02\x07" + Short("DetectPreprocessor") + Ident("True") +
+      Short("IRCCommands.Strings") + "\x01" + Text("/b") + Text("/A") + Text("/a") + '\0' +
+      Short("Left") + "\x04" + Int32(0x12345678) + Short("NumberAttri.Style") + "\x0b" +
+      Short("fsUnderline") + Short("fsHuge") + Short("fsBold") + '\0' +
+      Short("SymbolAttri.Foreground") + "\x02\x05" + Short("IdentifierChars") + "\x0c" + Int32(3) +
+      "zyx" + Short("Tag") + std::string("\x03\x00\x80", 3);
+  // A flag byte with a position before the class name is skipped.
+  const std::string file =
+      "TPF0\xf2\x02\x03" + Short("Other") + Short("Syn") + records + '\0' + '\0';
+  EXPECT_EQ(LoadError(file), "");
+  EXPECT_EQ(FSyn.Top(), 7);
+  EXPECT_TRUE(FSyn.DetectPreprocessor());
+  EXPECT_EQ(FSyn.IRCCommands().Words(), (std::vector<std::string>{"/A", "/b"}));
+  EXPECT_EQ(FSyn.Left(), 0x5678);
+  EXPECT_EQ(FSyn.NumberAttri()->Style(), fsBold | fsUnderline);
+  EXPECT_EQ(FSyn.SymbolAttri()->Foreground(), 5);
+  EXPECT_EQ(FSyn.IdentifierChars(), "xyz");
+  EXPECT_EQ(FSyn.Tag(), -32768);
+}
+
+struct LoadErrorCase {
+  const char* name;
+  std::string file;
+  std::string message;
+};
+
+class SchemeLoadError : public SchemeTest, public testing::WithParamInterface<LoadErrorCase> {};
+
+TEST_P(SchemeLoadError, ReportsTheProgramsText) {
+  EXPECT_EQ(LoadError(GetParam().file), GetParam().message);
+}
+
+const std::string kLeft = Short("Left") + "\x02\x05";
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, SchemeLoadError,
+    testing::Values(
+        LoadErrorCase{"EmptyFile", "", "Stream read error"},
+        LoadErrorCase{"WrongSignature", "TPF1" + Short("TSynIrc"), "Invalid stream format"},
+        LoadErrorCase{"CutInTheHeader", "TPF0" + Short("TSyn"), "Stream read error"},
+        LoadErrorCase{"CutBeforeARecordName", kHeader + kLeft, "Stream read error"},
+        LoadErrorCase{"CutInsideARecordName", kHeader + "\x04Le",
+                      "Error reading Syn.: Stream read error"},
+        LoadErrorCase{"CutInsideAValue", kHeader + Short("Left") + "\x03\xd8",
+                      "Error reading Syn.Left: Stream read error"},
+        LoadErrorCase{"LengthBeyondTheFile",
+                      kHeader + Short("IdentifierChars") + "\x0c" + Int32(0xFFFFFFF0) + "ab",
+                      "Error reading Syn.IdentifierChars: Stream read error"},
+        LoadErrorCase{"NoEndOfOwnedComponents", kHeader + kLeft + '\0', "Stream read error"},
+        LoadErrorCase{"UnknownProperty", SchemeFile(kLeft + Short("Foo") + "\x02\x01"),
+                      "Error reading Syn.Foo: Property does not exist"},
+        LoadErrorCase{"NameIsNoRecord", SchemeFile(Short("Name") + Text("X")),
+                      "Error reading Syn.Name: Property does not exist"},
+        LoadErrorCase{"AttributeWithoutDot", SchemeFile(Short("KeyAttri") + "\x02\x01"),
+                      "Error reading Syn.KeyAttri: Property does not exist"},
+        LoadErrorCase{"UnknownAttributeProperty",
+                      SchemeFile(Short("KeyAttri.Foo") + Ident("clRed")),
+                      "Error reading Syn.KeyAttri.Foo: Property does not exist"},
+        LoadErrorCase{"UnknownListProperty", SchemeFile(Short("KeyWords.Text") + Text("a")),
+                      "Error reading Syn.KeyWords.Text: Property does not exist"},
+        LoadErrorCase{"UnknownOwner", SchemeFile(Short("Foo.Background") + Ident("clRed")),
+                      "Error reading Syn.Foo.Background: Invalid property path"},
+        LoadErrorCase{"TwoDots", SchemeFile(Short("KeyAttri.Background.X") + Ident("clRed")),
+                      "Error reading Syn.KeyAttri.Background.X: Invalid property path"},
+        LoadErrorCase{"NoSuchColourName",
+                      SchemeFile(Short("KeyAttri.Background") + Ident("clPink")),
+                      "Error reading Syn.KeyAttri.Background: Invalid property value"},
+        LoadErrorCase{"ColourAsText", SchemeFile(Short("KeyAttri.Foreground") + Text("clRed")),
+                      "Error reading Syn.KeyAttri.Foreground: Invalid property value"},
+        LoadErrorCase{"StyleNotASet", SchemeFile(Short("KeyAttri.Style") + Ident("fsBold")),
+                      "Error reading Syn.KeyAttri.Style: Invalid property value"},
+        LoadErrorCase{"FlagInLowerCase", SchemeFile(Short("DetectPreprocessor") + Ident("true")),
+                      "Error reading Syn.DetectPreprocessor: Invalid property value"},
+        LoadErrorCase{"FlagAsInteger", SchemeFile(Short("DetectPreprocessor") + "\x02\x01"),
+                      "Error reading Syn.DetectPreprocessor: Invalid property value"},
+        LoadErrorCase{"CharsAsIdentifier", SchemeFile(Short("IdentifierChars") + Ident("abc")),
+                      "Error reading Syn.IdentifierChars: Invalid property value"},
+        LoadErrorCase{"WordsNotAList", SchemeFile(Short("KeyWords.Strings") + Text("a")),
+                      "Error reading Syn.KeyWords.Strings: Invalid property value"},
+        LoadErrorCase{"PositionAsText", SchemeFile(Short("Top") + Text("1")),
+                      "Error reading Syn.Top: Invalid property value"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(SchemeTest, ErrorKeepsWhatWasReadBeforeAndReadsNoFurther) {
+  const std::string records = Short("DetectPreprocessor") + "\x09" + kLeft + Short("Foo") +
+                              "\x02\x01" + Short("Top") + "\x02\x09";
+  EXPECT_EQ(LoadError(SchemeFile(records)), "Error reading Syn.Foo: Property does not exist");
+  EXPECT_TRUE(FSyn.DetectPreprocessor());
+  EXPECT_EQ(FSyn.Left(), 5);
+  EXPECT_EQ(FSyn.Top(), 88);
+
+  const std::string words = Short("KeyWords.Strings") + "\x01" + Text("b") + Text("a") + "\x02\x01";
+  EXPECT_EQ(LoadError(SchemeFile(words)),
+            "Error reading Syn.KeyWords.Strings: Invalid property value");
+  EXPECT_EQ(FSyn.KeyWords().Words(), (std::vector<std::string>{"a", "b"}));
+}
+
+TEST_F(SchemeTest, MissingFileChangesNothingAndAFolderCannotBeOpened) {
+  FSyn.LoadSchemeFromFile(FDir.Path("none.sch"));
+  EXPECT_EQ(DescribeScheme(FSyn), MainWindowListing());
+  EXPECT_EQ(LoadError(""), "Stream read error");
+  const std::string folder = FDir.Path("");
+  try {
+    FSyn.LoadSchemeFromFile(folder);
+    ADD_FAILURE() << "a folder loaded";
+  } catch (const std::runtime_error& error) {
+    EXPECT_EQ(std::string(error.what()), "Cannot open file " + folder);
+  }
+}
+
+TEST_F(SchemeTest, EveryTruncationOfTheFileIsAnError) {
+  for (std::size_t length = 0; length < kMainWindowFile.size(); ++length) {
+    TSynIrc syn;
+    EXPECT_THROW(syn.LoadSchemeFromFile(FDir.Write("cut.sch", kMainWindowFile.substr(0, length))),
+                 std::runtime_error)
+        << length;
+  }
+}
+
+TEST_F(SchemeTest, RandomBytesAfterTheSignatureLoadOrFail) {
+  std::mt19937 random(20240);
+  for (int round = 0; round < 3000; ++round) {
+    // Half of the rounds start from a valid header so that records get parsed too.
+    std::string bytes = round % 2 ? kHeader : std::string("TPF0");
+    const std::size_t extra = random() % 64;
+    for (std::size_t i = 0; i < extra; ++i)
+      bytes += static_cast<char>(random() % (round % 4 < 2 ? 256 : 16));
+    TSynIrc syn;
+    try {
+      syn.LoadSchemeFromFile(FDir.Write("noise.sch", bytes));
+    } catch (const std::runtime_error&) {
+    }
+  }
+}
+
+TEST_F(SchemeTest, RenamesWhenAWindowBearsTheName) {
+  FSyn.SetNameInUse([](std::string_view name) { return name == "Syn" || name == "Syn_1"; });
+  EXPECT_EQ(LoadError(SchemeFile(Short("Foo") + "\x02\x01")),
+            "Error reading Syn_2.Foo: Property does not exist");
+  EXPECT_EQ(FSyn.Name(), "Syn_2");
+}
+
+TEST_F(SchemeTest, FailedSaveKeepsThePreviousFile) {
+  const std::string path = FDir.Write("keep.sch", "previous");
+  const pid_t child = ::fork();
+  if (child == 0) {
+    std::signal(SIGXFSZ, SIG_IGN);
+    const rlimit limit{100, 100};
+    ::setrlimit(RLIMIT_FSIZE, &limit);
+    try {
+      FSyn.SaveSchemeToFile(path);
+    } catch (const std::runtime_error& error) {
+      ::_exit(std::string(error.what()) == "Cannot create file " + path ? 0 : 2);
+    }
+    ::_exit(1);
+  }
+  int status = 0;
+  ::waitpid(child, &status, 0);
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+  EXPECT_EQ(ReadBytes(path), "previous");
+}
+
+class CountingClient : public TSynHighlighterClient {
+ public:
+  void HighlighterChanged(TSynCustomHighlighter*) override { ++FChanges; }
+  void HighlighterDestroyed(TSynCustomHighlighter*) override {}
+  int FChanges = 0;
+};
+
+TEST_F(SchemeTest, OnlyRealChangesOfAttributesAndTheFlagNotify) {
+  CountingClient client;
+  FSyn.HookClient(&client);
+  FSyn.KeyAttri()->SetBackground(clGreen);
+  FSyn.SetDetectPreprocessor(false);
+  FSyn.SetIdentifierChars("abc");
+  FSyn.KeyWords().Assign({"x"});
+  FSyn.SetLeft(1);
+  EXPECT_EQ(client.FChanges, 0);
+  FSyn.KeyAttri()->SetBackground(clBlue);
+  FSyn.KeyAttri()->SetForeground(clBlue);
+  FSyn.KeyAttri()->SetStyle(fsItalic);
+  FSyn.SetDetectPreprocessor(true);
+  EXPECT_EQ(client.FChanges, 4);
+  EXPECT_EQ(LoadError(SchemeFile(Short("KeyAttri.Background") + Ident("clBlue") +
+                                 Short("KeyAttri.Foreground") + Ident("clRed"))),
+            "");
+  EXPECT_EQ(client.FChanges, 5);
+  FSyn.UnhookClient(&client);
+}
+
+}  // namespace
+}  // namespace zolt
