@@ -1,0 +1,404 @@
+#include "PatternMatch.h"
+
+#include <algorithm>
+#include <array>
+#include <climits>
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
+#include <optional>
+#include <stdexcept>
+#include <utility>
+#include <vector>
+
+namespace zolt {
+namespace {
+
+constexpr char kLiteral = '@';
+constexpr char kAny = '.';
+constexpr char kStart = '^';
+constexpr char kEnd = '$';
+constexpr char kClass = '[';
+constexpr char kNegatedClass = '!';
+constexpr char kStar = '*';
+
+constexpr std::size_t kMaxClassLength = 255;
+
+// Only the ASCII letters have a partner in the other case.
+constexpr std::array<unsigned char, 256> kCasePartner = [] {
+  std::array<unsigned char, 256> table{};
+  for (int c = 0; c < 256; ++c)
+    table[c] = static_cast<unsigned char>(c);
+  for (int c = 'A'; c <= 'Z'; ++c) {
+    table[c] = static_cast<unsigned char>(c ^ 0x20);
+    table[c ^ 0x20] = static_cast<unsigned char>(c);
+  }
+  return table;
+}();
+
+// The characters that may stand at either end of a range in a class.
+constexpr std::array<std::uint8_t, 32> kRangeEndChars = [] {
+  std::array<std::uint8_t, 32> bits{};
+  const auto add = [&bits](int c) { bits[c >> 3] |= static_cast<std::uint8_t>(1u << (c & 7)); };
+  for (int c = 'A'; c <= 'Z'; ++c)
+    add(c);
+  for (int c = 'a'; c <= 'z'; ++c)
+    add(c);
+  for (int c = '0'; c <= '9'; ++c)
+    add(c);
+  add(' ');
+  return bits;
+}();
+
+unsigned char Byte(char c) {
+  return static_cast<unsigned char>(c);
+}
+
+bool IsRangeEnd(char c) {
+  return (kRangeEndChars[Byte(c) >> 3] >> (Byte(c) & 7)) & 1u;
+}
+
+// ---- Compiling ----
+
+// One character of the term with the escape rule: "\t" is a tab, "\x" is x, and a backslash
+// that ends the term stands for itself.
+char ReadEscaped(std::string_view term, std::size_t& i) {
+  if (term[i] == '\\' && i + 1 < term.size()) {
+    const char escaped = term[i + 1];
+    i += 2;
+    return escaped == 't' ? '\t' : escaped;
+  }
+  return term[i++];
+}
+
+// Every character strictly between the two ends, then the second end; equal ends add nothing.
+void AppendRange(char first, char second, std::string& list) {
+  const unsigned char low = std::min(Byte(first), Byte(second));
+  const unsigned char high = std::max(Byte(first), Byte(second));
+  if (low == high) return;
+  for (unsigned c = low + 1u; c < high; ++c)
+    list += static_cast<char>(c);
+  list += second;
+}
+
+// The count byte holds at most 255 characters. A longer list keeps its meaning in a form that
+// fits: without repeated characters, and when all 256 bytes remain, as "any character" or, for
+// a negated class, as an empty class.
+void AppendClass(char code, std::string list, std::string& compiled) {
+  if (list.size() > kMaxClassLength) {
+    std::array<bool, 256> seen{};
+    std::erase_if(list, [&seen](char c) { return std::exchange(seen[Byte(c)], true); });
+  }
+  if (list.size() > kMaxClassLength) {
+    compiled += code == kClass ? std::string(1, kAny) : std::string{kClass, '\0'};
+    return;
+  }
+  compiled += code;
+  compiled += static_cast<char>(list.size());
+  compiled += list;
+}
+
+// Reads the class whose "[" stands at i and leaves i after its "]". Returns false when the
+// term ends before the class is closed.
+bool CompileClass(std::string_view term, std::size_t& i, std::string& compiled) {
+  std::size_t j = i + 1;
+  char code = kClass;
+  if (j < term.size() && term[j] == '^') {
+    code = kNegatedClass;
+    ++j;
+  }
+  std::string list;
+  while (j < term.size() && term[j] != ']') {
+    // A hyphen makes a range only between two raw range-end characters of the term.
+    if (term[j] == '-' && IsRangeEnd(term[j - 1]) && j + 1 < term.size() &&
+        IsRangeEnd(term[j + 1])) {
+      AppendRange(term[j - 1], term[j + 1], list);
+      j += 2;
+    } else {
+      list += ReadEscaped(term, j);
+    }
+  }
+  if (j >= term.size()) return false;
+  i = j + 1;
+  AppendClass(code, std::move(list), compiled);
+  return true;
+}
+
+// ---- Matching ----
+
+constexpr char kInvalidPattern[] = "Invalid pattern!";
+
+// One element of a compiled pattern, read in place. An element whose code byte is none of the
+// seven codes, or whose operands run past the end of the pattern, is invalid (width 0).
+struct TElement {
+  char code = 0;
+  std::string_view operands;  // the literal's character, or the class's characters
+  std::size_t width = 0;
+
+  bool IsValid() const { return width > 0; }
+};
+
+TElement ElementAt(std::string_view compiled, std::size_t k) {
+  if (k >= compiled.size()) return {};
+  const char code = compiled[k];
+  switch (code) {
+    case kAny:
+    case kStart:
+    case kEnd:
+    case kStar:
+      return {code, {}, 1};
+    case kLiteral:
+      if (k + 2 <= compiled.size()) return {code, compiled.substr(k + 1, 1), 2};
+      return {};
+    case kClass:
+    case kNegatedClass: {
+      if (k + 1 >= compiled.size()) return {};
+      const std::size_t count = Byte(compiled[k + 1]);
+      if (k + 2 + count > compiled.size()) return {};
+      return {code, compiled.substr(k + 2, count), count + 2};
+    }
+    default:
+      return {};
+  }
+}
+
+constexpr std::size_t kNoMatch = 0;
+// An end position that stands for "Invalid pattern!" raised on the way to it.
+constexpr std::size_t kRaises = SIZE_MAX;
+
+struct TMatch {
+  std::size_t start;
+  std::size_t end;  // just after the match
+};
+
+// How the elements of a compiled pattern end: with the pattern, at an element that is not
+// valid, or at a star with nothing after it to repeat.
+enum class TTail { Complete, Invalid, DanglingStar };
+
+// Positions are 1-based as in the pattern language: p in 1..length is a character, length + 1
+// is "no character left".
+class TMatcher {
+ public:
+  TMatcher(std::string_view text, bool foldCase) : FText(text), FFoldCase(foldCase) {}
+
+  std::optional<TMatch> FindFirst(std::string_view compiled, std::size_t start) const;
+
+ private:
+  static constexpr int kFail = -1;
+
+  std::size_t Length() const { return FText.size(); }
+  unsigned char At(std::size_t p) const { return Byte(FText[p - 1]); }
+
+  bool Listed(unsigned char c, std::string_view list) const;
+  int Step(const TElement& element, std::size_t p) const;
+  std::size_t NextCandidate(const TElement& first, std::size_t s) const;
+  std::size_t MatchSequence(std::string_view compiled, std::size_t p) const;
+  std::optional<TMatch> FirstWithoutStars(std::string_view compiled, std::size_t start) const;
+  std::optional<TMatch> FirstWithStars(std::string_view compiled, std::size_t start) const;
+  std::size_t EndOfElements(TTail tail, std::size_t p) const;
+  void ApplyElement(const TElement& element, std::size_t low, std::vector<std::size_t>& ends) const;
+  void ApplyStar(const TElement& repeated, std::size_t low, std::vector<std::size_t>& ends) const;
+
+  std::string_view FText;
+  bool FFoldCase;
+};
+
+bool TMatcher::Listed(unsigned char c, std::string_view list) const {
+  if (std::memchr(list.data(), c, list.size()) != nullptr) return true;
+  const unsigned char partner = kCasePartner[c];
+  return FFoldCase && partner != c && std::memchr(list.data(), partner, list.size()) != nullptr;
+}
+
+// How many characters element takes at p (0 or 1), or kFail.
+int TMatcher::Step(const TElement& element, std::size_t p) const {
+  if (p > Length()) return element.code == kEnd && element.IsValid() ? 0 : kFail;
+  if (!element.IsValid()) throw std::runtime_error(kInvalidPattern);
+  switch (element.code) {
+    case kLiteral:
+    case kClass:
+      return Listed(At(p), element.operands) ? 1 : kFail;
+    case kAny:
+      return 1;
+    case kNegatedClass:
+      return Listed(At(p), element.operands) ? kFail : 1;
+    case kStart:
+      return p == 1 ? 0 : kFail;
+    default:  // the end anchor while a character is left, or a star in an element's place
+      return kFail;
+  }
+}
+
+// The first start position from s on at which the first element can match: the next
+// occurrence of a leading literal, or only position 1 behind a start anchor.
+std::size_t TMatcher::NextCandidate(const TElement& first, std::size_t s) const {
+  if (s > Length()) return s;
+  if (first.code == kStart) return s == 1 ? 1 : Length() + 1;
+  if (first.code != kLiteral || !first.IsValid()) return s;
+  const unsigned char c = Byte(first.operands[0]);
+  if (!FFoldCase || kCasePartner[c] == c) {
+    const void* found = std::memchr(FText.data() + s - 1, c, Length() - s + 1);
+    return found == nullptr ? Length() + 1 : static_cast<const char*>(found) - FText.data() + 1;
+  }
+  while (s <= Length() && At(s) != c && At(s) != kCasePartner[c])
+    ++s;
+  return s;
+}
+
+// The end of a match of a pattern without stars from p, or kNoMatch.
+std::size_t TMatcher::MatchSequence(std::string_view compiled, std::size_t p) const {
+  for (std::size_t k = 0; k < compiled.size();) {
+    const TElement element = ElementAt(compiled, k);
+    const int step = Step(element, p);
+    if (step == kFail) return kNoMatch;
+    p += static_cast<std::size_t>(step);
+    k += element.width;
+  }
+  return p;
+}
+
+std::optional<TMatch> TMatcher::FirstWithoutStars(std::string_view compiled,
+                                                  std::size_t start) const {
+  const TElement first = ElementAt(compiled, 0);
+  for (std::size_t s = NextCandidate(first, start); s <= Length();
+       s = NextCandidate(first, s + 1)) {
+    if (const std::size_t end = MatchSequence(compiled, s); end != kNoMatch) return TMatch{s, end};
+  }
+  return std::nullopt;
+}
+
+// Where a match from p that has come through all elements ends. An invalid element raises
+// while text is left; with no text left it fails, but a dangling star has no element left to
+// fail and so ends the match.
+std::size_t TMatcher::EndOfElements(TTail tail, std::size_t p) const {
+  if (tail == TTail::Complete) return p;
+  if (p <= Length()) return kRaises;
+  return tail == TTail::DanglingStar ? p : kNoMatch;
+}
+
+// ends[p - low] holds, for every position p from low to length + 1, where a match of the
+// elements after this one ends when started at p. A one-character or anchor element moves the
+// table one element towards the front. Ascending order reads ends[p + 1] before overwriting it.
+void TMatcher::ApplyElement(const TElement& element, std::size_t low,
+                            std::vector<std::size_t>& ends) const {
+  for (std::size_t p = low; p <= Length() + 1; ++p) {
+    const int step = Step(element, p);
+    ends[p - low] = step == kFail ? kNoMatch : ends[p - low + static_cast<std::size_t>(step)];
+  }
+}
+
+// A starred element tries the longest run of repetitions first and gives one character back at
+// a time, so from p it ends where the rest matches from the latest position q in [p, run end].
+// Walking p downwards, that answer carries over from p + 1 while the run goes on through p.
+void TMatcher::ApplyStar(const TElement& repeated, std::size_t low,
+                         std::vector<std::size_t>& ends) const {
+  std::size_t best = kNoMatch;
+  for (std::size_t p = Length() + 1; p >= low; --p) {
+    const bool runGoesOn = p <= Length() && Step(repeated, p) != kFail;
+    if (!runGoesOn || best == kNoMatch) best = ends[p - low];
+    ends[p - low] = best;
+  }
+}
+
+// Stars would make a backtracking search exponential; instead the end of the first match from
+// every position is computed element by element from the last, which gives the same first
+// match in (elements x text length) steps. Each element reads its operands once per position.
+std::optional<TMatch> TMatcher::FirstWithStars(std::string_view compiled, std::size_t start) const {
+  const std::size_t low = NextCandidate(ElementAt(compiled, 0), start);
+  if (low > Length()) return std::nullopt;
+
+  // The elements in order, a star together with the element it repeats. Matching cannot step
+  // over an invalid element, so nothing behind one is ever reached.
+  thread_local std::vector<std::size_t> order;
+  thread_local std::vector<std::size_t> ends;
+  order.clear();
+  TTail tail = TTail::Complete;
+  for (std::size_t k = 0; k < compiled.size();) {
+    const TElement element = ElementAt(compiled, k);
+    const TElement repeated = ElementAt(compiled, k + 1);
+    if (!element.IsValid()) {
+      tail = TTail::Invalid;
+      break;
+    }
+    if (element.code == kStar && !repeated.IsValid()) {
+      tail = k + 1 < compiled.size() ? TTail::Invalid : TTail::DanglingStar;
+      break;
+    }
+    order.push_back(k);
+    k += element.code == kStar ? 1 + repeated.width : element.width;
+  }
+
+  ends.resize(Length() + 2 - low);
+  for (std::size_t p = low; p <= Length() + 1; ++p)
+    ends[p - low] = EndOfElements(tail, p);
+  for (auto k = order.rbegin(); k != order.rend(); ++k) {
+    const TElement element = ElementAt(compiled, *k);
+    if (element.code == kStar) {
+      ApplyStar(ElementAt(compiled, *k + 1), low, ends);
+    } else {
+      ApplyElement(element, low, ends);
+    }
+  }
+  for (std::size_t s = low; s <= Length(); ++s) {
+    if (ends[s - low] == kRaises) throw std::runtime_error(kInvalidPattern);
+    if (ends[s - low] != kNoMatch) return TMatch{s, ends[s - low]};
+  }
+  return std::nullopt;
+}
+
+std::optional<TMatch> TMatcher::FindFirst(std::string_view compiled, std::size_t start) const {
+  for (std::size_t k = 0; k < compiled.size();) {
+    const TElement element = ElementAt(compiled, k);
+    if (element.code == kStar) return FirstWithStars(compiled, start);
+    if (!element.IsValid()) break;
+    k += element.width;
+  }
+  return FirstWithoutStars(compiled, start);
+}
+
+}  // namespace
+
+std::string CompilePattern(std::string_view term) {
+  std::string compiled;
+  std::size_t lastElement = 0;  // where the element compiled last starts
+  bool lastStarred = false;
+  for (std::size_t i = 0; i < term.size();) {
+    const std::size_t elementStart = compiled.size();
+    const char c = term[i];
+    if (c == '*' && i > 0) {
+      if (lastStarred || compiled[lastElement] == kStart) return {};
+      compiled.insert(lastElement, 1, kStar);
+      lastStarred = true;
+      ++i;
+      continue;
+    }
+    if (c == '[') {
+      if (!CompileClass(term, i, compiled)) return compiled;
+    } else if (c == '.' || (c == '^' && i == 0) || (c == '$' && i + 1 == term.size())) {
+      compiled += c;
+      ++i;
+    } else {
+      compiled += kLiteral;
+      compiled += ReadEscaped(term, i);
+    }
+    lastElement = elementStart;
+    lastStarred = false;
+  }
+  return compiled;
+}
+
+int FindPattern(std::string_view text, std::string_view compiled, int& position) {
+  if (position == 0) return 0;
+  const bool foldCase = position < 0;
+  // -INT_MIN does not fit an int; that start lies beyond any text either way.
+  position = position == INT_MIN ? INT_MAX : std::abs(position);
+  const auto start = static_cast<std::size_t>(position);
+  const std::optional<TMatch> match = TMatcher(text, foldCase).FindFirst(compiled, start);
+  if (!match) {
+    position = static_cast<int>(std::max(start, text.size() + 1));
+    return 0;
+  }
+  position = static_cast<int>(match->start);
+  return static_cast<int>(match->end - match->start);
+}
+
+}  // namespace zolt

@@ -1,0 +1,81 @@
+// zoltscript compile, match and grep, run as a user would.
+#include <gtest/gtest.h>
+
+#include "support/CliRunner.h"
+#include "support/TestFiles.h"
+
+namespace zolt {
+namespace {
+
+TEST(CliCompile, PrintsTheCompiledPatternAsHex) {
+  auto result = test::RunZoltscript({"compile", "a*[b-d]"});
+  EXPECT_EQ(result.exitCode, 0);
+  EXPECT_EQ(result.out, "2a40615b03626364\n");
+  EXPECT_EQ(test::RunZoltscript({"compile", "a**"}).out, "\n");
+  EXPECT_EQ(test::RunZoltscript({"compile", "--", "-\xE9"}).out, "402d40e9\n");
+  EXPECT_EQ(test::RunZoltscript({"compile"}).exitCode, 2);
+}
+
+TEST(CliMatch, PrintsResultAndPositionPerStdinLine) {
+  const std::string input = "xxabcxx\nABC\n\nabc\r\nabc";
+  auto result = test::RunZoltscript({"match", "abc$"}, input);
+  EXPECT_EQ(result.exitCode, 0);
+  EXPECT_EQ(result.out, "0 8\n0 4\n0 1\n0 5\n3 1\n");
+  EXPECT_EQ(test::RunZoltscript({"match", "-i", "abc"}, input).out, "3 3\n3 1\n0 1\n3 1\n3 1\n");
+}
+
+TEST(CliMatch, TakesACompiledPatternInHex) {
+  auto result = test::RunZoltscript({"match", "--compiled", "4061FF"}, "ab\nb\n");
+  EXPECT_EQ(result.exitCode, 0);
+  EXPECT_EQ(result.out, "Invalid pattern!\n0 2\n");
+  EXPECT_EQ(test::RunZoltscript({"match", "-i", "--compiled", "4061"}, "BA\n").out, "1 2\n");
+  EXPECT_EQ(test::RunZoltscript({"match", "--compiled", "406"}, "a\n").exitCode, 2);
+  EXPECT_EQ(test::RunZoltscript({"match", "--compiled", "40zz"}, "a\n").exitCode, 2);
+  EXPECT_EQ(test::RunZoltscript({"match", "--compiled", "4061", "a"}, "a\n").exitCode, 2);
+}
+
+class CliGrep : public testing::Test {
+ protected:
+  void SetUp() override {
+    FMainIni = FDir.Write("zolt.ini",
+                          "[rfiles]\nn0=users.ini\nn1=vars.ini\nn2=r.ini\n"
+                          "[afiles]\nn0=a.txt\n");
+    FFolder = FMainIni.substr(0, FMainIni.size() - std::string("zolt.ini").size());
+    FDir.Write("r.ini", "[script]\nn0=on 1:text:hi:#:{\nn1=  msg # Hi caf\xE9\nn2=}\n");
+    FDir.Write("a.txt", "/hi {\r\n  echo Hi\r\n}\r\n");
+  }
+
+  test::ScratchDir FDir;
+  std::string FMainIni;
+  std::string FFolder;
+};
+
+TEST_F(CliGrep, ListsEveryHitInTreeOrder) {
+  auto result = test::RunZoltscript({"grep", "Hi", FMainIni});
+  EXPECT_EQ(result.exitCode, 0);
+  EXPECT_EQ(result.out, FFolder + "r.ini:script:2:msg # Hi caf\xE9\n" + FFolder +
+                            "a.txt:aliases:2:  echo Hi\n");
+}
+
+TEST_F(CliGrep, IgnoresCaseWithI) {
+  auto result = test::RunZoltscript({"grep", "-i", "^.hi", FMainIni});
+  EXPECT_EQ(result.exitCode, 0);
+  EXPECT_EQ(result.out, FFolder + "a.txt:aliases:1:/hi {\n");
+}
+
+TEST_F(CliGrep, TermBytesAreThePatternsBytes) {
+  EXPECT_EQ(test::RunZoltscript({"grep", "\xE9$", FMainIni}).out,
+            FFolder + "r.ini:script:2:msg # Hi caf\xE9\n");
+}
+
+TEST_F(CliGrep, ExitsOneWithoutHitsAndTwoOnAnError) {
+  auto none = test::RunZoltscript({"grep", "nowhere", FMainIni});
+  EXPECT_EQ(none.exitCode, 1);
+  EXPECT_EQ(none.out, "");
+  auto missing = test::RunZoltscript({"grep", "x", "/nonexistent/zolt.ini"});
+  EXPECT_EQ(missing.exitCode, 2);
+  EXPECT_EQ(missing.LastErrorLine(), "Cannot open file /nonexistent/zolt.ini");
+}
+
+}  // namespace
+}  // namespace zolt

@@ -1,0 +1,185 @@
+// FindPattern against a plain backtracking matcher that follows the pattern language's
+// matching rules step by step, on many generated terms, compiled forms and texts.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <optional>
+#include <random>
+#include <stdexcept>
+#include <string>
+
+#include "grep/PatternMatch.h"
+
+namespace zolt {
+namespace {
+
+struct Outcome {
+  bool raises = false;
+  int result = 0;
+  int position = 0;
+
+  friend bool operator==(const Outcome&, const Outcome&) = default;
+};
+
+std::ostream& operator<<(std::ostream& out, const Outcome& outcome) {
+  if (outcome.raises) return out << "raises";
+  return out << outcome.result << " at " << outcome.position;
+}
+
+// Greedy repetition with backtracking, exponential on purpose: it is the reference.
+class BacktrackingMatcher {
+ public:
+  BacktrackingMatcher(std::string_view text, std::string_view pattern, bool foldCase)
+      : FText(text), FPattern(pattern), FFoldCase(foldCase) {}
+
+  // The element's width; 0 for a byte that is no code or an element cut off by the end.
+  std::size_t Width(std::size_t k) const {
+    if (k >= FPattern.size()) return 0;
+    switch (FPattern[k]) {
+      case '.':
+      case '^':
+      case '$':
+      case '*':
+        return 1;
+      case '@':
+        return k + 2 <= FPattern.size() ? 2 : 0;
+      case '[':
+      case '!': {
+        if (k + 1 >= FPattern.size()) return 0;
+        const std::size_t width = static_cast<unsigned char>(FPattern[k + 1]) + 2u;
+        return k + width <= FPattern.size() ? width : 0;
+      }
+      default:
+        return 0;
+    }
+  }
+
+  bool Same(char textChar, char patternChar) const {
+    if (textChar == patternChar) return true;
+    const auto c = static_cast<unsigned char>(patternChar);
+    const bool letter = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
+    return FFoldCase && letter && textChar == static_cast<char>(c ^ 0x20);
+  }
+
+  bool Listed(char c, std::size_t k) const {
+    const auto count = static_cast<unsigned char>(FPattern[k + 1]);
+    for (std::size_t i = 0; i < count; ++i) {
+      if (Same(c, FPattern[k + 2 + i])) return true;
+    }
+    return false;
+  }
+
+  // The step (0 or 1) of element k at p, or nullopt when it fails.
+  std::optional<std::size_t> MatchElement(std::size_t p, std::size_t k) const {
+    if (p > FText.size()) {
+      if (Width(k) > 0 && FPattern[k] == '$') return 0;
+      return std::nullopt;
+    }
+    if (Width(k) == 0) throw std::runtime_error("Invalid pattern!");
+    const char c = FText[p - 1];
+    switch (FPattern[k]) {
+      case '@':
+        return Same(c, FPattern[k + 1]) ? std::optional<std::size_t>(1) : std::nullopt;
+      case '.':
+        return 1;
+      case '[':
+        return Listed(c, k) ? std::optional<std::size_t>(1) : std::nullopt;
+      case '!':
+        return Listed(c, k) ? std::nullopt : std::optional<std::size_t>(1);
+      case '^':
+        return p == 1 ? std::optional<std::size_t>(0) : std::nullopt;
+      default:
+        return std::nullopt;
+    }
+  }
+
+  std::size_t MatchFrom(std::size_t p, std::size_t k) const {
+    while (k < FPattern.size()) {
+      if (FPattern[k] == '*') {
+        const std::size_t repeated = k + 1;
+        std::size_t q = p;
+        while (q <= FText.size() && MatchElement(q, repeated))
+          ++q;
+        for (std::size_t back = q + 1; back-- > p;) {
+          if (const std::size_t end = MatchFrom(back, repeated + Width(repeated))) return end;
+        }
+        return 0;
+      }
+      const auto step = MatchElement(p, k);
+      if (!step) return 0;
+      p += *step;
+      k += Width(k);
+    }
+    return p;
+  }
+
+  Outcome Find(int position) const {
+    if (position == 0) return {};
+    const std::size_t start = static_cast<std::size_t>(std::abs(position));
+    try {
+      for (std::size_t s = start; s <= FText.size(); ++s) {
+        if (const std::size_t end = MatchFrom(s, 0))
+          return {false, static_cast<int>(end - s), static_cast<int>(s)};
+      }
+    } catch (const std::runtime_error&) {
+      return {true};
+    }
+    return {false, 0, static_cast<int>(std::max(start, FText.size() + 1))};
+  }
+
+ private:
+  std::string_view FText;
+  std::string_view FPattern;
+  bool FFoldCase;
+};
+
+Outcome Find(std::string_view text, std::string_view compiled, int position) {
+  try {
+    const int result = FindPattern(text, compiled, position);
+    return {false, result, position};
+  } catch (const std::runtime_error&) {
+    return {true};
+  }
+}
+
+std::string RandomString(std::mt19937& random, std::string_view alphabet, std::size_t maxLength) {
+  std::string text(std::uniform_int_distribution<std::size_t>(0, maxLength)(random), ' ');
+  std::uniform_int_distribution<std::size_t> pick(0, alphabet.size() - 1);
+  for (char& c : text)
+    c = alphabet[pick(random)];
+  return text;
+}
+
+void ExpectSameOutcomes(std::mt19937& random, std::string_view compiled) {
+  for (int i = 0; i < 6; ++i) {
+    const std::string text = RandomString(random, "aabAB-*", 10);
+    const int reach = static_cast<int>(text.size()) + 2;
+    const int position = std::uniform_int_distribution<int>(-reach, reach)(random);
+    const bool foldCase = position < 0;
+    ASSERT_EQ(Find(text, compiled, position),
+              BacktrackingMatcher(text, compiled, foldCase).Find(position))
+        << "compiled " << testing::PrintToString(compiled) << ", text \"" << text << "\", position "
+        << position;
+  }
+}
+
+TEST(PatternProperty, CompiledTermsMatchLikeTheBacktrackingSearch) {
+  std::mt19937 random(20240601);
+  for (int i = 0; i < 20000; ++i) {
+    const std::string term = RandomString(random, "aabA.**^$[]-\\t", 9);
+    ASSERT_NO_FATAL_FAILURE(ExpectSameOutcomes(random, CompilePattern(term))) << "term " << term;
+  }
+}
+
+// Raw compiled forms also reach bytes that are no element code and elements cut off by the end.
+TEST(PatternProperty, ArbitraryCompiledFormsMatchAndRaiseLikeTheBacktrackingSearch) {
+  std::mt19937 random(7);
+  const std::string bytes = std::string("@.^$[!*aAbx-") + '\x01' + '\x02';
+  for (int i = 0; i < 20000; ++i) {
+    ASSERT_NO_FATAL_FAILURE(ExpectSameOutcomes(random, RandomString(random, bytes, 8)));
+  }
+}
+
+}  // namespace
+}  // namespace zolt
