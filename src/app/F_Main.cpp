@@ -1,0 +1,496 @@
+#include "F_Main.h"
+
+#include <QCloseEvent>
+#include <QLabel>
+#include <QPointer>
+#include <QSplitter>
+#include <QStatusBar>
+#include <QTimer>
+#include <QToolButton>
+#include <QVBoxLayout>
+#include <exception>
+
+#include "F_Info.h"
+#include "Glyphs.h"
+#include "ScriptTree.h"
+#include "grep/D_GrepResults.h"
+#include "grep/thread_Grep.h"
+#include "highlighter/SynIrc.h"
+#include "platform/AnsiCodec.h"
+#include "platform/FileIO.h"
+#include "platform/IniFile.h"
+#include "platform/Messages.h"
+#include "platform/SynEdit.h"
+#include "scripts/ClientLink.h"
+#include "scripts/ScriptCatalogue.h"
+#include "scripts/ScriptCodec.h"
+
+namespace zolt {
+namespace {
+
+const QString kSaveQuestion = QStringLiteral("The source has been modified, save?");
+
+QFont ToolbarFont() {
+  QFont font(QStringLiteral("Courier New"));
+  font.setPixelSize(13);
+  font.setBold(true);
+  return font;
+}
+
+QToolButton* MakeToolButton(QWidget* panel, int left, int width, const QString& caption,
+                            TToolbarGlyph glyph) {
+  auto* button = new QToolButton(panel);
+  button->setGeometry(left, 4, width, 40);
+  button->setAutoRaise(true);
+  button->setIcon(ToolbarGlyph(glyph));
+  button->setIconSize(QSize(32, 32));
+  button->setFont(ToolbarFont());
+  button->setFocusPolicy(Qt::NoFocus);
+  if (!caption.isEmpty()) {
+    button->setText(caption);
+    button->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+  }
+  return button;
+}
+
+TScriptLines EditorLines(TSynEdit& editor) {
+  TScriptLines lines;
+  const int count = editor.Lines().Count();
+  lines.reserve(static_cast<std::size_t>(count));
+  for (int i = 0; i < count; ++i)
+    lines.push_back(editor.Lines().Get(i));
+  return lines;
+}
+
+// Leaves the editor's update mode on every path.
+class UpdateScope {
+ public:
+  explicit UpdateScope(TSynEditLines& lines) : FLines(lines) { FLines.BeginUpdate(); }
+  ~UpdateScope() { FLines.EndUpdate(); }
+  UpdateScope(const UpdateScope&) = delete;
+  UpdateScope& operator=(const UpdateScope&) = delete;
+
+ private:
+  TSynEditLines& FLines;
+};
+
+}  // namespace
+
+TfrmMain::TfrmMain(std::unique_ptr<IUserPrompts> prompts, std::string programDir, QWidget* parent)
+    : QMainWindow(parent),
+      FPrompts(std::move(prompts)),
+      FProgramDir(std::move(programDir)),
+      FSyn(std::make_unique<TSynIrc>()) {
+  ApplyMainWindowSettings(*FSyn);
+  setWindowTitle(QStringLiteral("Zolt Script Editor"));
+  setWindowIcon(ApplicationIcon());
+  QFont formFont(QStringLiteral("MS Sans Serif"));
+  formFont.setPixelSize(11);
+  setFont(formFont);
+  resize(600, 400);
+  CreateToolbar();
+  CreateWorkArea();
+  FGrepResults = new TdlgGrepRslts(this);
+  connect(FGrepResults, &TdlgGrepRslts::resultChosen, this,
+          [this](const TGrepInfo& info) { Guarded([this, &info] { OpenGrepResult(info); }); });
+  FormCreate();
+}
+
+TfrmMain::~TfrmMain() {
+  HaltScriptGrep();
+  // The editor paints with Syn: let it go before the highlighter does.
+  FBuff->SetHighlighter(nullptr);
+}
+
+void TfrmMain::CreateToolbar() {
+  pnlTools = new QWidget;
+  pnlTools->setFixedHeight(49);
+  SpeedButton1 = MakeToolButton(pnlTools, 5, 80, QStringLiteral("OPEN"), TToolbarGlyph::OpenFolder);
+  btnSave = MakeToolButton(pnlTools, 85, 80, QStringLiteral("SAVE"), TToolbarGlyph::Diskette);
+  SpeedButton4 =
+      MakeToolButton(pnlTools, 173, 100, QStringLiteral("CONFIG"), TToolbarGlyph::ColouredCubes);
+  SpeedButton6 = MakeToolButton(pnlTools, 281, 40, QString(), TToolbarGlyph::FindLens);
+  SpeedButton3 = MakeToolButton(pnlTools, 321, 40, QString(), TToolbarGlyph::ReplaceLens);
+  SpeedButton8 = MakeToolButton(pnlTools, 362, 40, QString(), TToolbarGlyph::GrepLens);
+  SpeedButton5 = MakeToolButton(pnlTools, 506, 80, QStringLiteral("ABOUT"), TToolbarGlyph::Book);
+  SpeedButton6->setToolTip(QStringLiteral("Find (Ctrl+F)"));
+  SpeedButton3->setToolTip(QStringLiteral("Replace (Ctrl+H)"));
+  SpeedButton8->setToolTip(QStringLiteral("Search all scripts (Ctrl+G)"));
+
+  connect(SpeedButton1, &QToolButton::clicked, this,
+          [this] { Guarded([this] { OpenMainIni(); }); });
+  connect(btnSave, &QToolButton::clicked, this, [this] { Guarded([this] { ConfirmAndSave(); }); });
+  connect(SpeedButton4, &QToolButton::clicked, this, [this] { Guarded([this] { EditScheme(); }); });
+  connect(SpeedButton6, &QToolButton::clicked, this, [this] {
+    Guarded([this] { AskSearchOptions(false); });
+    FBuff->setFocus();
+  });
+  connect(SpeedButton3, &QToolButton::clicked, this, [this] {
+    Guarded([this] { AskSearchOptions(true); });
+    FBuff->setFocus();
+  });
+  connect(SpeedButton8, &QToolButton::clicked, this,
+          [this] { Guarded([this] { StartScriptGrep(); }); });
+  connect(SpeedButton5, &QToolButton::clicked, this, [this] { Guarded([this] { ShowAbout(); }); });
+}
+
+void TfrmMain::CreateWorkArea() {
+  FTree = new TScriptTree;
+  FTree->setIndentation(19);
+  FTree->setIconSize(QSize(16, 16));
+  FBuff = new TSynEdit;
+  FBuff->SetWantTabs(true);
+  FBuff->SetHighlighter(FSyn.get());
+
+  auto* Splitter1 = new QSplitter(Qt::Horizontal);
+  Splitter1->setHandleWidth(2);
+  Splitter1->setChildrenCollapsible(false);
+  Splitter1->addWidget(FTree);
+  Splitter1->addWidget(FBuff);
+  Splitter1->setStretchFactor(1, 1);
+  Splitter1->setSizes({161, 439});
+
+  auto* client = new QWidget;
+  auto* layout = new QVBoxLayout(client);
+  layout->setContentsMargins(0, 0, 0, 0);
+  layout->setSpacing(0);
+  layout->addWidget(pnlTools);
+  layout->addWidget(Splitter1, 1);
+  setCentralWidget(client);
+
+  FStatusLabel = new QLabel;
+  statusBar()->addWidget(FStatusLabel, 1);
+  statusBar()->setSizeGripEnabled(true);
+
+  FBuff->OnKeyDown = [this](int& key, Qt::KeyboardModifiers shift) { BuffKeyDown(key, shift); };
+  connect(FBuff, &TSynEdit::changed, this, &TfrmMain::BuffChange);
+  connect(FBuff, &TSynEdit::statusMessage, this, &TfrmMain::SetStatusText);
+  FTree->OnChanging = [this](QTreeWidgetItem* node) { return TreeChanging(node); };
+  connect(FTree, &TScriptTree::currentNodeChanged, this,
+          [this](QTreeWidgetItem* node) { Guarded([this, node] { TREEChange(node); }); });
+  setFocusProxy(FBuff);
+}
+
+void TfrmMain::FormCreate() {
+  FSchemeFile = FProgramDir + "/ZOLTSCRIPT.SCH";
+  FHelpFile = FProgramDir + "/SYNHELP.HLP";
+  try {
+    FSyn->LoadSchemeFromFile(FSchemeFile);  // a missing file changes nothing
+  } catch (const std::exception& error) {
+    // Shown once the window is up; the settings read before the fault stay in force.
+    const QString text = DisplayText(error.what());
+    QTimer::singleShot(0, this, [this, text] { FPrompts->ShowError(this, text); });
+  }
+  FDdeService = "***";
+}
+
+template <typename Operation>
+bool TfrmMain::Guarded(Operation&& operation) {
+  try {
+    operation();
+    return true;
+  } catch (const std::exception& error) {
+    FPrompts->ShowError(this, DisplayText(error.what()));
+    return false;
+  }
+}
+
+QString TfrmMain::StatusText() const {
+  return FStatusLabel->text();
+}
+
+void TfrmMain::SetStatusText(const QString& text) {
+  FStatusLabel->setText(text);
+}
+
+void TfrmMain::BuffKeyDown(int& key, Qt::KeyboardModifiers shift) {
+  const bool ctrl = shift.testFlag(Qt::ControlModifier);
+  if (key == Qt::Key_F1) {
+    key = 0;
+    Guarded([this] { ShowHelpOnWord(FBuff->WordAtCursor()); });
+  } else if (key == Qt::Key_F3) {
+    key = 0;
+    const bool backwards = shift.testFlag(Qt::ShiftModifier);
+    Guarded([this, backwards] { RunSearch(false, backwards); });
+  } else if (ctrl && key == Qt::Key_F) {
+    key = 0;
+    Guarded([this] { AskSearchOptions(false); });
+  } else if (ctrl && key == Qt::Key_H) {
+    key = 0;
+    Guarded([this] { AskSearchOptions(true); });
+  } else if (ctrl && key == Qt::Key_G) {
+    key = 0;
+    Guarded([this] { StartScriptGrep(); });
+  }
+}
+
+void TfrmMain::BuffChange() {
+  if (!btnSave->isEnabled()) btnSave->setEnabled(true);
+}
+
+void TfrmMain::ConfirmAndSave() {
+  if (FPrompts->AskYesNoCancel(this, kSaveQuestion) != TPromptAnswer::Yes) return;
+  SaveCurrentScript();
+  btnSave->setEnabled(false);
+}
+
+void TfrmMain::ShowAbout() {
+  TfrmInfo about(this);
+  about.exec();
+}
+
+bool TfrmMain::SaveOrDropModifiedScript() {
+  if (!FBuff->Modified() || PayloadOf(FTree->currentItem()) == nullptr) return true;
+  switch (FPrompts->AskYesNoCancel(this, kSaveQuestion)) {
+    case TPromptAnswer::Yes:
+      return Guarded([this] { SaveCurrentScript(); });
+    case TPromptAnswer::No:
+      return true;
+    case TPromptAnswer::Cancel:
+      return false;
+  }
+  return false;
+}
+
+void TfrmMain::closeEvent(QCloseEvent* event) {
+  // Unsaved edits are the user's work: ask before they go.
+  if (!SaveOrDropModifiedScript()) {
+    event->ignore();
+    return;
+  }
+  FTree->OnChanging = nullptr;
+  HaltScriptGrep();
+  ClearScriptTree();
+  event->accept();
+}
+
+void TfrmMain::OpenMainIni() {
+  const std::optional<QString> chosen =
+      FPrompts->OpenFile(this, QStringLiteral("Select main script INI file | zolt.ini"),
+                         DisplayText(FProgramDir), QStringLiteral("Zolt.ini"),
+                         QStringLiteral("Main Zolt Ini Files (zolt.ini Zolt.ini ZOLT.INI)"));
+  if (!chosen) return;
+  OpenMainIniFile(LocalPathBytes(*chosen));
+}
+
+void TfrmMain::OpenMainIniFile(const std::string& path) {
+  // The tree is about to go, and with it the node the edits belong to.
+  if (!SaveOrDropModifiedScript()) return;
+  HaltScriptGrep();
+  ClearScriptTree();
+  FMainIniFile = path;
+  FScriptDir = ScriptDirOf(path);
+  BuildScriptTree(FMainIniFile);
+  FDdeService = ReadDdeService(TIniFile(FMainIniFile));
+}
+
+void TfrmMain::SetNodeImages(QTreeWidgetItem* node, int image, int selectedImage) {
+  auto [icon, added] = FNodeIcons.try_emplace({image, selectedImage});
+  if (added) {
+    icon->second.addPixmap(TreeImage(image).pixmap(16, 16), QIcon::Normal);
+    icon->second.addPixmap(TreeImage(selectedImage).pixmap(16, 16), QIcon::Selected);
+  }
+  node->setIcon(0, icon->second);
+}
+
+void TfrmMain::SetFolderImages(QTreeWidgetItem* node) {
+  SetNodeImages(node, 0, 1);
+}
+
+void TfrmMain::BuildScriptTree(const std::string& mainIniFile) {
+  const TScriptCatalogue catalogue = ReadScriptCatalogue(TIniFile(mainIniFile), FScriptDir);
+  auto* root = new QTreeWidgetItem(FTree, QStringList(QString::fromLatin1(kRootNodeText.data())));
+  SetFolderImages(root);
+  for (const TScriptGroup& group : catalogue.Groups) {
+    auto* groupNode = new QTreeWidgetItem(root, QStringList(QString::fromStdString(group.Text)));
+    SetFolderImages(groupNode);
+    const int image = group.Text == "Remote" ? 3 : 2;
+    for (const TScriptEntry& script : group.Scripts) {
+      auto* node = new TScriptTreeItem(groupNode, AnsiToUnicode(script.Text),
+                                       std::make_unique<TScriptNodeInfo>(script.Info));
+      SetNodeImages(node, image, image);
+    }
+  }
+  root->setExpanded(true);
+}
+
+void TfrmMain::ClearScriptTree() {
+  // Removing the nodes must neither ask nor load anything.
+  const QSignalBlocker blocker(FTree);
+  auto changing = std::exchange(FTree->OnChanging, nullptr);
+  FTree->clear();
+  FTree->OnChanging = std::move(changing);
+}
+
+bool TfrmMain::TreeChanging(QTreeWidgetItem*) {
+  return SaveOrDropModifiedScript();
+}
+
+void TfrmMain::TREEChange(QTreeWidgetItem* node) {
+  if (node == nullptr) {
+    SetStatusText(QStringLiteral("No active script"));
+    return;
+  }
+  ShowScriptOfNode(node);
+  btnSave->setEnabled(false);
+  if (const TScriptNodeInfo* info = PayloadOf(node)) {
+    SetStatusText(DisplayText(
+        FormatMessage("Editing section %s in file %s", {info->SectionName, info->ScriptFile})));
+  }
+}
+
+void TfrmMain::ShowScriptOfNode(QTreeWidgetItem* node) {
+  const TScriptNodeInfo* info = PayloadOf(node);
+  if (info == nullptr) {
+    FBuff->Lines().Clear();
+    FBuff->SetModified(false);
+  } else if (info->IsPlainText) {
+    LoadPlainScript(*info);
+  } else {
+    LoadIniScript(*info);
+  }
+  FBuff->viewport()->update();
+}
+
+void TfrmMain::SaveCurrentScript() {
+  const TScriptNodeInfo* info = PayloadOf(FTree->currentItem());
+  if (info == nullptr) return;
+  if (info->IsPlainText) {
+    SavePlainScript(*info);
+  } else {
+    SaveIniScript(*info);
+  }
+}
+
+void TfrmMain::LoadIniScript(const TScriptNodeInfo& info) {
+  const TIniFile ini(info.ScriptFile);
+  UpdateScope update(FBuff->Lines());
+  FBuff->Lines().Clear();
+  FBuff->SetModified(false);
+  TScriptLines lines = ReadIniScript(ini, info.SectionName);
+  IndentByBraceDepth(lines);
+  // The window does not repaint during the load, so only the last progress text could show.
+  if (!lines.empty()) {
+    SetStatusText(DisplayText(FormatMessage("Loading line %d of script %s",
+                                            {std::to_string(lines.size() - 1), info.ScriptFile})));
+  }
+  FBuff->Lines().Assign(std::move(lines));
+}
+
+void TfrmMain::LoadPlainScript(const TScriptNodeInfo& info) {
+  // Emptied first: after a failed load, the previous script's text must not be saved into
+  // this node's file.
+  FBuff->Lines().Clear();
+  FBuff->SetModified(false);
+  FBuff->Lines().Assign(ReadPlainScript(info.ScriptFile));
+}
+
+void TfrmMain::SaveIniScript(const TScriptNodeInfo& info) {
+  const TScriptLines lines = EditorLines(*FBuff);
+  TIniFile ini(info.ScriptFile);
+  WriteIniScript(ini, info.SectionName, lines);
+  if (!lines.empty()) ReloadInClient(info.ScriptFile, info);
+  FBuff->SetModified(false);
+}
+
+void TfrmMain::SavePlainScript(const TScriptNodeInfo& info) {
+  WritePlainScript(info.ScriptFile, EditorLines(*FBuff));
+  FBuff->SetModified(false);
+}
+
+void TfrmMain::ReloadInClient(const std::string& path, const TScriptNodeInfo& info) {
+  zolt::ReloadInClient(ZoltDde, FDdeService, path, info);
+}
+
+void TfrmMain::EditScheme() {
+  SetStatusText(QStringLiteral("The scheme dialog is not available yet"));
+}
+
+void TfrmMain::AskSearchOptions(bool) {
+  SetStatusText(QStringLiteral("Find and replace are not available yet"));
+}
+
+void TfrmMain::RunSearch(bool, bool) {
+  SetStatusText(QStringLiteral("Find and replace are not available yet"));
+}
+
+void TfrmMain::StartScriptGrep() {
+  const std::optional<QString> term =
+      FPrompts->InputQuery(this, QStringLiteral("Term to search for"),
+                           QStringLiteral("Please enter a term to search for"));
+  if (!term) return;
+  qsizetype unencodable = -1;
+  const std::optional<std::string> termBytes = UnicodeToAnsi(*term, &unencodable);
+  if (!termBytes)
+    throw std::runtime_error(UnencodableTextMessage(*term, unencodable).toStdString());
+
+  HaltScriptGrep();  // one search at a time
+  FGrepResults->ClearResults();
+  FGrepResults->show();
+  auto* thread = new TGrepThread(ScriptsInTreeOrder(), *termBytes, this);
+  FGrepThread = thread;
+  const QPointer<TGrepThread> guard(thread);
+  connect(
+      thread, &TGrepThread::progressAvailable, this,
+      [this, guard] {
+        if (guard && guard == FGrepThread) FGrepResults->ShowProgress(guard->TakeProgress());
+      },
+      Qt::QueuedConnection);
+  connect(
+      thread, &QThread::finished, this,
+      [this, guard] {
+        if (guard) GrepThreadDone(guard);
+      },
+      Qt::QueuedConnection);
+  thread->start();
+}
+
+void TfrmMain::GrepThreadDone(TGrepThread* thread) {
+  if (thread != FGrepThread) return;  // halted: it has nothing more to say
+  FGrepThread = nullptr;
+  FGrepResults->ShowProgress(thread->TakeProgress());
+  const std::optional<std::string> failure = thread->Failure();
+  thread->deleteLater();
+  if (failure) FPrompts->ShowError(FGrepResults, DisplayText(*failure));
+}
+
+void TfrmMain::HaltScriptGrep() {
+  if (FGrepThread == nullptr) return;
+  TGrepThread* thread = std::exchange(FGrepThread, nullptr);
+  // The worker never waits for this thread, so waiting for it to notice the stop is safe; it
+  // checks before every line.
+  thread->RequestStop();
+  thread->wait();
+  delete thread;
+}
+
+std::vector<TScriptNodeInfo> TfrmMain::ScriptsInTreeOrder() const {
+  std::vector<TScriptNodeInfo> scripts;
+  for (const QTreeWidgetItem* node : FTree->NodesInTreeOrder()) {
+    if (const TScriptNodeInfo* info = PayloadOf(node)) scripts.push_back(*info);
+  }
+  return scripts;
+}
+
+void TfrmMain::OpenGrepResult(const TGrepInfo& info) {
+  // Every node of that script is selected in turn; the last one stays selected.
+  for (QTreeWidgetItem* node : FTree->NodesInTreeOrder()) {
+    const TScriptNodeInfo* payload = PayloadOf(node);
+    if (payload == nullptr || payload->ScriptFile != info.ScriptFile ||
+        payload->SectionName != info.SectionName) {
+      continue;
+    }
+    FTree->setCurrentItem(node);
+    FBuff->SetCaretXY(info.CaretPos);
+    FBuff->EnsureCursorPosVisible();
+    FBuff->setFocus();
+    show();
+    activateWindow();
+  }
+}
+
+void TfrmMain::ShowHelpOnWord(const std::string&) {
+  SetStatusText(QStringLiteral("Help is not available yet"));
+}
+
+}  // namespace zolt

@@ -1,0 +1,133 @@
+// The main window: the tree of the client's scripts, the editor, the toolbar and the status
+// bar; it owns every long-lived object of the workspace and routes keys and buttons to the
+// operations.
+#pragma once
+
+#include <QIcon>
+#include <QMainWindow>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "UserPrompts.h"
+#include "platform/DdeClientConv.h"
+
+class QLabel;
+class QToolButton;
+class QTreeWidgetItem;
+class QWidget;
+
+namespace zolt {
+
+class TdlgGrepRslts;
+class TGrepInfo;
+class TGrepThread;
+class TScriptNodeInfo;
+class TScriptTree;
+class TSynEdit;
+class TSynIrc;
+
+class TfrmMain : public QMainWindow {
+  Q_OBJECT
+ public:
+  // programDir: the executable's folder, where the scheme and help files live.
+  TfrmMain(std::unique_ptr<IUserPrompts> prompts, std::string programDir,
+           QWidget* parent = nullptr);
+  ~TfrmMain() override;
+
+  // Toolbar and key operations.
+  void OpenMainIni();
+  void ConfirmAndSave();
+  void ShowAbout();
+  void EditScheme();
+  void AskSearchOptions(bool replace);
+  void RunSearch(bool replace, bool backwards);
+  void StartScriptGrep();
+
+  // OPEN after the dialog: also what a path on the command line does.
+  void OpenMainIniFile(const std::string& path);
+
+  TScriptTree* Tree() const { return FTree; }
+  TSynEdit* Buff() const { return FBuff; }
+  TSynIrc& Syn() const { return *FSyn; }
+  QToolButton* SaveButton() const { return btnSave; }
+  TdlgGrepRslts* GrepResults() const { return FGrepResults; }
+  TGrepThread* GrepThread() const { return FGrepThread; }
+  QString StatusText() const;
+  const std::string& SchemeFile() const { return FSchemeFile; }
+  const std::string& DdeService() const { return FDdeService; }
+
+ protected:
+  void closeEvent(QCloseEvent* event) override;
+
+ private:
+  void CreateToolbar();
+  void CreateWorkArea();
+  void FormCreate();
+  void BuffKeyDown(int& key, Qt::KeyboardModifiers shift);
+  void BuffChange();
+  void TREEChange(QTreeWidgetItem* node);
+  bool TreeChanging(QTreeWidgetItem* node);
+
+  // Asks "The source has been modified, save?" when the editor holds unsaved edits of the
+  // selected script and saves on Yes; false when the user cancels or the save fails.
+  bool SaveOrDropModifiedScript();
+
+  void BuildScriptTree(const std::string& mainIniFile);
+  void ClearScriptTree();
+  void SetNodeImages(QTreeWidgetItem* node, int image, int selectedImage);
+  void SetFolderImages(QTreeWidgetItem* node);
+  void ShowScriptOfNode(QTreeWidgetItem* node);
+  void SaveCurrentScript();
+
+  void LoadIniScript(const TScriptNodeInfo& info);
+  void LoadPlainScript(const TScriptNodeInfo& info);
+  void SaveIniScript(const TScriptNodeInfo& info);
+  void SavePlainScript(const TScriptNodeInfo& info);
+  void ReloadInClient(const std::string& path, const TScriptNodeInfo& info);
+
+  void ShowHelpOnWord(const std::string& word);
+
+  // Copies of every script node's payload, in tree order.
+  std::vector<TScriptNodeInfo> ScriptsInTreeOrder() const;
+  // Stops the running search, if any; it produces nothing more.
+  void HaltScriptGrep();
+  void GrepThreadDone(TGrepThread* thread);
+  void OpenGrepResult(const TGrepInfo& info);
+
+  void SetStatusText(const QString& text);
+  // Runs a user-triggered operation: an error is shown and the window goes on. True when the
+  // operation completed.
+  template <typename Operation>
+  bool Guarded(Operation&& operation);
+
+  std::unique_ptr<IUserPrompts> FPrompts;
+  std::string FProgramDir;
+  std::unique_ptr<TSynIrc> FSyn;
+  TDdeClientConv ZoltDde;
+
+  TScriptTree* FTree = nullptr;
+  TSynEdit* FBuff = nullptr;
+  QWidget* pnlTools = nullptr;
+  QToolButton* SpeedButton1 = nullptr;
+  QToolButton* btnSave = nullptr;
+  QToolButton* SpeedButton4 = nullptr;
+  QToolButton* SpeedButton6 = nullptr;
+  QToolButton* SpeedButton3 = nullptr;
+  QToolButton* SpeedButton8 = nullptr;
+  QToolButton* SpeedButton5 = nullptr;
+  QLabel* FStatusLabel = nullptr;
+  TdlgGrepRslts* FGrepResults = nullptr;
+  TGrepThread* FGrepThread = nullptr;
+  // Node icons by (image, selected image), built once: a tree may hold many thousand nodes.
+  std::map<std::pair<int, int>, QIcon> FNodeIcons;
+
+  std::string FSchemeFile;
+  std::string FHelpFile;
+  std::string FScriptDir;
+  std::string FMainIniFile;
+  std::string FDdeService;
+};
+
+}  // namespace zolt

@@ -1,0 +1,53 @@
+#include "UserPrompts.h"
+
+#include <QApplication>
+#include <QFileDialog>
+#include <QInputDialog>
+#include <QMessageBox>
+
+namespace zolt {
+namespace {
+
+class DialogPrompts : public IUserPrompts {
+ public:
+  TPromptAnswer AskYesNoCancel(QWidget* parent, const QString& question) override {
+    const auto answer = QMessageBox::question(
+        parent, QStringLiteral("Confirm"), question,
+        QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel, QMessageBox::Yes);
+    if (answer == QMessageBox::Yes) return TPromptAnswer::Yes;
+    if (answer == QMessageBox::No) return TPromptAnswer::No;
+    return TPromptAnswer::Cancel;
+  }
+
+  std::optional<QString> InputQuery(QWidget* parent, const QString& caption,
+                                    const QString& prompt) override {
+    bool ok = false;
+    const QString text =
+        QInputDialog::getText(parent, caption, prompt, QLineEdit::Normal, QString(), &ok);
+    if (!ok) return std::nullopt;
+    return text;
+  }
+
+  std::optional<QString> OpenFile(QWidget* parent, const QString& title, const QString& folder,
+                                  const QString& fileName, const QString& filter) override {
+    QFileDialog dialog(parent, title, folder, filter);
+    dialog.setFileMode(QFileDialog::ExistingFile);
+    dialog.selectFile(fileName);
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) {
+      return std::nullopt;
+    }
+    return dialog.selectedFiles().constFirst();
+  }
+
+  void ShowError(QWidget* parent, const QString& text) override {
+    QMessageBox::critical(parent, QApplication::applicationDisplayName(), text);
+  }
+};
+
+}  // namespace
+
+std::unique_ptr<IUserPrompts> MakeDialogPrompts() {
+  return std::make_unique<DialogPrompts>();
+}
+
+}  // namespace zolt

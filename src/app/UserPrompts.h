@@ -1,0 +1,32 @@
+// Every question the main window asks the user goes through this interface, so that tests
+// can answer it without a modal box.
+#pragma once
+
+#include <QString>
+#include <memory>
+#include <optional>
+
+class QWidget;
+
+namespace zolt {
+
+enum class TPromptAnswer { Yes, No, Cancel };
+
+class IUserPrompts {
+ public:
+  virtual ~IUserPrompts() = default;
+  // A confirmation with Yes, No and Cancel; closing the box is Cancel.
+  virtual TPromptAnswer AskYesNoCancel(QWidget* parent, const QString& question) = 0;
+  // nullopt on Cancel.
+  virtual std::optional<QString> InputQuery(QWidget* parent, const QString& caption,
+                                            const QString& prompt) = 0;
+  virtual std::optional<QString> OpenFile(QWidget* parent, const QString& title,
+                                          const QString& folder, const QString& fileName,
+                                          const QString& filter) = 0;
+  virtual void ShowError(QWidget* parent, const QString& text) = 0;
+};
+
+// The real prompts: message boxes, input dialog, file dialog.
+std::unique_ptr<IUserPrompts> MakeDialogPrompts();
+
+}  // namespace zolt

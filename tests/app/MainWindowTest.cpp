@@ -1,0 +1,199 @@
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QTest>
+#include <QToolButton>
+
+#include "ScriptedPrompts.h"
+#include "app/F_Main.h"
+#include "app/ScriptTree.h"
+#include "platform/SynEdit.h"
+#include "support/TestFiles.h"
+
+namespace zolt {
+namespace {
+
+using test::ReadBytes;
+using testing::ElementsAre;
+
+// A main window over a small client folder of its own.
+class MainWindowTest : public testing::Test {
+ protected:
+  MainWindowTest() {
+    FDir.Write("zolt.ini",
+               "[DDE]\nServiceName=zoltsvc\n[afiles]\nn0=aliases.ini\nn1=plain.txt\n"
+               "[pfiles]\nn0=pop.ini\n[rfiles]\nn0=users.ini\nn1=vars.ini\nn2=r.ini\n");
+    FDir.Write("aliases.ini", "[aliases]\nn0=/a {\nn1=echo a\nn2=}\n");
+    FDir.Write("r.ini", "[other]\nk=v\n[script]\nn0=on 1:TEXT:*:#:{\nn1=echo x\nn2=}\n");
+    FDir.Write("plain.txt", "/p echo plain\n");
+    auto prompts = std::make_unique<test::ScriptedPrompts>();
+    FPrompts = prompts.get();
+    FWindow = std::make_unique<TfrmMain>(std::move(prompts), FDir.Path("program"));
+    FWindow->OpenMainIniFile(FDir.Path("zolt.ini"));
+  }
+
+  QTreeWidgetItem* Node(const QString& group, const QString& text) const {
+    for (QTreeWidgetItem* node : FWindow->Tree()->NodesInTreeOrder()) {
+      if (node->text(0) == text && node->parent() && node->parent()->text(0) == group) return node;
+    }
+    return nullptr;
+  }
+  void Select(QTreeWidgetItem* node) { FWindow->Tree()->setCurrentItem(node); }
+  QTreeWidgetItem* Current() const { return FWindow->Tree()->currentItem(); }
+  std::vector<std::string> EditorLines() const {
+    std::vector<std::string> lines;
+    for (int i = 0; i < FWindow->Buff()->Lines().Count(); ++i) {
+      lines.push_back(FWindow->Buff()->Lines().Get(i));
+    }
+    return lines;
+  }
+  void TypeInEditor(const QString& text) {
+    FWindow->Buff()->setFocus();
+    QTest::keyClicks(FWindow->Buff(), text);
+  }
+
+  test::ScratchDir FDir;
+  test::ScriptedPrompts* FPrompts = nullptr;
+  std::unique_ptr<TfrmMain> FWindow;
+};
+
+TEST_F(MainWindowTest, OpeningBuildsTheTreeWithOnlyTheRootExpanded) {
+  QTreeWidget* tree = FWindow->Tree();
+  ASSERT_EQ(tree->topLevelItemCount(), 1);
+  QTreeWidgetItem* root = tree->topLevelItem(0);
+  EXPECT_EQ(root->text(0), "ZOLT SCRIPTS");
+  EXPECT_TRUE(root->isExpanded());
+  ASSERT_EQ(root->childCount(), 3);
+  EXPECT_EQ(root->child(0)->text(0), "Remote");
+  EXPECT_EQ(root->child(1)->text(0), "Popup");
+  EXPECT_EQ(root->child(2)->text(0), "Alias");
+  EXPECT_FALSE(root->child(0)->isExpanded());
+  EXPECT_EQ(root->child(0)->child(2)->text(0), "r.ini");
+  EXPECT_EQ(Current(), nullptr);
+  EXPECT_EQ(FWindow->DdeService(), "zoltsvc");
+}
+
+TEST_F(MainWindowTest, SelectingAScriptLoadsItAndSelectingAGroupEmptiesTheEditor) {
+  Select(Node("Remote", "r.ini"));
+  EXPECT_THAT(EditorLines(), ElementsAre("on 1:TEXT:*:#:{", "  echo x", "  }"));
+  EXPECT_EQ(FWindow->StatusText().toStdString(),
+            "Editing section script in file " + FDir.Path("r.ini"));
+  EXPECT_FALSE(FWindow->SaveButton()->isEnabled());
+  EXPECT_FALSE(FWindow->Buff()->Modified());
+
+  Select(Node("Alias", "plain.txt"));
+  EXPECT_THAT(EditorLines(), ElementsAre("/p echo plain"));
+
+  Select(FWindow->Tree()->topLevelItem(0)->child(1));
+  EXPECT_TRUE(EditorLines().empty());
+  EXPECT_EQ(FWindow->StatusText().toStdString(),
+            "Editing section aliases in file " + FDir.Path("plain.txt"));
+  EXPECT_TRUE(FPrompts->Questions.empty());
+}
+
+TEST_F(MainWindowTest, AnEditEnablesSaveAndLeavingAskTheQuestion) {
+  QTreeWidgetItem* script = Node("Remote", "r.ini");
+  QTreeWidgetItem* aliases = Node("Alias", "aliases.ini");
+  Select(script);
+  TypeInEditor("; ");
+  EXPECT_TRUE(FWindow->SaveButton()->isEnabled());
+  EXPECT_TRUE(FWindow->Buff()->Modified());
+
+  FPrompts->Answers = {TPromptAnswer::Cancel};
+  Select(aliases);
+  EXPECT_THAT(FPrompts->Questions, ElementsAre("The source has been modified, save?"));
+  EXPECT_EQ(Current(), script);
+  EXPECT_EQ(EditorLines()[0], "; on 1:TEXT:*:#:{");
+  EXPECT_TRUE(FWindow->Buff()->Modified());
+
+  FPrompts->Answers = {TPromptAnswer::Yes};
+  Select(aliases);
+  EXPECT_EQ(Current(), aliases);
+  EXPECT_THAT(EditorLines(), ElementsAre("/a {", "  echo a", "  }"));
+  EXPECT_EQ(ReadBytes(FDir.Path("r.ini")),
+            "[other]\nk=v\n[script]\r\nn0=; on 1:TEXT:*:#:{\r\nn1=  echo x\r\nn2=  }\r\n");
+
+  TypeInEditor("x");
+  FPrompts->Answers = {TPromptAnswer::No};
+  Select(script);
+  EXPECT_EQ(Current(), script);
+  EXPECT_EQ(ReadBytes(FDir.Path("aliases.ini")), "[aliases]\nn0=/a {\nn1=echo a\nn2=}\n");
+
+  FPrompts->Questions.clear();
+  Select(aliases);  // unchanged since loaded: nothing to ask
+  EXPECT_TRUE(FPrompts->Questions.empty());
+}
+
+TEST_F(MainWindowTest, SaveAlwaysAsksAndYesSavesTheSelectedScript) {
+  FPrompts->Answers = {TPromptAnswer::Yes};
+  FWindow->ConfirmAndSave();  // nothing loaded: asks, saves nothing, disables SAVE
+  EXPECT_EQ(FPrompts->Questions.size(), 1u);
+  EXPECT_FALSE(FWindow->SaveButton()->isEnabled());
+
+  Select(Node("Alias", "plain.txt"));
+  TypeInEditor("x");
+  FPrompts->Answers = {TPromptAnswer::No};
+  FWindow->ConfirmAndSave();
+  EXPECT_TRUE(FWindow->SaveButton()->isEnabled());
+  EXPECT_EQ(ReadBytes(FDir.Path("plain.txt")), "/p echo plain\n");
+  FPrompts->Answers = {TPromptAnswer::Yes};
+  FWindow->ConfirmAndSave();
+  EXPECT_FALSE(FWindow->SaveButton()->isEnabled());
+  EXPECT_FALSE(FWindow->Buff()->Modified());
+  EXPECT_EQ(ReadBytes(FDir.Path("plain.txt")), "x/p echo plain\r\n");
+}
+
+TEST_F(MainWindowTest, AFailedLoadOrSaveIsReportedAndNothingIsLost) {
+  Select(Node("Alias", "aliases.ini"));
+  ::unlink(FDir.Path("plain.txt").c_str());
+  Select(Node("Alias", "plain.txt"));
+  EXPECT_THAT(FPrompts->Errors,
+              ElementsAre(QString::fromStdString("Cannot open file " + FDir.Path("plain.txt"))));
+  EXPECT_TRUE(EditorLines().empty()) << "the previous script must not stay to be saved here";
+
+  // A script whose folder is gone cannot be written.
+  FDir.Write("zolt.ini", "[afiles]\nn0=gone/a.ini\n");
+  FWindow->OpenMainIniFile(FDir.Path("zolt.ini"));
+  Select(Node("Alias", "gone/a.ini"));
+  TypeInEditor("keep me");
+  FPrompts->Answers = {TPromptAnswer::Yes};
+  FWindow->SaveButton()->setEnabled(true);
+  FWindow->SaveButton()->click();
+  EXPECT_EQ(FPrompts->Errors.back().toStdString(), "Unable to write to " + FDir.Path("gone/a.ini"));
+  EXPECT_TRUE(FWindow->Buff()->Modified());
+  EXPECT_THAT(EditorLines(), ElementsAre("keep me"));
+}
+
+TEST_F(MainWindowTest, ClosingWithUnsavedEditsAsksFirst) {
+  Select(Node("Remote", "r.ini"));
+  TypeInEditor("x");
+  FPrompts->Answers = {TPromptAnswer::Cancel};
+  EXPECT_FALSE(FWindow->close());
+  EXPECT_EQ(FWindow->Tree()->topLevelItemCount(), 1);
+  FPrompts->Answers = {TPromptAnswer::No};
+  EXPECT_TRUE(FWindow->close());
+  EXPECT_EQ(FWindow->Tree()->topLevelItemCount(), 0);
+}
+
+TEST_F(MainWindowTest, ReopeningWithUnsavedEditsAsksFirst) {
+  Select(Node("Remote", "r.ini"));
+  TypeInEditor("x");
+  FPrompts->Answers = {TPromptAnswer::Cancel};
+  FWindow->OpenMainIniFile(FDir.Path("zolt.ini"));
+  EXPECT_EQ(Current(), Node("Remote", "r.ini"));
+  FPrompts->Answers = {TPromptAnswer::Yes};
+  FWindow->OpenMainIniFile(FDir.Path("zolt.ini"));
+  EXPECT_EQ(Current(), nullptr);
+  EXPECT_THAT(ReadBytes(FDir.Path("r.ini")), testing::HasSubstr("[script]\r\nn0=xon 1:TEXT"));
+}
+
+TEST_F(MainWindowTest, LettersWithoutCtrlAreTyped) {
+  Select(Node("Alias", "plain.txt"));
+  FWindow->Buff()->SetCaretXY({1, 1});
+  TypeInEditor("fhg");
+  EXPECT_EQ(EditorLines()[0], "fhg/p echo plain");
+}
+
+}  // namespace
+}  // namespace zolt
