@@ -51,10 +51,10 @@ expected_poke() {
   echo "POKE format=1 item=\" \" size=$((${#hex} / 2)) hex=$hex"
 }
 
-# Waits up to five seconds for count lines starting with prefix in the server's log.
+# Waits up to seconds (default 5) for count lines starting with prefix in the server's log.
 wait_for_lines() {
-  local prefix=$1 count=$2 tries
-  for tries in $(seq 100); do
+  local prefix=$1 count=$2 seconds=${3:-5} try
+  for try in $(seq $((seconds * 20))); do
     [ "$(grep -c "^$prefix" "$work/server.log")" -ge "$count" ] && return 0
     sleep 0.05
   done
@@ -104,7 +104,7 @@ echo "no server running: ${elapsed} ms"
 
 started=$(now_ms)
 "$wine" "$work/bin/dde-test-server.exe" "$kService" 120 >"$work/server.log" 2>&1 &
-wait_for_lines READY 1 || wait_for_lines READY 1 || wait_for_lines READY 1 || {
+wait_for_lines READY 1 15 || {
   echo "FAIL the test server did not start: $(cat "$work/server.log")"
   exit 1
 }
