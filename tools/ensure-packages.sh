@@ -20,3 +20,7 @@ ensure_packages() {
 # What building and running the program needs.
 ZOLT_BUILD_PACKAGES=(cmake ninja-build g++ qt6-base-dev libgl-dev libgtest-dev libgmock-dev
   libbenchmark-dev fonts-liberation)
+
+# What the Windows client-link test needs: the mingw-w64 cross-compilers and Wine. Without
+# them that test is skipped.
+ZOLT_WINE_PACKAGES=(g++-mingw-w64-x86-64 gcc-mingw-w64-x86-64 wine64)

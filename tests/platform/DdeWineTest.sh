@@ -1,0 +1,145 @@
+#!/usr/bin/env bash
+# The Windows client link against Wine's DDE library: cross-compiles the poke tool and our
+# test server, serves a service under Wine and checks the bytes of every reload command that
+# arrives. Exits 77 (skipped) where mingw-w64 or Wine is missing.
+# Usage: DdeWineTest.sh WORK_FOLDER (keeps the Wine prefix there between runs)
+set -euo pipefail
+
+readonly kSkip=77
+readonly kService=ZoltTest
+readonly wine=/usr/lib/wine/wine64
+readonly wineserver=/usr/lib/wine/wineserver
+root=$(cd "$(dirname "$0")/../.." && pwd)
+work=$1
+failures=0
+
+for tool in x86_64-w64-mingw32-g++ x86_64-w64-mingw32-gcc "$wine" "$wineserver"; do
+  if ! command -v "$tool" >/dev/null; then
+    echo "SKIPPED: $tool is missing; tools/ensure-packages.sh lists ZOLT_WINE_PACKAGES for it."
+    exit $kSkip
+  fi
+done
+
+mkdir -p "$work"
+export WINEPREFIX="$work/prefix" WINEDEBUG=-all LC_ALL=C.UTF-8
+
+fail() {
+  echo "FAIL $*"
+  failures=$((failures + 1))
+}
+
+now_ms() {
+  echo $(($(date +%s%N) / 1000000))
+}
+
+# Creating a prefix takes many seconds, so one is kept in the work folder; the mark is set
+# only when it is complete.
+prepare_prefix() {
+  [ -f "$WINEPREFIX/.zolt-complete" ] && return
+  rm -rf "$WINEPREFIX"
+  WINEDLLOVERRIDES="mscoree,mshtml=" "$wine" wineboot -i >"$work/wineboot.log" 2>&1
+  # DDE travels as window messages; the null graphics driver gives windows without a display.
+  "$wine" reg add 'HKCU\Software\Wine\Drivers' /v Graphics /d null /f >/dev/null
+  "$wineserver" -w
+  touch "$WINEPREFIX/.zolt-complete"
+}
+
+# What the server logs for a poke of command (given in UTF-8, sent in Windows-1252).
+expected_poke() {
+  local hex
+  hex=$(printf '%s' "$1" | iconv -f UTF-8 -t WINDOWS-1252 | od -An -v -tx1 | tr -d ' \n')00
+  echo "POKE format=1 item=\" \" size=$((${#hex} / 2)) hex=$hex"
+}
+
+# Waits up to seconds (default 5) for count lines starting with prefix in the server's log.
+wait_for_lines() {
+  local prefix=$1 count=$2 seconds=${3:-5} try
+  for try in $(seq $((seconds * 20))); do
+    [ "$(grep -c "^$prefix" "$work/server.log")" -ge "$count" ] && return 0
+    sleep 0.05
+  done
+  return 1
+}
+
+# Runs the poke tool like the editor's save does; sets elapsed (ms). It must always exit 0.
+poke() {
+  local name=$1 service=$2 command=$3 started
+  started=$(now_ms)
+  if ! "$wine" "$work/bin/zoltscript-poke.exe" "$service" "$command" 2>"$work/poke.err"; then
+    fail "$name: the poke tool failed: $(cat "$work/poke.err")"
+  fi
+  elapsed=$(($(now_ms) - started))
+}
+
+# name|service|command as ReloadCommandFor composes it. Rows for other services reach nothing.
+rows=(
+  'aliases|ZoltTest|/load -a C:\Zolt\aliases.ini'
+  'users|ZoltTest|/load -ru C:\Zolt\users.ini'
+  'variables|ZoltTest|/load -rv C:\Zolt\vars.ini'
+  'script|ZoltTest|/load -rs C:\Zolt\remote.ini'
+  'mpopup|ZoltTest|/load -ps C:\Zolt\popups.ini'
+  'no server under the name|NoSuchClient|/load -ru C:\Zolt\users.ini'
+  'cpopup|ZoltTest|/load -pc C:\Zolt\popups.ini'
+  'qpopup|ZoltTest|/load -pq C:\Zolt\popups.ini'
+  'lpopup|ZoltTest|/load -pn C:\Zolt\popups.ini'
+  'empty service name||/load -rs C:\Zolt\remote.ini'
+  'bpopup|ZoltTest|/load -pm C:\Zolt\popups.ini'
+  'path with blanks, unquoted|ZoltTest|/load -rs C:\Program Files\Zolt Client\my scripts.ini'
+  'section with no switch|ZoltTest|/load  C:\Zolt\other.ini'
+  'Windows-1252 letter|ZoltTest|/load -a C:\Zolt\café.ini'
+)
+
+"$root/tools/win/build.sh" "$work/bin"
+prepare_prefix
+# One wine server for the whole run, ended with everything it runs when the script exits.
+"$wineserver" -k 2>/dev/null || true # left over from an interrupted run
+"$wineserver" -p
+trap '"$wineserver" -k; wait' EXIT
+"$wine" wineboot  # starts the prefix's services now, so no timing below pays for them
+
+poke "no server running" "$kService" "/load -ru C:\\Zolt\\users.ini"
+if [ "$elapsed" -ge 1000 ]; then fail "no server running: the poke took ${elapsed} ms"; fi
+grep -q "No DDE server answered" "$work/poke.err" || fail "no server running: no note on stderr"
+echo "no server running: ${elapsed} ms"
+
+started=$(now_ms)
+"$wine" "$work/bin/dde-test-server.exe" "$kService" 120 >"$work/server.log" 2>&1 &
+wait_for_lines READY 1 15 || {
+  echo "FAIL the test server did not start: $(cat "$work/server.log")"
+  exit 1
+}
+echo "server ready after $(($(now_ms) - started)) ms"
+
+reached=0
+for row in "${rows[@]}"; do
+  IFS='|' read -r name service command <<<"$row"
+  poke "$name" "$service" "$command"
+  if [ "$service" != "$kService" ]; then
+    echo "$name: ${elapsed} ms, reaches nothing"
+    continue
+  fi
+  reached=$((reached + 1))
+  expected=$(expected_poke "$command")
+  if ! wait_for_lines POKE "$reached"; then
+    fail "$name: nothing arrived"
+    break
+  fi
+  received=$(grep '^POKE' "$work/server.log" | sed -n "${reached}p")
+  if [ "$received" = "$expected" ]; then
+    echo "$name: ${elapsed} ms, $received"
+  else
+    fail "$name: expected $expected, received $received"
+  fi
+done
+
+# Every conversation was on the topic and closed, and nothing else came in.
+wait_for_lines DISCONNECT "$reached" || true
+for event in 'CONNECT topic=COMMAND' 'POKE' 'DISCONNECT'; do
+  count=$(grep -c "^$event" "$work/server.log" || true)
+  [ "$count" -eq "$reached" ] || fail "$reached conversations, but $count lines '$event'"
+done
+[ "$(grep -c -v -E '^(READY|CONNECT topic=COMMAND|POKE|DISCONNECT)' "$work/server.log")" -eq 0 ] ||
+  fail "unexpected server log lines: $(cat "$work/server.log")"
+
+[ "$failures" -eq 0 ] || exit 1
+echo "all $reached commands arrived byte for byte"
