@@ -189,8 +189,13 @@ class TMatcher {
   std::size_t Length() const { return FText.size(); }
   unsigned char At(std::size_t p) const { return Byte(FText[p - 1]); }
 
+  bool Same(unsigned char c, char patternChar) const;
   bool Listed(unsigned char c, std::string_view list) const;
   int Step(const TElement& element, std::size_t p) const;
+  std::size_t FindChar(char patternChar, std::size_t s) const;
+  std::size_t FindLiterals(std::string_view compiled, std::size_t k, std::size_t count,
+                           std::size_t s) const;
+  bool LiteralsInOrder(std::string_view compiled, std::size_t s) const;
   std::size_t NextCandidate(const TElement& first, std::size_t s) const;
   std::size_t MatchSequence(std::string_view compiled, std::size_t p) const;
   std::optional<TMatch> FirstWithoutStars(std::string_view compiled, std::size_t start) const;
@@ -202,6 +207,10 @@ class TMatcher {
   std::string_view FText;
   bool FFoldCase;
 };
+
+bool TMatcher::Same(unsigned char c, char patternChar) const {
+  return c == Byte(patternChar) || (FFoldCase && c == kCasePartner[Byte(patternChar)]);
+}
 
 bool TMatcher::Listed(unsigned char c, std::string_view list) const {
   if (std::memchr(list.data(), c, list.size()) != nullptr) return true;
@@ -215,6 +224,7 @@ int TMatcher::Step(const TElement& element, std::size_t p) const {
   if (!element.IsValid()) throw std::runtime_error(kInvalidPattern);
   switch (element.code) {
     case kLiteral:
+      return Same(At(p), element.operands[0]) ? 1 : kFail;
     case kClass:
       return Listed(At(p), element.operands) ? 1 : kFail;
     case kAny:
@@ -228,20 +238,66 @@ int TMatcher::Step(const TElement& element, std::size_t p) const {
   }
 }
 
+// The first position from s on that holds the same character as patternChar, or length + 1.
+std::size_t TMatcher::FindChar(char patternChar, std::size_t s) const {
+  if (s > Length()) return Length() + 1;
+  const unsigned char c = Byte(patternChar);
+  if (!FFoldCase || kCasePartner[c] == c) {
+    const void* found = std::memchr(FText.data() + s - 1, c, Length() - s + 1);
+    return found == nullptr ? Length() + 1 : static_cast<const char*>(found) - FText.data() + 1;
+  }
+  // A letter and its partner differ only in bit 0x20, and no other byte shares their value
+  // with that bit set.
+  const unsigned char folded = c | 0x20;
+  while (s <= Length() && (At(s) | 0x20) != folded)
+    ++s;
+  return s;
+}
+
+// The first position from s on where the count literal elements from offset k match in a row,
+// or length + 1.
+std::size_t TMatcher::FindLiterals(std::string_view compiled, std::size_t k, std::size_t count,
+                                   std::size_t s) const {
+  for (s = FindChar(compiled[k + 1], s); s + count - 1 <= Length();
+       s = FindChar(compiled[k + 1], s + 1)) {
+    std::size_t i = 1;
+    while (i < count && Same(At(s + i), compiled[k + 2 * i + 1]))
+      ++i;
+    if (i == count) return s;
+  }
+  return Length() + 1;
+}
+
+// Every run of literal elements outside a star must occur in the text from s on, in the
+// pattern's order and without overlapping: a linear test that rules out most lines before
+// the full computation. Only for patterns without invalid elements, which it would skip.
+bool TMatcher::LiteralsInOrder(std::string_view compiled, std::size_t s) const {
+  for (std::size_t k = 0; k < compiled.size();) {
+    const TElement element = ElementAt(compiled, k);
+    if (element.code == kStar) {
+      k += 1 + ElementAt(compiled, k + 1).width;
+    } else if (element.code != kLiteral) {
+      k += element.width;
+    } else {
+      std::size_t count = 0;
+      while (ElementAt(compiled, k + 2 * count).code == kLiteral)
+        ++count;
+      s = FindLiterals(compiled, k, count, s);
+      if (s > Length()) return false;
+      s += count;
+      k += 2 * count;
+    }
+  }
+  return true;
+}
+
 // The first start position from s on at which the first element can match: the next
 // occurrence of a leading literal, or only position 1 behind a start anchor.
 std::size_t TMatcher::NextCandidate(const TElement& first, std::size_t s) const {
   if (s > Length()) return s;
   if (first.code == kStart) return s == 1 ? 1 : Length() + 1;
   if (first.code != kLiteral || !first.IsValid()) return s;
-  const unsigned char c = Byte(first.operands[0]);
-  if (!FFoldCase || kCasePartner[c] == c) {
-    const void* found = std::memchr(FText.data() + s - 1, c, Length() - s + 1);
-    return found == nullptr ? Length() + 1 : static_cast<const char*>(found) - FText.data() + 1;
-  }
-  while (s <= Length() && At(s) != c && At(s) != kCasePartner[c])
-    ++s;
-  return s;
+  return FindChar(first.operands[0], s);
 }
 
 // The end of a match of a pattern without stars from p, or kNoMatch.
@@ -326,6 +382,7 @@ std::optional<TMatch> TMatcher::FirstWithStars(std::string_view compiled, std::s
     order.push_back(k);
     k += element.code == kStar ? 1 + repeated.width : element.width;
   }
+  if (tail == TTail::Complete && !LiteralsInOrder(compiled, low)) return std::nullopt;
 
   ends.resize(Length() + 2 - low);
   for (std::size_t p = low; p <= Length() + 1; ++p)

@@ -18,8 +18,9 @@ std::string CompilePattern(std::string_view term);
 // magnitude is the 1-based start of the search and its sign the case mode (negative: an ASCII
 // letter also matches its other case). position out: the start of the match, or the text's
 // length + 1 (the start, if beyond the text) when there is none. Returns the match's length; a
-// first match of length 0 returns 0 and ends the search. Throws "Invalid pattern!" when a
-// byte that is no element code must be matched against a character.
+// first match of length 0 returns 0 and ends the search. Throws "Invalid pattern!" when
+// matching meets, while text is left, a byte that is no element code or an element cut off by
+// the end of compiled (CompilePattern makes neither). Costs at most (elements x text length).
 int FindPattern(std::string_view text, std::string_view compiled, int& position);
 
 }  // namespace zolt

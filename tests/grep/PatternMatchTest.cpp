@@ -180,7 +180,7 @@ INSTANTIATE_TEST_SUITE_P(
                     FindCase{"TermOfBrackets", Repeat("[]", 3000) + "[", "[]", 1, 0, 3},
                     FindCase{"ManyStarsOnALongLine", Repeat("a*", 5000) + "b",
                              std::string(2000, 'a') + "b", 1, 2001, 1},
-                    FindCase{"AdversarialStarsOnAMegabyte", "a*a*a*a*a*a*a*a*b",
+                    FindCase{"AdversarialStarsOnAMegabyte", "a*a*a*a*a*a*a*a*[b]",
                              std::string(1 << 20, 'a'), 1, 0, (1 << 20) + 1}),
     [](const auto& info) { return std::string(info.param.name); });
 

@@ -1,0 +1,78 @@
+// Writes a client folder for the grep benchmarks: a main INI file listing many script files
+// (INI layout and plain text) with lines that look like the client's scripts, about as many
+// megabytes as asked. The same arguments always give the same bytes.
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <random>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr std::size_t kFileBytes = 256 * 1024;
+
+const std::vector<std::string> kWords = {
+    "msg",      "$chan",    "$nick",   "echo",  "-a",       "notice", "kick",    "ban",
+    "mode",     "+o",       "$1",      "$2-",   "%count",   "inc",    "set",     "if",
+    "(",        ")",        "{",       "}",     "else",     "halt",   "return",  "$me",
+    "join",     "part",     "timer1",  "0",     "60",       "hello",  "Welcome", "to",
+    "the",      "server",   "channel", "#help", "$address", "*!*@*",  "$time",   "away",
+    "nickserv", "identify", "Hello",   "topic", "op",       "deop",   "voice",   "whois"};
+
+std::string Line(std::mt19937& random) {
+  std::uniform_int_distribution<std::size_t> word(0, kWords.size() - 1);
+  std::uniform_int_distribution<int> count(3, 12);
+  std::ostringstream line;
+  if (random() % 4 == 0) line << "on *:TEXT:*" << kWords[word(random)] << "*:#:";
+  for (int i = count(random); i > 0; --i)
+    line << kWords[word(random)] << (i > 1 ? " " : "");
+  return line.str();
+}
+
+// An empty section writes the plain layout.
+void WriteScript(const std::string& path, const std::string& section, std::mt19937& random) {
+  std::ostringstream out;
+  if (!section.empty()) out << "[" << section << "]\r\n";
+  for (std::size_t n = 0; static_cast<std::size_t>(out.tellp()) < kFileBytes; ++n) {
+    if (!section.empty()) out << "n" << n << "=";
+    out << Line(random) << "\r\n";
+  }
+  std::ofstream(path, std::ios::binary) << out.str();
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc < 2) {
+    std::fprintf(stderr, "usage: %s OUTDIR [MEGABYTES]\n", argv[0]);
+    return 2;
+  }
+  std::filesystem::create_directories(argv[1]);
+  const std::string dir = std::string(argv[1]) + "/";
+  const std::size_t megabytes = argc > 2 ? std::strtoul(argv[2], nullptr, 10) : 64;
+  std::mt19937 random(1999);
+  std::ostringstream remote, aliases;
+  remote << "[rfiles]\r\n";
+  aliases << "[afiles]\r\n";
+  std::size_t remoteCount = 0, aliasCount = 0;
+  for (std::size_t i = 0; i < megabytes * 1024 * 1024 / kFileBytes; ++i) {
+    // Every fourth file is a plain-text alias file, the others remote scripts in INI layout,
+    // the first two of which hold the "users" and "variables" sections.
+    std::ostringstream name;
+    if (i % 4 == 3) {
+      name << "alias" << i << ".txt";
+      WriteScript(dir + name.str(), "", random);
+      aliases << "n" << aliasCount++ << "=" << name.str() << "\r\n";
+    } else {
+      name << "remote" << i << ".ini";
+      const char* section = remoteCount == 0 ? "users" : remoteCount == 1 ? "variables" : "script";
+      WriteScript(dir + name.str(), section, random);
+      remote << "n" << remoteCount++ << "=" << name.str() << "\r\n";
+    }
+  }
+  std::ofstream(dir + "zolt.ini", std::ios::binary) << remote.str() << aliases.str();
+  return 0;
+}
