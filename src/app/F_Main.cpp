@@ -163,6 +163,10 @@ void TfrmMain::CreateWorkArea() {
   statusBar()->setSizeGripEnabled(true);
 
   FBuff->OnKeyDown = [this](int& key, Qt::KeyboardModifiers shift) { BuffKeyDown(key, shift); };
+  FBuff->OnReplaceText = [this](const std::string& search, const std::string& replace, int line,
+                                int column) {
+    return BuffReplaceText(search, replace, line, column);
+  };
   connect(FBuff, &TSynEdit::changed, this, &TfrmMain::BuffChange);
   connect(FBuff, &TSynEdit::statusMessage, this, &TfrmMain::SetStatusText);
   FTree->OnChanging = [this](QTreeWidgetItem* node) { return TreeChanging(node); };
@@ -400,18 +404,6 @@ void TfrmMain::SavePlainScript(const TScriptNodeInfo& info) {
 
 void TfrmMain::ReloadInClient(const std::string& path, const TScriptNodeInfo& info) {
   zolt::ReloadInClient(ZoltDde, FDdeService, path, info);
-}
-
-void TfrmMain::EditScheme() {
-  SetStatusText(QStringLiteral("The scheme dialog is not available yet"));
-}
-
-void TfrmMain::AskSearchOptions(bool) {
-  SetStatusText(QStringLiteral("Find and replace are not available yet"));
-}
-
-void TfrmMain::RunSearch(bool, bool) {
-  SetStatusText(QStringLiteral("Find and replace are not available yet"));
 }
 
 void TfrmMain::StartScriptGrep() {

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "SearchMemory.h"
 #include "UserPrompts.h"
 #include "platform/DdeClientConv.h"
 
@@ -27,6 +28,7 @@ class TScriptNodeInfo;
 class TScriptTree;
 class TSynEdit;
 class TSynIrc;
+enum class TSynReplaceAction;
 
 class TfrmMain : public QMainWindow {
   Q_OBJECT
@@ -40,9 +42,9 @@ class TfrmMain : public QMainWindow {
   void OpenMainIni();
   void ConfirmAndSave();
   void ShowAbout();
-  void EditScheme();
-  void AskSearchOptions(bool replace);
-  void RunSearch(bool replace, bool backwards);
+  void EditScheme();                             // F_MainScheme.cpp
+  void AskSearchOptions(bool replace);           // F_MainSearch.cpp
+  void RunSearch(bool replace, bool backwards);  // F_MainSearch.cpp
   void StartScriptGrep();
 
   // OPEN after the dialog: also what a path on the command line does.
@@ -87,6 +89,10 @@ class TfrmMain : public QMainWindow {
   void SavePlainScript(const TScriptNodeInfo& info);
   void ReloadInClient(const std::string& path, const TScriptNodeInfo& info);
 
+  // F_MainSearch.cpp: the answer to the editor's question before each replacement.
+  TSynReplaceAction BuffReplaceText(const std::string& search, const std::string& replace, int line,
+                                    int column);
+
   void ShowHelpOnWord(const std::string& word);
 
   // Copies of every script node's payload, in tree order.
@@ -122,6 +128,8 @@ class TfrmMain : public QMainWindow {
   TGrepThread* FGrepThread = nullptr;
   // Node icons by (image, selected image), built once: a tree may hold many thousand nodes.
   std::map<std::pair<int, int>, QIcon> FNodeIcons;
+
+  TSearchMemory FSearchMemory;
 
   std::string FSchemeFile;
   std::string FHelpFile;
