@@ -1,5 +1,7 @@
 #include "SynIrc.h"
 
+#include <memory>
+
 namespace zolt {
 namespace {
 

@@ -65,6 +65,7 @@ TEST(WordListMatching, FoldsAsciiLettersOnlyWhateverTheOrder) {
 
 TEST(WordListMatching, FindsEveryWordOfALongList) {
   std::vector<std::string> words;
+  words.reserve(1000);
   for (int i = 0; i < 1000; ++i)
     words.push_back("/w" + std::to_string(i * 7));
   TSynWordList list;
