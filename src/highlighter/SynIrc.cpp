@@ -1,5 +1,7 @@
 #include "SynIrc.h"
 
+#include <memory>
+
 namespace zolt {
 namespace {
 
@@ -171,6 +173,12 @@ void TSynIrc::BeginLine(std::string_view line, int /*lineNumber*/) {
   NextToken();
 }
 
+// The NUL after the line is in no table, so every loop stops there at the latest.
+void TSynIrc::ScanWhile(const CharTable& chars) {
+  while (chars[At(FRun)])
+    ++FRun;
+}
+
 void TSynIrc::NextToken() {
   FTokenStart = FRun;
   switch (FRuleTable[At(FRun)]) {
@@ -225,12 +233,6 @@ void TSynIrc::NextToken() {
       ++FRun;
       break;
   }
-}
-
-// The NUL after the line is in no table, so every loop stops there at the latest.
-void TSynIrc::ScanWhile(const CharTable& chars) {
-  while (chars[At(FRun)])
-    ++FRun;
 }
 
 // From the opening quote to the next quote inclusive, or to the line's end. Three quotes open

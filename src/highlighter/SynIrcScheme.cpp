@@ -67,15 +67,13 @@ const typename Table::value_type* FindProperty(const Table& table, std::string_v
 // One callback per kind of value; every property is visited, whatever its value.
 class TPropertyVisitor {
  public:
+  virtual ~TPropertyVisitor() = default;
   virtual void Integer(std::string_view name, std::int32_t value) = 0;
   virtual void Text(std::string_view name, std::string_view value) = 0;
   virtual void Boolean(std::string_view name, bool value) = 0;
   virtual void Color(std::string_view name, TColor value) = 0;
   virtual void Style(std::string_view name, TFontStyles value) = 0;
   virtual void Words(std::string_view name, const TSynWordList& value) = 0;
-
- protected:
-  ~TPropertyVisitor() = default;
 };
 
 void VisitAttribute(const TSynIrc& syn, std::string_view name, TPropertyVisitor& visitor) {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cstdint>
 
 namespace zolt {
@@ -113,6 +114,29 @@ char AsciiUpper(char c) {
   return (c >= 'a' && c <= 'z') ? static_cast<char>(c - ('a' - 'A')) : c;
 }
 
+std::uint64_t LengthBit(std::size_t length) {
+  return std::uint64_t{1} << std::min<std::size_t>(length, 63);
+}
+
+std::size_t FirstByteIndex(std::string_view word) {
+  return static_cast<unsigned char>(AsciiUpper(word.front()));
+}
+
+// FNV-1a over the upper-cased bytes.
+std::size_t CaselessHash(std::string_view text) {
+  std::uint64_t hash = 14695981039346656037ull;
+  for (const char c : text) {
+    hash ^= static_cast<unsigned char>(AsciiUpper(c));
+    hash *= 1099511628211ull;
+  }
+  return static_cast<std::size_t>(hash);
+}
+
+bool CaselessEqual(std::string_view a, std::string_view b) {
+  return std::equal(a.begin(), a.end(), b.begin(), b.end(),
+                    [](char x, char y) { return AsciiUpper(x) == AsciiUpper(y); });
+}
+
 }  // namespace
 
 int CompareWords(std::string_view a, std::string_view b) {
@@ -122,7 +146,10 @@ int CompareWords(std::string_view a, std::string_view b) {
 void TSynWordList::Clear() {
   FWords.clear();
   FSortKeys.clear();
-  FMatchIndex.clear();
+  FMatchEntries.clear();
+  FMatchSlots.clear();
+  FEntryLengths = 0;
+  FEntryFirstBytes.reset();
 }
 
 void TSynWordList::Add(std::string word) {
@@ -131,8 +158,25 @@ void TSynWordList::Add(std::string word) {
   if (place != FSortKeys.end() && *place == key) return;
   const auto index = place - FSortKeys.begin();
   FSortKeys.insert(place, std::move(key));
-  FMatchIndex.insert(word);
+  FEntryLengths |= LengthBit(word.size());
+  if (!word.empty()) FEntryFirstBytes.set(FirstByteIndex(word));
+  FMatchEntries.push_back(word);
   FWords.insert(FWords.begin() + index, std::move(word));
+  if (2 * FMatchEntries.size() <= FMatchSlots.size()) {
+    IndexForMatching(FMatchEntries.size() - 1);
+  } else {
+    FMatchSlots.assign(std::bit_ceil(std::max<std::size_t>(16, 4 * FMatchEntries.size())), 0);
+    for (std::size_t entry = 0; entry < FMatchEntries.size(); ++entry)
+      IndexForMatching(entry);
+  }
+}
+
+void TSynWordList::IndexForMatching(std::size_t entry) {
+  const std::size_t mask = FMatchSlots.size() - 1;
+  std::size_t slot = CaselessHash(FMatchEntries[entry]) & mask;
+  while (FMatchSlots[slot] != 0)
+    slot = (slot + 1) & mask;
+  FMatchSlots[slot] = static_cast<std::uint32_t>(entry + 1);
 }
 
 void TSynWordList::Assign(const std::vector<std::string>& words) {
@@ -142,22 +186,14 @@ void TSynWordList::Assign(const std::vector<std::string>& words) {
 }
 
 bool TSynWordList::Matches(std::string_view word) const {
-  return FMatchIndex.find(word) != FMatchIndex.end();
-}
-
-std::size_t TSynWordList::AsciiCaselessHash::operator()(std::string_view text) const {
-  // FNV-1a over the upper-cased bytes.
-  std::uint64_t hash = 14695981039346656037ull;
-  for (const char c : text) {
-    hash ^= static_cast<unsigned char>(AsciiUpper(c));
-    hash *= 1099511628211ull;
+  if (!(FEntryLengths & LengthBit(word.size()))) return false;
+  if (!word.empty() && !FEntryFirstBytes.test(FirstByteIndex(word))) return false;
+  const std::size_t mask = FMatchSlots.size() - 1;
+  for (std::size_t slot = CaselessHash(word) & mask; FMatchSlots[slot] != 0;
+       slot = (slot + 1) & mask) {
+    if (CaselessEqual(FMatchEntries[FMatchSlots[slot] - 1], word)) return true;
   }
-  return static_cast<std::size_t>(hash);
-}
-
-bool TSynWordList::AsciiCaselessEqual::operator()(std::string_view a, std::string_view b) const {
-  return std::equal(a.begin(), a.end(), b.begin(), b.end(),
-                    [](char x, char y) { return AsciiUpper(x) == AsciiUpper(y); });
+  return false;
 }
 
 }  // namespace zolt

@@ -1,12 +1,13 @@
 // The highlighter's word lists (reserved words, IRC commands): kept sorted by a case-ignoring
 // collation of Windows-1252 text, without two words that collate equal, each word stored as it
 // was given. The scanner asks whether a scanned word is in the list with ASCII-only case
-// folding, which a hash set answers in constant time whatever the sort order.
+// folding, which a hash table answers in constant time whatever the sort order.
 #pragma once
 
+#include <bitset>
+#include <cstdint>
 #include <string>
 #include <string_view>
-#include <unordered_set>
 #include <vector>
 
 namespace zolt {
@@ -30,18 +31,17 @@ class TSynWordList {
   bool Matches(std::string_view word) const;
 
  private:
-  struct AsciiCaselessHash {
-    using is_transparent = void;
-    std::size_t operator()(std::string_view text) const;
-  };
-  struct AsciiCaselessEqual {
-    using is_transparent = void;
-    bool operator()(std::string_view a, std::string_view b) const;
-  };
+  void IndexForMatching(std::size_t entry);
 
   std::vector<std::string> FWords;
   std::vector<std::u16string> FSortKeys;  // parallel to FWords
-  std::unordered_set<std::string, AsciiCaselessHash, AsciiCaselessEqual> FMatchIndex;
+  // Open addressing over FMatchEntries (the words in the order added): slot value 0 is free,
+  // n is entry n - 1. A power-of-two size at most half full keeps probes short.
+  std::vector<std::string> FMatchEntries;
+  std::vector<std::uint32_t> FMatchSlots;
+  // Most scanned words fail these cheap tests and never reach the hash set.
+  std::uint64_t FEntryLengths = 0;    // bit n: an entry of n bytes; bit 63: of 63 or more
+  std::bitset<256> FEntryFirstBytes;  // the entries' first bytes, upper-cased
 };
 
 }  // namespace zolt

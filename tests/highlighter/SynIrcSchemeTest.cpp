@@ -331,6 +331,7 @@ TEST_F(SchemeTest, FailedSaveKeepsThePreviousFile) {
 
 class CountingClient : public TSynHighlighterClient {
  public:
+  virtual ~CountingClient() = default;
   void HighlighterChanged(TSynCustomHighlighter*) override { ++FChanges; }
   void HighlighterDestroyed(TSynCustomHighlighter*) override {}
   int FChanges = 0;

@@ -63,6 +63,25 @@ TEST(WordListMatching, FoldsAsciiLettersOnlyWhateverTheOrder) {
   } while (std::next_permutation(words.begin(), words.end()));
 }
 
+TEST(WordListMatching, FindsEveryWordOfALongList) {
+  std::vector<std::string> words;
+  words.reserve(1000);
+  for (int i = 0; i < 1000; ++i)
+    words.push_back("/w" + std::to_string(i * 7));
+  TSynWordList list;
+  for (const std::string& word : words) {
+    list.Add(word);
+    ASSERT_TRUE(list.Matches(word)) << word;
+  }
+  for (const std::string& word : words)
+    EXPECT_TRUE(list.Matches(word)) << word;
+  EXPECT_FALSE(list.Matches("/w1"));
+  EXPECT_FALSE(list.Matches("/w7000"));
+  EXPECT_TRUE(std::is_sorted(
+      list.Words().begin(), list.Words().end(),
+      [](const std::string& a, const std::string& b) { return CompareWords(a, b) < 0; }));
+}
+
 TEST(WordListMatching, FollowsReplacedContents) {
   TSynWordList list;
   list.Assign({"FINGER", "PING"});
