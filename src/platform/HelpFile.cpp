@@ -112,16 +112,25 @@ std::optional<std::size_t> HelpFile::FindTopic(QStringView word) const {
 
 std::vector<std::size_t> HelpFile::Search(QStringView query) const {
   const QStringList terms = SplitWords(query.toString());
-  std::vector<std::size_t> found;
+  const auto holdsEveryTerm = [&terms](const QString& haystack) {
+    return std::all_of(terms.cbegin(), terms.cend(), [&haystack](const QString& term) {
+      return haystack.contains(term, Qt::CaseInsensitive);
+    });
+  };
+  // Topics whose heading already answers the query come before those that only mention it.
+  std::vector<std::size_t> headed;
+  std::vector<std::size_t> mentioned;
   for (std::size_t i = 0; i < FTopics.size(); ++i) {
     const HelpTopic& topic = FTopics[i];
-    const QString haystack = topic.Words.join(u' ') + u'\n' + topic.Title + u'\n' + topic.Text;
-    if (std::all_of(terms.cbegin(), terms.cend(), [&haystack](const QString& term) {
-          return haystack.contains(term, Qt::CaseInsensitive);
-        }))
-      found.push_back(i);
+    const QString heading = topic.Words.join(u' ') + u'\n' + topic.Title;
+    if (holdsEveryTerm(heading)) {
+      headed.push_back(i);
+    } else if (holdsEveryTerm(heading + u'\n' + topic.Text)) {
+      mentioned.push_back(i);
+    }
   }
-  return found;
+  headed.insert(headed.end(), mentioned.cbegin(), mentioned.cend());
+  return headed;
 }
 
 QString HelpFile::TopicHtml(std::size_t topic) const {

@@ -46,8 +46,9 @@ class HelpFile {
   // The topic that names word, compared without letter case.
   std::optional<std::size_t> FindTopic(QStringView word) const;
 
-  // Topics, in file order, whose words, title or text hold every blank-separated term of query
-  // (without letter case); every topic for a query without terms.
+  // Topics whose words, title or text hold every blank-separated term of query (without letter
+  // case): first those whose words and title alone hold them, then the others, each in file
+  // order. Every topic for a query without terms.
   std::vector<std::size_t> Search(QStringView query) const;
 
   // The topic as an HTML page for a rich-text view; links are "topic:N".

@@ -53,6 +53,8 @@ void HelpViewer::BuildControls() {
   edtFilter->installEventFilter(this);
   lstTopics = new QListWidget;
   lstTopics->setObjectName(QStringLiteral("lstTopics"));
+  lstTopics->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  lstTopics->setTextElideMode(Qt::ElideRight);
   txtTopic = new QTextBrowser;
   txtTopic->setObjectName(QStringLiteral("txtTopic"));
   txtTopic->setOpenLinks(false);
@@ -68,7 +70,7 @@ void HelpViewer::BuildControls() {
   splitter->addWidget(side);
   splitter->addWidget(txtTopic);
   splitter->setStretchFactor(1, 1);
-  splitter->setSizes({240, 520});
+  splitter->setSizes({260, 500});
   auto* layout = new QVBoxLayout(this);
   layout->addWidget(splitter);
   setTabOrder(edtFilter, lstTopics);
@@ -109,6 +111,7 @@ void HelpViewer::OpenAt(const std::string& helpFile, const std::string& word) {
   show();
   raise();
   activateWindow();
+  if (lstTopics->currentItem() != nullptr) lstTopics->scrollToItem(lstTopics->currentItem());
   edtFilter->setFocus();
 }
 
@@ -137,6 +140,7 @@ void HelpViewer::FillList() {
   lstTopics->clear();
   for (const std::size_t topic : FHelp->Search(edtFilter->text())) {
     auto* item = new QListWidgetItem(FHelp->Topics()[topic].Title, lstTopics);
+    item->setToolTip(item->text());
     item->setData(kTopicRole, QVariant::fromValue(topic));
     if (topic == FShownTopic) lstTopics->setCurrentItem(item);
   }

@@ -97,17 +97,19 @@ INSTANTIATE_TEST_SUITE_P(
                     LookupCase{"NoPrefixMatch", "/alia", std::nullopt}),
     [](const auto& info) { return std::string(info.param.name); });
 
-TEST(HelpFileSearch, KeepsTopicsHoldingEveryTermInFileOrder) {
+TEST(HelpFileSearch, KeepsTopicsHoldingEveryTermHeadingMatchesFirst) {
   const HelpFile help = HelpFile::Parse(
       "@topic find Ctrl+F\nFind\nLooks for text in the script.\n"
       "@topic replace\nReplace\nLooks for text and changes it.\n"
-      "@topic grep\nSearch all scripts\nEvery SCRIPT, line by line.\n");
+      "@topic grep\nSearch all scripts\nEvery SCRIPT, line by line; like find.\n");
   EXPECT_THAT(help.Search(u""), testing::ElementsAre(0, 1, 2));
   EXPECT_THAT(help.Search(u"  looks  "), testing::ElementsAre(0, 1));
   EXPECT_THAT(help.Search(u"LOOKS chang"), testing::ElementsAre(1));
-  EXPECT_THAT(help.Search(u"ctrl+f"), testing::ElementsAre(0));  // a word of the topic
+  EXPECT_THAT(help.Search(u"ctrl+f"), testing::ElementsAre(0));
   EXPECT_THAT(help.Search(u"search script"), testing::ElementsAre(2));
   EXPECT_THAT(help.Search(u"looks nowhere"), testing::IsEmpty());
+  EXPECT_THAT(help.Search(u"REPLACE"), testing::ElementsAre(1));
+  EXPECT_THAT(help.Search(u"script"), testing::ElementsAre(2, 0));  // the titled one first
 }
 
 TEST(HelpFileHtml, RunsLinesIntoParagraphsKeepsIndentedLinesAndLinksSeeAlso) {
