@@ -149,12 +149,12 @@ void HelpViewer::FillList() {
 void HelpViewer::ShowTopic(std::size_t topic) {
   FShownTopic = topic;
   ShowPage(FHelp->TopicHtml(topic));
+  // Mark it in the list too (when the search keeps it there) without showing it once more.
+  int row = lstTopics->count() - 1;
+  while (row >= 0 && lstTopics->item(row)->data(kTopicRole).value<std::size_t>() != topic)
+    --row;
   const QSignalBlocker blocker(lstTopics);
-  lstTopics->setCurrentRow(-1);
-  for (int row = 0; row < lstTopics->count(); ++row) {
-    if (lstTopics->item(row)->data(kTopicRole).value<std::size_t>() == topic)
-      lstTopics->setCurrentRow(row);
-  }
+  lstTopics->setCurrentRow(row);
 }
 
 void HelpViewer::ShowPage(const QString& html) {
@@ -175,7 +175,7 @@ void HelpViewer::ShowContents(const QString& problem) {
 
 void HelpViewer::ShowMissing(const QString& word, const QString& problem) {
   ShowPage(QStringLiteral("<h2>%1</h2>")
-               .arg(QStringLiteral("No help topic for %1").arg(word).toHtmlEscaped()) +
+               .arg((QStringLiteral("No help topic for ") + word).toHtmlEscaped()) +
            Paragraph(problem.isEmpty()
                          ? QStringLiteral("Pick a topic from the list, or type in the search box.")
                          : problem));
