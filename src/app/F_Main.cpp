@@ -18,6 +18,7 @@
 #include "highlighter/SynIrc.h"
 #include "platform/AnsiCodec.h"
 #include "platform/FileIO.h"
+#include "platform/HelpViewer.h"
 #include "platform/IniFile.h"
 #include "platform/Messages.h"
 #include "platform/SynEdit.h"
@@ -481,8 +482,6 @@ void TfrmMain::OpenGrepResult(const TGrepInfo& info) {
   }
 }
 
-void TfrmMain::ShowHelpOnWord(const std::string&) {
-  SetStatusText(QStringLiteral("Help is not available yet"));
-}
+void TfrmMain::ShowHelpOnWord(const std::string& word) { ShowHelpTopic(this, FHelpFile, word); }
 
 }  // namespace zolt

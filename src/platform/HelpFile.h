@@ -1,0 +1,65 @@
+// The help file SYNHELP.HLP: UTF-8 text split into topics, each opened by a marker line that
+// names the words it answers for. Parsing accepts any bytes; the viewer only shows what this
+// class finds.
+//
+//   @topic /alias alias      a marker: "@topic" (any letter case) at the start of a line, then
+//                            the words of the topic, separated by blanks
+//   /alias: own commands     the first text line is the topic's title
+//   Text lines run on ...    consecutive lines form a paragraph; a blank line ends it
+//     /alias name command    a line indented by a blank is shown as written
+//   See also: /echo /set     words on such a line that name a topic become links to it
+//   @@...                    a text line starting "@@" stands for one starting "@"
+//
+// Lines before the first marker are comments. Blank lines around the title and the text are
+// dropped; a topic with neither words nor text is dropped. A word that an earlier topic
+// already names stays with that earlier topic.
+#pragma once
+
+#include <QHash>
+#include <QString>
+#include <QStringList>
+#include <cstddef>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace zolt {
+
+struct HelpTopic {
+  QStringList Words;  // as written, each once
+  QString Title;      // the first text line, or the first word for a topic without text
+  QString Text;       // the lines after the title, joined by '\n'
+};
+
+class HelpFile {
+ public:
+  // A file without topics.
+  HelpFile() = default;
+
+  static HelpFile Parse(std::string_view bytes);
+  // Raises "Cannot open file %s" when the file is missing or unreadable.
+  static HelpFile Load(const std::string& path);
+
+  const std::vector<HelpTopic>& Topics() const { return FTopics; }
+
+  // The topic that names word, compared without letter case.
+  std::optional<std::size_t> FindTopic(QStringView word) const;
+
+  // Topics whose words, title or text hold every blank-separated term of query (without letter
+  // case): first those whose words and title alone hold them, then the others, each in file
+  // order. Every topic for a query without terms.
+  std::vector<std::size_t> Search(QStringView query) const;
+
+  // The topic as an HTML page for a rich-text view; links are "topic:N".
+  QString TopicHtml(std::size_t topic) const;
+
+ private:
+  void AddTopic(const QStringList& words, const QStringList& lines);
+  QString SeeAlsoHtml(const QString& line) const;
+
+  std::vector<HelpTopic> FTopics;
+  QHash<QString, std::size_t> FIndex;  // case-folded word -> topic
+};
+
+}  // namespace zolt
