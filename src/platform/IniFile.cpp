@@ -223,7 +223,8 @@ TIniFile::Block& TIniFile::BlockForWriting(std::string_view section) {
   auto block = std::make_unique<Block>();
   block->foldedName = FoldIniName(section);
   block->hasHeader = true;
-  block->ownedText.push_back("[" + std::string(section) + "]");
+  std::string& header = block->ownedText.emplace_back("[");
+  header.append(section).append("]");
   block->lines.push_back({block->ownedText.back(), kNewLine});
   Block* created = block.get();
 

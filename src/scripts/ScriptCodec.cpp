@@ -10,7 +10,9 @@
 namespace zolt {
 
 std::string ScriptLineKey(std::size_t lineIndex) {
-  return "n" + std::to_string(lineIndex);
+  std::string key = std::to_string(lineIndex);
+  key.insert(key.begin(), 'n');
+  return key;
 }
 
 namespace {

@@ -8,6 +8,7 @@
 #include "ScriptedPrompts.h"
 #include "app/F_Main.h"
 #include "app/ScriptTree.h"
+#include "platform/HelpViewer.h"
 #include "platform/SynEdit.h"
 #include "support/TestFiles.h"
 
@@ -193,6 +194,19 @@ TEST_F(MainWindowTest, LettersWithoutCtrlAreTyped) {
   FWindow->Buff()->SetCaretXY({1, 1});
   TypeInEditor("fhg");
   EXPECT_EQ(EditorLines()[0], "fhg/p echo plain");
+}
+
+TEST_F(MainWindowTest, F1OpensHelpAtTheWordUnderTheCaret) {
+  ::mkdir(FDir.Path("program").c_str(), 0755);
+  FDir.Write("program/SYNHELP.HLP", "@topic /a\nThe a alias\nIt echoes.\n");
+  Select(Node("Alias", "aliases.ini"));
+  FWindow->Buff()->SetCaretXY({2, 1});
+  FWindow->Buff()->setFocus();
+  QTest::keyClick(FWindow->Buff(), Qt::Key_F1);
+  HelpViewer* viewer = FWindow->findChild<HelpViewer*>();
+  ASSERT_NE(viewer, nullptr);
+  EXPECT_TRUE(viewer->isVisible());
+  EXPECT_THAT(EditorLines(), ElementsAre("/a {", "  echo a", "  }")) << "F1 is not typed";
 }
 
 }  // namespace

@@ -3,6 +3,10 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "platform/FileIO.h"
+#include "platform/IniFile.h"
+#include "platform/Messages.h"
+
 namespace zolt::cli {
 
 Arguments::Arguments(std::vector<std::string> raw, std::vector<std::string_view> knownFlags,
@@ -40,6 +44,11 @@ void Arguments::ExpectOperands(std::size_t min, std::size_t max) const {
   if (FOperands.size() < min || FOperands.size() > max) {
     throw CliError("Wrong number of arguments (see --help)");
   }
+}
+
+TScriptCatalogue ReadMainIniCatalogue(const std::string& mainIniFile) {
+  if (!ReadWholeFile(mainIniFile)) RaiseError("Cannot open file %s", {mainIniFile});
+  return ReadScriptCatalogue(TIniFile(mainIniFile), ScriptDirOf(mainIniFile));
 }
 
 std::vector<std::string> ReadStdinLines() {

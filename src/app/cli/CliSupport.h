@@ -8,6 +8,8 @@
 #include <string_view>
 #include <vector>
 
+#include "scripts/ScriptCatalogue.h"
+
 namespace zolt::cli {
 
 // Thrown for a usage error or any failure; Run prints what() and exits 2.
@@ -35,6 +37,10 @@ class Arguments {
   std::vector<std::pair<std::string, std::string>> FValues;
   std::vector<std::string> FOperands;
 };
+
+// The catalogue of a main INI file, as the tree shows it; "Cannot open file %s" when the file
+// does not exist or cannot be read.
+TScriptCatalogue ReadMainIniCatalogue(const std::string& mainIniFile);
 
 std::vector<std::string> ReadStdinLines();
 void WriteOut(std::string_view bytes);

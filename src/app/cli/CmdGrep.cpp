@@ -6,20 +6,14 @@
 
 #include "Commands.h"
 #include "grep/ScriptSearch.h"
-#include "platform/FileIO.h"
-#include "platform/IniFile.h"
-#include "platform/Messages.h"
-#include "scripts/ScriptCatalogue.h"
 
 namespace zolt::cli {
 namespace {
 
 // Every script of the catalogue in tree order.
 std::vector<TScriptNodeInfo> ScriptsOf(const std::string& mainIniFile) {
-  if (!ReadWholeFile(mainIniFile)) RaiseError("Cannot open file %s", {mainIniFile});
-  const TIniFile mainIni(mainIniFile);
   std::vector<TScriptNodeInfo> scripts;
-  for (const TScriptGroup& group : ReadScriptCatalogue(mainIni, ScriptDirOf(mainIniFile)).Groups) {
+  for (const TScriptGroup& group : ReadMainIniCatalogue(mainIniFile).Groups) {
     for (const TScriptEntry& script : group.Scripts)
       scripts.push_back(script.Info);
   }

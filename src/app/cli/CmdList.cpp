@@ -1,18 +1,11 @@
 #include "Commands.h"
-#include "platform/FileIO.h"
-#include "platform/IniFile.h"
-#include "platform/Messages.h"
-#include "scripts/ScriptCatalogue.h"
 
 namespace zolt::cli {
 namespace {
 
 int List(const Arguments& args) {
   args.ExpectOperands(1, 1);
-  const std::string& mainIniFile = args.Operands()[0];
-  if (!ReadWholeFile(mainIniFile)) RaiseError("Cannot open file %s", {mainIniFile});
-  const TIniFile mainIni(mainIniFile);
-  const TScriptCatalogue catalogue = ReadScriptCatalogue(mainIni, ScriptDirOf(mainIniFile));
+  const TScriptCatalogue catalogue = ReadMainIniCatalogue(args.Operands()[0]);
   std::string out;
   for (const TScriptGroup& group : catalogue.Groups) {
     for (const TScriptEntry& script : group.Scripts) {
