@@ -112,7 +112,7 @@ class TSynEdit : public QAbstractScrollArea,
   TBufferCoord BlockBegin() const;  // never after BlockEnd
   TBufferCoord BlockEnd() const;
   void SetBlockBegin(TBufferCoord pos);  // both ends move there (empty selection)
-  void SetBlockEnd(TBufferCoord pos);    // only the end moves
+  void SetBlockEnd(TBufferCoord pos);    // only the end moves; BlockBegin stays
   bool SelAvail() const;
   std::string SelText() const;  // lines joined by CR LF
   void SelectAll();
@@ -292,7 +292,7 @@ class TSynEdit : public QAbstractScrollArea,
   TBufferCoord FBlockEnd;    // the selection's moving end
   int FDesiredColumn = 1;    // display column kept while moving up and down
   TSynSelectionMode FSelectionMode = TSynSelectionMode::smNormal;
-  std::array<TBufferCoord, 10> FBookmarks{};  // Line 0: not set
+  std::array<TBufferCoord, 10> FBookmarks;  // Line 0: not set
 
   bool FModified = false;
   bool FChangePending = false;  // an edit made while the lines were updating
@@ -309,6 +309,7 @@ class TSynEdit : public QAbstractScrollArea,
   int FTopLine = 1;
   int FLeftColumn = 1;
   int FMaxWidth = 0;  // display columns of the longest line seen
+  bool FSyncingScrollBars = false;
 
   QTimer FCaretTimer;
   bool FCaretOn = true;

@@ -154,6 +154,15 @@ TSynTextSpan TSynEditLines::InsertText(TBufferCoord pos, const TSynTextPieces& t
     pos = {LengthOf(FLines.back().Text) + 1, Count()};
   }
   const int index = pos.Line - 1;
+  const int lastLine = pos.Line + static_cast<int>(pieces.size()) - 1;
+  if (pos.Char == 1 && pieces.size() > 1 && pieces.back().empty()) {
+    // Whole lines go in before the line, which keeps its object and bookmarks.
+    std::vector<TLine> added(pieces.size() - 1);
+    for (std::size_t i = 0; i < added.size(); ++i)
+      added[i].Text = pieces[i];
+    InsertLines(index, std::move(added));
+    return {pos, {1, lastLine}};
+  }
   std::string& line = FLines[static_cast<std::size_t>(index)].Text;
   TBufferCoord begin = pos;
   if (pos.Char > LengthOf(line) + 1) {
@@ -175,7 +184,6 @@ TSynTextSpan TSynEditLines::InsertText(TBufferCoord pos, const TSynTextPieces& t
   added.back().Text += tail;
   MarkChanged(index);
   InsertLines(index + 1, std::move(added));
-  const int lastLine = begin.Line + static_cast<int>(pieces.size()) - 1;
   return {begin, {LengthOf(pieces.back()) + 1, lastLine}};
 }
 
@@ -199,6 +207,11 @@ TSynTextPieces TSynEditLines::DeleteText(TBufferCoord begin, TBufferCoord end) {
   if (FLines.empty()) return removed;
   begin = Clamp(begin);
   end = std::max(begin, Clamp(end));
+  if (begin.Char == 1 && end.Char == 1 && end.Line > begin.Line) {
+    // Whole lines go with their objects; the line after them keeps its own.
+    EraseLines(begin.Line - 1, end.Line - begin.Line);
+    return removed;
+  }
   std::string& first = FLines[static_cast<std::size_t>(begin.Line - 1)].Text;
   const auto from = static_cast<std::size_t>(begin.Char - 1);
   const std::string tail = Get(end.Line - 1).substr(static_cast<std::size_t>(end.Char - 1));

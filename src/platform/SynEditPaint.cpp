@@ -170,28 +170,27 @@ void TSynEdit::SetGutterVisible(bool visible) {
 
 void TSynEdit::UpdateScrollBars() {
   const int lines = LinesInWindow();
+  // The bars' signals stay live (the area shows and hides them on range changes); only our
+  // own reaction to the value is held back while the values are ours.
+  FSyncingScrollBars = true;
   QScrollBar* vertical = verticalScrollBar();
-  {
-    const QSignalBlocker blocker(vertical);
-    vertical->setRange(0, std::max(0, FLines.Count() - lines));
-    vertical->setPageStep(std::max(1, lines));
-    vertical->setValue(FTopLine - 1);
-  }
+  vertical->setRange(0, std::max(0, FLines.Count() - lines));
+  vertical->setPageStep(std::max(1, lines));
+  vertical->setValue(FTopLine - 1);
   FTopLine = vertical->value() + 1;
 
   const int columns = VisibleColumns();
   const int widest = std::max(FMaxWidth, CharToColumn(FCaret.Line, FCaret.Char));
   QScrollBar* horizontal = horizontalScrollBar();
-  {
-    const QSignalBlocker blocker(horizontal);
-    horizontal->setRange(0, std::max(0, widest + 1 - columns));
-    horizontal->setPageStep(std::max(1, columns));
-    horizontal->setValue(FLeftColumn - 1);
-  }
+  horizontal->setRange(0, std::max(0, widest + 1 - columns));
+  horizontal->setPageStep(std::max(1, columns));
+  horizontal->setValue(FLeftColumn - 1);
   FLeftColumn = horizontal->value() + 1;
+  FSyncingScrollBars = false;
 }
 
 void TSynEdit::scrollContentsBy(int, int) {
+  if (FSyncingScrollBars) return;
   FTopLine = verticalScrollBar()->value() + 1;
   FLeftColumn = horizontalScrollBar()->value() + 1;
   viewport()->update();
