@@ -2,7 +2,7 @@
 
 #include <algorithm>
 #include <array>
-#include <cctype>
+#include <cstdio>
 #include <memory>
 
 namespace zolt::bench {
@@ -27,11 +27,35 @@ constexpr std::array<const char*, 16> kTemplates = {
     "; ---- block %d ----",
 };
 
-std::string Upper(std::string_view text) {
-  std::string upper(text);
-  for (char& c : upper)
-    c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-  return upper;
+// Word characters as the script scanner has them: "/", digits, letters and "_".
+constexpr std::array<bool, 256> kWordChars = [] {
+  std::array<bool, 256> chars{};
+  for (int c = 0; c < 256; ++c)
+    chars[static_cast<std::size_t>(c)] = c == '/' || c == '_' || (c >= '0' && c <= '9') ||
+                                         (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
+  return chars;
+}();
+
+char AsciiUpper(char c) {
+  return c >= 'a' && c <= 'z' ? static_cast<char>(c - 32) : c;
+}
+
+// Orders a word against an upper-case list entry, ignoring ASCII letter case, without copying.
+bool LessIgnoringCase(std::string_view a, std::string_view b) {
+  const std::size_t common = std::min(a.size(), b.size());
+  for (std::size_t i = 0; i < common; ++i) {
+    const char x = AsciiUpper(a[i]);
+    const char y = AsciiUpper(b[i]);
+    if (x != y) return x < y;
+  }
+  return a.size() < b.size();
+}
+
+bool Contains(const std::vector<std::string>& sortedUpper, std::string_view word) {
+  const auto at = std::lower_bound(
+      sortedUpper.begin(), sortedUpper.end(), word,
+      [](const std::string& entry, std::string_view w) { return LessIgnoringCase(entry, w); });
+  return at != sortedUpper.end() && !LessIgnoringCase(word, *at);
 }
 
 }  // namespace
@@ -129,13 +153,12 @@ TSynHighlighterAttributes* TBenchHighlighter::Attribute(Kind kind) const {
 }
 
 bool TBenchHighlighter::IsWordChar(unsigned char c) const {
-  return std::isalnum(c) || c == '_' || c == '/';
+  return kWordChars[c];
 }
 
 TBenchHighlighter::Kind TBenchHighlighter::ClassifyWord(std::string_view word) const {
-  const std::string upper = Upper(word);
-  if (std::binary_search(FKeyWords.begin(), FKeyWords.end(), upper)) return Kind::Key;
-  if (std::binary_search(FCommands.begin(), FCommands.end(), upper)) return Kind::Command;
+  if (Contains(FKeyWords, word)) return Kind::Key;
+  if (Contains(FCommands, word)) return Kind::Command;
   return Kind::Identifier;
 }
 
@@ -171,9 +194,9 @@ void TBenchHighlighter::NextToken() {
     FKind = Kind::Variable;
     while (FRun < length && IsWordChar(at(FRun)))
       ++FRun;
-  } else if (std::isdigit(first)) {
+  } else if (first >= '0' && first <= '9') {
     FKind = Kind::Number;
-    while (FRun < length && (std::isdigit(at(FRun)) || at(FRun) == '.'))
+    while (FRun < length && ((at(FRun) >= '0' && at(FRun) <= '9') || at(FRun) == '.'))
       ++FRun;
   } else if (IsWordChar(first)) {
     while (FRun < length && IsWordChar(at(FRun)))

@@ -68,6 +68,7 @@ int main(int argc, char** argv) {
 
   if (hold) {
     ShowcaseSelection(editor);
+    editor.activateWindow();
     return application.exec();
   }
 

@@ -684,6 +684,10 @@ void TSynEdit::LinesReset() {
   if (!FLines.Updating()) LinesUpdateEnded();
 }
 
+void TSynEdit::LinesChangedByProgram() {
+  FUndoList.Clear();
+}
+
 void TSynEdit::LinesUpdateEnded() {
   UpdateGutterWidth();
   UpdateScrollBars();

@@ -206,6 +206,7 @@ class TSynEdit : public QAbstractScrollArea,
   void LinesDeleted(int index, int count) override;
   void LinesChanged(int index) override;
   void LinesReset() override;
+  void LinesChangedByProgram() override;
   void LinesUpdateEnded() override;
 
   // Text and columns (SynEdit.cpp)
@@ -222,7 +223,6 @@ class TSynEdit : public QAbstractScrollArea,
   TSynCaretState CaretState() const;
   void RestoreCaretState(const TSynCaretState& state);
   void MoveCaretTo(TBufferCoord pos, bool select, bool keepColumn = false);
-  void SelectionChanged();
   void ExportPrimarySelection();
   QString SelTextForClipboard() const;  // line breaks as this desktop's clipboard expects
   // Display columns [first, last) of line that the selection covers; empty when none.

@@ -41,6 +41,7 @@ void TSynEditLines::Put(int index, std::string text) {
   CheckIndex(index);
   FLines[static_cast<std::size_t>(index)].Text = std::move(text);
   MarkChanged(index);
+  ChangedByProgram();
 }
 
 void TSynEditLines::Add(std::string text, std::shared_ptr<void> object) {
@@ -48,6 +49,7 @@ void TSynEditLines::Add(std::string text, std::shared_ptr<void> object) {
   added[0].Text = std::move(text);
   added[0].Object = std::move(object);
   InsertLines(Count(), std::move(added));
+  ChangedByProgram();
 }
 
 void TSynEditLines::Insert(int index, std::string text) {
@@ -55,11 +57,13 @@ void TSynEditLines::Insert(int index, std::string text) {
   std::vector<TLine> added(1);
   added[0].Text = std::move(text);
   InsertLines(index, std::move(added));
+  ChangedByProgram();
 }
 
 void TSynEditLines::Delete(int index) {
   CheckIndex(index);
   EraseLines(index, 1);
+  ChangedByProgram();
 }
 
 void TSynEditLines::Clear() {
@@ -107,6 +111,10 @@ void TSynEditLines::BeginUpdate() {
 void TSynEditLines::EndUpdate() {
   if (FUpdateCount == 0) return;
   if (--FUpdateCount == 0 && FObserver) FObserver->LinesUpdateEnded();
+}
+
+void TSynEditLines::ChangedByProgram() {
+  if (FObserver) FObserver->LinesChangedByProgram();
 }
 
 void TSynEditLines::MarkChanged(int index) {

@@ -29,6 +29,8 @@ class TSynEditLinesObserver {
   virtual void LinesDeleted(int index, int count) = 0;
   virtual void LinesChanged(int index) = 0;
   virtual void LinesReset() = 0;  // Clear or Assign replaced everything
+  // Put, Add, Insert or Delete changed the text beneath any recorded edits.
+  virtual void LinesChangedByProgram() = 0;
   virtual void LinesUpdateEnded() = 0;
 
  protected:
@@ -36,7 +38,8 @@ class TSynEditLinesObserver {
 };
 
 // Display-free line list; 0-based indexes. Changes made through it are programmatic: they
-// raise no change event and do not set Modified; Clear and Assign also drop the undo history.
+// raise no change event and do not set Modified; Clear and Assign also drop the undo history,
+// and so do Put, Add, Insert and Delete, after which recorded edits would no longer match.
 class TSynEditLines {
  public:
   TSynEditLines();
@@ -88,6 +91,7 @@ class TSynEditLines {
 
   void CheckIndex(int index) const;
   void MarkChanged(int index);
+  void ChangedByProgram();
   void InsertLines(int index, std::vector<TLine> lines);
   void EraseLines(int index, int count);
 

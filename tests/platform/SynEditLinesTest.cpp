@@ -141,6 +141,7 @@ class RecordingObserver : public TSynEditLinesObserver {
   void LinesDeleted(int index, int count) override { Log.push_back(Entry('-', index, count)); }
   void LinesChanged(int index) override { Log.push_back(Entry('~', index, 1)); }
   void LinesReset() override { Log.push_back("reset"); }
+  void LinesChangedByProgram() override { Log.push_back("program"); }
   void LinesUpdateEnded() override { Log.push_back("end"); }
 
   std::vector<std::string> Log;

@@ -10,6 +10,7 @@
 #include <memory>
 
 #include "platform/AnsiCodec.h"
+#include "platform/ColorConv.h"
 #include "platform/SynEdit.h"
 
 namespace zolt {
@@ -163,12 +164,17 @@ TEST_F(SynEditTest, ChangeEventsWaitForTheLastEndUpdate) {
   EXPECT_EQ(Text(), (Lines{"xyabc"}));
 }
 
-TEST_F(SynEditTest, ClearAndAssignDropTheUndoHistory) {
+TEST_F(SynEditTest, ProgrammaticChangesDropTheUndoHistory) {
   Load({""});
   QTest::keyClicks(&Editor, "abc");
   Editor.Lines().Assign({"new"});
   Key(Qt::Key_Z, kCtrl);
   EXPECT_EQ(Text(), (Lines{"new"}));
+  EXPECT_FALSE(Editor.CanUndo());
+
+  // An undo after the program changed the line would delete the wrong characters.
+  QTest::keyClicks(&Editor, "xy");
+  Editor.Lines().Put(0, "other");
   EXPECT_FALSE(Editor.CanUndo());
 }
 
@@ -715,6 +721,24 @@ TEST_F(SynEditPaintTest, AnEditorGoneBeforeItsHighlighterIsNotCalled) {
   }
   highlighter.Word->SetForeground(clBlue);  // would reach a destroyed editor if still hooked
   SUCCEED();
+}
+
+TEST(ColorConv, SystemColoursFollowThePaletteAndPlainOnesPassThrough) {
+  QPalette palette;
+  palette.setColor(QPalette::Base, QColor(1, 2, 3));
+  palette.setColor(QPalette::Highlight, QColor(4, 5, 6));
+  palette.setColor(QPalette::Disabled, QPalette::Text, QColor(7, 8, 9));
+  EXPECT_EQ(ToQColor(clWindow, palette), QColor(1, 2, 3));
+  EXPECT_EQ(ToQColor(clHighlight, palette), QColor(4, 5, 6));
+  EXPECT_EQ(ToQColor(clGrayText, palette), QColor(7, 8, 9));
+  // No palette role: the classic desktop value.
+  EXPECT_EQ(ToQColor(clActiveCaption, palette), QColor(10, 36, 106));
+  EXPECT_EQ(ToQColor(RGBColor(200, 100, 50), palette), QColor(200, 100, 50));
+  EXPECT_FALSE(ToQColor(clNone, palette).isValid());
+
+  EXPECT_EQ(ResolveToRgb(clWindow), FromQColor(QGuiApplication::palette().color(QPalette::Base)));
+  EXPECT_EQ(ResolveToRgb(clMaroon), clMaroon);
+  EXPECT_EQ(ResolveToRgb(clNone), clNone);
 }
 
 }  // namespace
