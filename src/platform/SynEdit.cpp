@@ -60,10 +60,6 @@ TBufferCoord BeginOfInserted(TBufferCoord end, const TSynTextPieces& text, int b
   return {beginLineLength - first + 1, end.Line - static_cast<int>(text.size()) + 1};
 }
 
-int NextTabColumn(int column) {
-  return ((column - 1) / TSynEdit::kTabWidth + 1) * TSynEdit::kTabWidth + 1;
-}
-
 }  // namespace
 
 TSynEdit::TSynEdit(QWidget* parent) : QAbstractScrollArea(parent) {

@@ -96,6 +96,10 @@ class TSynEdit : public QAbstractScrollArea,
   Q_OBJECT
  public:
   static constexpr int kTabWidth = 8;  // tab stops every 8 columns
+  // The 1-based display column a tab standing at column reaches.
+  static constexpr int NextTabColumn(int column) {
+    return ((column - 1) / kTabWidth + 1) * kTabWidth + 1;
+  }
 
   explicit TSynEdit(QWidget* parent = nullptr);
   ~TSynEdit() override;

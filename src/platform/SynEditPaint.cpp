@@ -48,7 +48,7 @@ struct TDisplayLine {
                              // entry for the line's end
 };
 
-TDisplayLine ExpandLine(std::string_view text, int tabWidth) {
+TDisplayLine ExpandLine(std::string_view text) {
   TDisplayLine display;
   display.Text.reserve(static_cast<qsizetype>(text.size()));
   display.Columns.reserve(text.size() + 1);
@@ -56,9 +56,9 @@ TDisplayLine ExpandLine(std::string_view text, int tabWidth) {
   for (const char c : text) {
     display.Columns.push_back(column);
     if (c == '\t') {
-      const int width = tabWidth - (column - 1) % tabWidth;
-      display.Text.append(QString(width, QLatin1Char(' ')));
-      column += width;
+      const int next = TSynEdit::NextTabColumn(column);
+      display.Text.append(QString(next - column, QLatin1Char(' ')));
+      column = next;
     } else {
       display.Text.append(DisplayChar(static_cast<unsigned char>(c)));
       ++column;
@@ -332,7 +332,7 @@ void TSynEdit::PaintLine(QPainter& painter, int line, int y) {
   painter.fillRect(FGutterWidth, y, viewport()->width() - FGutterWidth, FLineHeight, background);
 
   const std::string& text = FLines.Get(line - 1);
-  const TDisplayLine display = ExpandLine(text, kTabWidth);
+  const TDisplayLine display = ExpandLine(text);
   const int textEnd = display.Columns.back();
   const int viewFirst = FLeftColumn;
   const int viewLast = FLeftColumn + VisibleColumns() + 1;
