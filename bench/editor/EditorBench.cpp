@@ -72,6 +72,8 @@ void BM_KeystrokeWithRepaint(benchmark::State& state) {
   TShownEditor shown;
   shown.Open(count);
   shown.Editor.SetCaretXY({5, line});
+  // The line in the middle of the view: the lines below it repaint with it.
+  shown.Editor.SetTopLine(line - shown.Editor.LinesInWindow() / 2);
   PaintNow();
   bool typeNext = true;
   for (auto _ : state) {
