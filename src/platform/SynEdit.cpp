@@ -16,6 +16,8 @@ namespace {
 
 constexpr int kIndentWidth = 2;
 
+constexpr TBufferCoord kNoBookmark{0, 0};
+
 TSynIdentChars DefaultWordChars() {
   TSynIdentChars chars;
   for (int c = 0; c < 256; ++c) {
@@ -58,14 +60,11 @@ TBufferCoord BeginOfInserted(TBufferCoord end, const TSynTextPieces& text, int b
   return {beginLineLength - first + 1, end.Line - static_cast<int>(text.size()) + 1};
 }
 
-int NextTabColumn(int column) {
-  return ((column - 1) / TSynEdit::kTabWidth + 1) * TSynEdit::kTabWidth + 1;
-}
-
 }  // namespace
 
 TSynEdit::TSynEdit(QWidget* parent) : QAbstractScrollArea(parent) {
   FLines.SetObserver(this);
+  FBookmarks.fill(kNoBookmark);
   FWordChars = DefaultWordChars();
   setFocusPolicy(Qt::StrongFocus);
   setAttribute(Qt::WA_InputMethodEnabled);
@@ -186,6 +185,7 @@ void TSynEdit::SetBlockBegin(TBufferCoord pos) {
 void TSynEdit::SetBlockEnd(TBufferCoord pos) {
   const int first = std::min({FBlockBegin.Line, FBlockEnd.Line, pos.Line});
   const int last = std::max({FBlockBegin.Line, FBlockEnd.Line, pos.Line});
+  FBlockBegin = BlockBegin();
   FBlockEnd = ClampToLines(pos);
   InvalidateLines(first, last);
 }
@@ -338,7 +338,7 @@ void TSynEdit::SetBookmark(int number, TBufferCoord pos) {
 
 void TSynEdit::ClearBookmark(int number) {
   if (number < 0 || number > 9) return;
-  FBookmarks[static_cast<std::size_t>(number)] = {};
+  FBookmarks[static_cast<std::size_t>(number)] = kNoBookmark;
   viewport()->update();
 }
 
@@ -399,10 +399,14 @@ void TSynEdit::DeleteSelection() {
 
 void TSynEdit::InsertPieces(const TSynTextPieces& text, TSynMergeKind merge) {
   const TSynCaretState before = CaretState();
-  FUndoList.BeginBlock();
-  DeleteSelection();
+  // Replacing a selection is one step; plain insertions stay open to merging.
+  const bool replacing = SelAvail();
+  if (replacing) {
+    FUndoList.BeginBlock();
+    DeleteSelection();
+  }
   const TSynTextSpan span = FUndoList.Insert(FLines, FCaret, text, before, merge);
-  FUndoList.EndBlock();
+  if (replacing) FUndoList.EndBlock();
   MoveCaretTo(span.End, false);
 }
 
@@ -646,7 +650,7 @@ void TSynEdit::LinesDeleted(int index, int count) {
     if (mark.Line > index + count) {
       mark.Line -= count;
     } else if (mark.Line > index) {
-      mark = {};
+      mark = kNoBookmark;
     }
   }
   FCaret = ClampToLines(FCaret);
@@ -667,13 +671,17 @@ void TSynEdit::LinesChanged(int index) {
 
 void TSynEdit::LinesReset() {
   FUndoList.Clear();
-  FBookmarks.fill({});
+  FBookmarks.fill(kNoBookmark);
   FCaret = FBlockBegin = FBlockEnd = {1, 1};
   FDesiredColumn = 1;
   FTopLine = 1;
   FLeftColumn = 1;
   RecomputeMaxWidth();
   if (!FLines.Updating()) LinesUpdateEnded();
+}
+
+void TSynEdit::LinesChangedByProgram() {
+  FUndoList.Clear();
 }
 
 void TSynEdit::LinesUpdateEnded() {

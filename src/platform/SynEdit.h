@@ -96,6 +96,10 @@ class TSynEdit : public QAbstractScrollArea,
   Q_OBJECT
  public:
   static constexpr int kTabWidth = 8;  // tab stops every 8 columns
+  // The 1-based display column a tab standing at column reaches.
+  static constexpr int NextTabColumn(int column) {
+    return ((column - 1) / kTabWidth + 1) * kTabWidth + 1;
+  }
 
   explicit TSynEdit(QWidget* parent = nullptr);
   ~TSynEdit() override;
@@ -112,7 +116,7 @@ class TSynEdit : public QAbstractScrollArea,
   TBufferCoord BlockBegin() const;  // never after BlockEnd
   TBufferCoord BlockEnd() const;
   void SetBlockBegin(TBufferCoord pos);  // both ends move there (empty selection)
-  void SetBlockEnd(TBufferCoord pos);    // only the end moves
+  void SetBlockEnd(TBufferCoord pos);    // only the end moves; BlockBegin stays
   bool SelAvail() const;
   std::string SelText() const;  // lines joined by CR LF
   void SelectAll();
@@ -206,6 +210,7 @@ class TSynEdit : public QAbstractScrollArea,
   void LinesDeleted(int index, int count) override;
   void LinesChanged(int index) override;
   void LinesReset() override;
+  void LinesChangedByProgram() override;
   void LinesUpdateEnded() override;
 
   // Text and columns (SynEdit.cpp)
@@ -222,7 +227,6 @@ class TSynEdit : public QAbstractScrollArea,
   TSynCaretState CaretState() const;
   void RestoreCaretState(const TSynCaretState& state);
   void MoveCaretTo(TBufferCoord pos, bool select, bool keepColumn = false);
-  void SelectionChanged();
   void ExportPrimarySelection();
   QString SelTextForClipboard() const;  // line breaks as this desktop's clipboard expects
   // Display columns [first, last) of line that the selection covers; empty when none.
@@ -292,7 +296,7 @@ class TSynEdit : public QAbstractScrollArea,
   TBufferCoord FBlockEnd;    // the selection's moving end
   int FDesiredColumn = 1;    // display column kept while moving up and down
   TSynSelectionMode FSelectionMode = TSynSelectionMode::smNormal;
-  std::array<TBufferCoord, 10> FBookmarks{};  // Line 0: not set
+  std::array<TBufferCoord, 10> FBookmarks;  // Line 0: not set
 
   bool FModified = false;
   bool FChangePending = false;  // an edit made while the lines were updating
@@ -309,6 +313,7 @@ class TSynEdit : public QAbstractScrollArea,
   int FTopLine = 1;
   int FLeftColumn = 1;
   int FMaxWidth = 0;  // display columns of the longest line seen
+  bool FSyncingScrollBars = false;
 
   QTimer FCaretTimer;
   bool FCaretOn = true;

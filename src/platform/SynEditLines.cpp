@@ -34,70 +34,76 @@ void TSynEditLines::CheckIndex(int index) const {
 
 const std::string& TSynEditLines::Get(int index) const {
   CheckIndex(index);
-  return FLines[static_cast<std::size_t>(index)].Text;
+  return FText[static_cast<std::size_t>(index)];
 }
 
 void TSynEditLines::Put(int index, std::string text) {
   CheckIndex(index);
-  FLines[static_cast<std::size_t>(index)].Text = std::move(text);
+  FText[static_cast<std::size_t>(index)] = std::move(text);
   MarkChanged(index);
+  ChangedByProgram();
 }
 
 void TSynEditLines::Add(std::string text, std::shared_ptr<void> object) {
-  std::vector<TLine> added(1);
-  added[0].Text = std::move(text);
-  added[0].Object = std::move(object);
+  std::vector<std::string> added(1);
+  added[0] = std::move(text);
   InsertLines(Count(), std::move(added));
+  if (object) SetObject(Count() - 1, std::move(object));
+  ChangedByProgram();
 }
 
 void TSynEditLines::Insert(int index, std::string text) {
   if (index != Count()) CheckIndex(index);
-  std::vector<TLine> added(1);
-  added[0].Text = std::move(text);
+  std::vector<std::string> added(1);
+  added[0] = std::move(text);
   InsertLines(index, std::move(added));
+  ChangedByProgram();
 }
 
 void TSynEditLines::Delete(int index) {
   CheckIndex(index);
   EraseLines(index, 1);
+  ChangedByProgram();
 }
 
 void TSynEditLines::Clear() {
-  FLines.clear();
-  FFirstPending = 0;
-  if (FObserver) FObserver->LinesReset();
+  Assign({});
 }
 
 void TSynEditLines::Assign(std::vector<std::string> lines) {
-  std::vector<TLine> replaced(lines.size());
-  for (std::size_t i = 0; i < lines.size(); ++i)
-    replaced[i].Text = std::move(lines[i]);
-  FLines = std::move(replaced);
+  FText = std::move(lines);
+  FRanges.assign(FText.size(), TRangeState{});
+  FObjects.clear();
   FFirstPending = 0;
   if (FObserver) FObserver->LinesReset();
 }
 
 std::string TSynEditLines::Text() const {
   std::size_t size = 0;
-  for (const TLine& line : FLines)
-    size += line.Text.size() + 2;
+  for (const std::string& line : FText)
+    size += line.size() + 2;
   std::string text;
   text.reserve(size);
-  for (const TLine& line : FLines) {
-    if (&line != &FLines.front()) text += "\r\n";
-    text += line.Text;
+  for (const std::string& line : FText) {
+    if (&line != &FText.front()) text += "\r\n";
+    text += line;
   }
   return text;
 }
 
 const std::shared_ptr<void>& TSynEditLines::Objects(int index) const {
+  static const std::shared_ptr<void> kNone;
   CheckIndex(index);
-  return FLines[static_cast<std::size_t>(index)].Object;
+  return FObjects.empty() ? kNone : FObjects[static_cast<std::size_t>(index)];
 }
 
 void TSynEditLines::SetObject(int index, std::shared_ptr<void> object) {
   CheckIndex(index);
-  FLines[static_cast<std::size_t>(index)].Object = std::move(object);
+  if (FObjects.empty()) {
+    if (!object) return;
+    FObjects.resize(FText.size());
+  }
+  FObjects[static_cast<std::size_t>(index)] = std::move(object);
 }
 
 void TSynEditLines::BeginUpdate() {
@@ -109,27 +115,36 @@ void TSynEditLines::EndUpdate() {
   if (--FUpdateCount == 0 && FObserver) FObserver->LinesUpdateEnded();
 }
 
+void TSynEditLines::ChangedByProgram() {
+  if (FObserver) FObserver->LinesChangedByProgram();
+}
+
 void TSynEditLines::MarkChanged(int index) {
-  FLines[static_cast<std::size_t>(index)].ScanPending = true;
+  FRanges[static_cast<std::size_t>(index)].ScanPending = true;
   FFirstPending = std::min(FFirstPending, index);
   if (FObserver) FObserver->LinesChanged(index);
 }
 
-void TSynEditLines::InsertLines(int index, std::vector<TLine> lines) {
-  const int count = static_cast<int>(lines.size());
-  FLines.insert(FLines.begin() + index, std::make_move_iterator(lines.begin()),
-                std::make_move_iterator(lines.end()));
+void TSynEditLines::InsertLines(int index, std::vector<std::string> texts) {
+  const auto at = static_cast<std::size_t>(index);
+  const std::size_t count = texts.size();
+  FText.insert(FText.begin() + index, std::make_move_iterator(texts.begin()),
+               std::make_move_iterator(texts.end()));
+  FRanges.insert(FRanges.begin() + index, count, TRangeState{});
+  if (!FObjects.empty()) FObjects.insert(FObjects.begin() + index, count, nullptr);
   // The line before the new ones decides their start range.
-  const int before = std::max(0, index - 1);
-  FLines[static_cast<std::size_t>(before)].ScanPending = true;
-  FFirstPending = std::min(FFirstPending, before);
-  if (FObserver) FObserver->LinesInserted(index, count);
+  const std::size_t before = at == 0 ? 0 : at - 1;
+  FRanges[before].ScanPending = true;
+  FFirstPending = std::min(FFirstPending, static_cast<int>(before));
+  if (FObserver) FObserver->LinesInserted(index, static_cast<int>(count));
 }
 
 void TSynEditLines::EraseLines(int index, int count) {
-  FLines.erase(FLines.begin() + index, FLines.begin() + index + count);
+  FText.erase(FText.begin() + index, FText.begin() + index + count);
+  FRanges.erase(FRanges.begin() + index, FRanges.begin() + index + count);
+  if (!FObjects.empty()) FObjects.erase(FObjects.begin() + index, FObjects.begin() + index + count);
   const int before = std::max(0, index - 1);
-  if (before < Count()) FLines[static_cast<std::size_t>(before)].ScanPending = true;
+  if (before < Count()) FRanges[static_cast<std::size_t>(before)].ScanPending = true;
   FFirstPending = std::min(FFirstPending, before);
   if (FObserver) FObserver->LinesDeleted(index, count);
 }
@@ -145,16 +160,22 @@ TSynTextSpan TSynEditLines::InsertText(TBufferCoord pos, const TSynTextPieces& t
   TSynTextPieces pieces = text.empty() ? TSynTextPieces{""} : text;
   pos.Char = std::max(pos.Char, 1);
   pos.Line = std::clamp(pos.Line, 1, Count() + 1);
-  if (FLines.empty()) {
-    InsertLines(0, std::vector<TLine>(1));
+  if (FText.empty()) {
+    InsertLines(0, {std::string()});
   } else if (pos.Line == Count() + 1) {
     // A new last line is a line break at the end of the current last one.
     pieces.insert(pieces.begin(), std::string());
     pieces[1].insert(0, static_cast<std::size_t>(pos.Char - 1), ' ');
-    pos = {LengthOf(FLines.back().Text) + 1, Count()};
+    pos = {LengthOf(FText.back()) + 1, Count()};
   }
   const int index = pos.Line - 1;
-  std::string& line = FLines[static_cast<std::size_t>(index)].Text;
+  const int lastLine = pos.Line + static_cast<int>(pieces.size()) - 1;
+  if (pos.Char == 1 && pieces.size() > 1 && pieces.back().empty()) {
+    // Whole lines go in before the line, which keeps its object and bookmarks.
+    InsertLines(index, TSynTextPieces(pieces.begin(), pieces.end() - 1));
+    return {pos, {1, lastLine}};
+  }
+  std::string& line = FText[static_cast<std::size_t>(index)];
   TBufferCoord begin = pos;
   if (pos.Char > LengthOf(line) + 1) {
     pieces[0].insert(0, static_cast<std::size_t>(pos.Char - 1 - LengthOf(line)), ' ');
@@ -169,18 +190,15 @@ TSynTextSpan TSynEditLines::InsertText(TBufferCoord pos, const TSynTextPieces& t
   const std::string tail = line.substr(at);
   line.erase(at);
   line += pieces[0];
-  std::vector<TLine> added(pieces.size() - 1);
-  for (std::size_t i = 1; i < pieces.size(); ++i)
-    added[i - 1].Text = pieces[i];
-  added.back().Text += tail;
+  TSynTextPieces added(pieces.begin() + 1, pieces.end());
+  added.back() += tail;
   MarkChanged(index);
   InsertLines(index + 1, std::move(added));
-  const int lastLine = begin.Line + static_cast<int>(pieces.size()) - 1;
   return {begin, {LengthOf(pieces.back()) + 1, lastLine}};
 }
 
 TSynTextPieces TSynEditLines::GetText(TBufferCoord begin, TBufferCoord end) const {
-  if (FLines.empty()) return {""};
+  if (FText.empty()) return {""};
   begin = Clamp(begin);
   end = std::max(begin, Clamp(end));
   const std::string& first = Get(begin.Line - 1);
@@ -196,10 +214,15 @@ TSynTextPieces TSynEditLines::GetText(TBufferCoord begin, TBufferCoord end) cons
 
 TSynTextPieces TSynEditLines::DeleteText(TBufferCoord begin, TBufferCoord end) {
   TSynTextPieces removed = GetText(begin, end);
-  if (FLines.empty()) return removed;
+  if (FText.empty()) return removed;
   begin = Clamp(begin);
   end = std::max(begin, Clamp(end));
-  std::string& first = FLines[static_cast<std::size_t>(begin.Line - 1)].Text;
+  if (begin.Char == 1 && end.Char == 1 && end.Line > begin.Line) {
+    // Whole lines go with their objects; the line after them keeps its own.
+    EraseLines(begin.Line - 1, end.Line - begin.Line);
+    return removed;
+  }
+  std::string& first = FText[static_cast<std::size_t>(begin.Line - 1)];
   const auto from = static_cast<std::size_t>(begin.Char - 1);
   const std::string tail = Get(end.Line - 1).substr(static_cast<std::size_t>(end.Char - 1));
   first.erase(from);
@@ -213,25 +236,25 @@ int TSynEditLines::RangeAt(TSynCustomHighlighter& highlighter, int index) {
   CheckIndex(index);
   if (FFirstPending == 0) {
     highlighter.ClearRange();
-    FLines.front().Range = highlighter.CurrentRange();
+    FRanges.front().Range = highlighter.CurrentRange();
   }
   for (int i = FFirstPending; i < index; ++i) {
-    TLine& line = FLines[static_cast<std::size_t>(i)];
+    TRangeState& line = FRanges[static_cast<std::size_t>(i)];
     if (!line.ScanPending) continue;
     line.ScanPending = false;
-    const int end = ScanLineEnd(highlighter, line.Text, line.Range, i);
-    TLine& next = FLines[static_cast<std::size_t>(i) + 1];
+    const int end = ScanLineEnd(highlighter, FText[static_cast<std::size_t>(i)], line.Range, i);
+    TRangeState& next = FRanges[static_cast<std::size_t>(i) + 1];
     if (next.Range != end) {
       next.Range = end;
       next.ScanPending = true;
     }
   }
   FFirstPending = std::max(FFirstPending, index);
-  return FLines[static_cast<std::size_t>(index)].Range;
+  return FRanges[static_cast<std::size_t>(index)].Range;
 }
 
 void TSynEditLines::InvalidateRanges() {
-  for (TLine& line : FLines)
+  for (TRangeState& line : FRanges)
     line.ScanPending = true;
   FFirstPending = 0;
 }

@@ -29,6 +29,8 @@ class TSynEditLinesObserver {
   virtual void LinesDeleted(int index, int count) = 0;
   virtual void LinesChanged(int index) = 0;
   virtual void LinesReset() = 0;  // Clear or Assign replaced everything
+  // Put, Add, Insert or Delete changed the text beneath any recorded edits.
+  virtual void LinesChangedByProgram() = 0;
   virtual void LinesUpdateEnded() = 0;
 
  protected:
@@ -36,7 +38,8 @@ class TSynEditLinesObserver {
 };
 
 // Display-free line list; 0-based indexes. Changes made through it are programmatic: they
-// raise no change event and do not set Modified; Clear and Assign also drop the undo history.
+// raise no change event and do not set Modified; Clear and Assign also drop the undo history,
+// and so do Put, Add, Insert and Delete, after which recorded edits would no longer match.
 class TSynEditLines {
  public:
   TSynEditLines();
@@ -44,7 +47,7 @@ class TSynEditLines {
   TSynEditLines(const TSynEditLines&) = delete;
   TSynEditLines& operator=(const TSynEditLines&) = delete;
 
-  int Count() const { return static_cast<int>(FLines.size()); }
+  int Count() const { return static_cast<int>(FText.size()); }
   const std::string& Get(int index) const;
   void Put(int index, std::string text);
   void Add(std::string text, std::shared_ptr<void> object = {});
@@ -79,19 +82,22 @@ class TSynEditLines {
   void SetObserver(TSynEditLinesObserver* observer) { FObserver = observer; }
 
  private:
-  struct TLine {
-    std::string Text;
-    std::shared_ptr<void> Object;
-    int Range = 0;
-    bool ScanPending = true;  // its end range may differ from the next line's stored start
+  struct TRangeState {
+    int Range = 0;            // the highlighter's value at the line's start
+    bool ScanPending = true;  // the line's end value may differ from the next line's Range
   };
 
   void CheckIndex(int index) const;
   void MarkChanged(int index);
-  void InsertLines(int index, std::vector<TLine> lines);
+  void ChangedByProgram();
+  void InsertLines(int index, std::vector<std::string> texts);
   void EraseLines(int index, int count);
 
-  std::vector<TLine> FLines;
+  // The text as handed to Assign, so a bulk load moves it instead of copying it; the range
+  // states run in parallel, the objects too once any line has one.
+  std::vector<std::string> FText;
+  std::vector<TRangeState> FRanges;
+  std::vector<std::shared_ptr<void>> FObjects;
   int FFirstPending = 0;  // no line before it waits for a rescan
   int FUpdateCount = 0;
   TSynEditLinesObserver* FObserver = nullptr;

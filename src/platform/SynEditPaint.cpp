@@ -48,7 +48,7 @@ struct TDisplayLine {
                              // entry for the line's end
 };
 
-TDisplayLine ExpandLine(std::string_view text, int tabWidth) {
+TDisplayLine ExpandLine(std::string_view text) {
   TDisplayLine display;
   display.Text.reserve(static_cast<qsizetype>(text.size()));
   display.Columns.reserve(text.size() + 1);
@@ -56,9 +56,9 @@ TDisplayLine ExpandLine(std::string_view text, int tabWidth) {
   for (const char c : text) {
     display.Columns.push_back(column);
     if (c == '\t') {
-      const int width = tabWidth - (column - 1) % tabWidth;
-      display.Text.append(QString(width, QLatin1Char(' ')));
-      column += width;
+      const int next = TSynEdit::NextTabColumn(column);
+      display.Text.append(QString(next - column, QLatin1Char(' ')));
+      column = next;
     } else {
       display.Text.append(DisplayChar(static_cast<unsigned char>(c)));
       ++column;
@@ -170,28 +170,27 @@ void TSynEdit::SetGutterVisible(bool visible) {
 
 void TSynEdit::UpdateScrollBars() {
   const int lines = LinesInWindow();
+  // The bars' signals stay live (the area shows and hides them on range changes); only our
+  // own reaction to the value is held back while the values are ours.
+  FSyncingScrollBars = true;
   QScrollBar* vertical = verticalScrollBar();
-  {
-    const QSignalBlocker blocker(vertical);
-    vertical->setRange(0, std::max(0, FLines.Count() - lines));
-    vertical->setPageStep(std::max(1, lines));
-    vertical->setValue(FTopLine - 1);
-  }
+  vertical->setRange(0, std::max(0, FLines.Count() - lines));
+  vertical->setPageStep(std::max(1, lines));
+  vertical->setValue(FTopLine - 1);
   FTopLine = vertical->value() + 1;
 
   const int columns = VisibleColumns();
   const int widest = std::max(FMaxWidth, CharToColumn(FCaret.Line, FCaret.Char));
   QScrollBar* horizontal = horizontalScrollBar();
-  {
-    const QSignalBlocker blocker(horizontal);
-    horizontal->setRange(0, std::max(0, widest + 1 - columns));
-    horizontal->setPageStep(std::max(1, columns));
-    horizontal->setValue(FLeftColumn - 1);
-  }
+  horizontal->setRange(0, std::max(0, widest + 1 - columns));
+  horizontal->setPageStep(std::max(1, columns));
+  horizontal->setValue(FLeftColumn - 1);
   FLeftColumn = horizontal->value() + 1;
+  FSyncingScrollBars = false;
 }
 
 void TSynEdit::scrollContentsBy(int, int) {
+  if (FSyncingScrollBars) return;
   FTopLine = verticalScrollBar()->value() + 1;
   FLeftColumn = horizontalScrollBar()->value() + 1;
   viewport()->update();
@@ -333,7 +332,7 @@ void TSynEdit::PaintLine(QPainter& painter, int line, int y) {
   painter.fillRect(FGutterWidth, y, viewport()->width() - FGutterWidth, FLineHeight, background);
 
   const std::string& text = FLines.Get(line - 1);
-  const TDisplayLine display = ExpandLine(text, kTabWidth);
+  const TDisplayLine display = ExpandLine(text);
   const int textEnd = display.Columns.back();
   const int viewFirst = FLeftColumn;
   const int viewLast = FLeftColumn + VisibleColumns() + 1;

@@ -52,6 +52,18 @@ TEST(SynEditLines, IndexOutsideTheListIsAnError) {
   EXPECT_THROW(lines.Delete(1), std::runtime_error);
 }
 
+TEST(SynEditLines, WholeLineEditsLeaveTheObjectsWithTheirLines) {
+  TSynEditLines lines;
+  lines.Add("a", std::make_shared<int>(1));
+  lines.Add("b", std::make_shared<int>(2));
+  lines.Add("c", std::make_shared<int>(3));
+  lines.InsertText({1, 2}, {"new", ""});
+  lines.DeleteText({1, 1}, {1, 2});
+  EXPECT_EQ(AllLines(lines), (std::vector<std::string>{"new", "b", "c"}));
+  EXPECT_EQ(lines.Objects(0), nullptr);
+  EXPECT_EQ(*std::static_pointer_cast<int>(lines.Objects(1)), 2);
+}
+
 struct TEditCase {
   const char* Name;
   std::vector<std::string> Before;
@@ -129,6 +141,7 @@ class RecordingObserver : public TSynEditLinesObserver {
   void LinesDeleted(int index, int count) override { Log.push_back(Entry('-', index, count)); }
   void LinesChanged(int index) override { Log.push_back(Entry('~', index, 1)); }
   void LinesReset() override { Log.push_back("reset"); }
+  void LinesChangedByProgram() override { Log.push_back("program"); }
   void LinesUpdateEnded() override { Log.push_back("end"); }
 
   std::vector<std::string> Log;
@@ -151,8 +164,7 @@ TEST(SynEditLines, ObserverHearsEveryChangeAndOnlyTheOutermostEndUpdate) {
   lines.DeleteText({1, 2}, {1, 4});
   lines.EndUpdate();
   lines.EndUpdate();  // unbalanced: ignored
-  EXPECT_EQ(observer.Log,
-            (std::vector<std::string>{"reset", "~0x1", "+1x2", "~1x1", "-2x2", "end"}));
+  EXPECT_EQ(observer.Log, (std::vector<std::string>{"reset", "~0x1", "+1x2", "-1x2", "end"}));
 }
 
 // ---- undo ----------------------------------------------------------------------------------

@@ -3,33 +3,108 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QMimeData>
+#include <QScrollBar>
 #include <QSignalSpy>
 #include <QTest>
+#include <memory>
 
+#include "platform/AnsiCodec.h"
+#include "platform/ColorConv.h"
 #include "platform/SynEdit.h"
 
 namespace zolt {
 namespace {
 
+using Lines = std::vector<std::string>;
+
+constexpr Qt::KeyboardModifiers kNone = Qt::NoModifier;
+constexpr Qt::KeyboardModifiers kShift = Qt::ShiftModifier;
+constexpr Qt::KeyboardModifiers kCtrl = Qt::ControlModifier;
+constexpr Qt::KeyboardModifiers kAlt = Qt::AltModifier;
+constexpr Qt::KeyboardModifiers kCtrlShift = Qt::ControlModifier | Qt::ShiftModifier;
+constexpr Qt::KeyboardModifiers kAltShift = Qt::AltModifier | Qt::ShiftModifier;
+
+// Splits a line into runs of letters ("Word") and runs of anything else ("Space"); a word is
+// every character from "!" up, as the main window sets it.
+class TRunHighlighter : public TSynCustomHighlighter {
+ public:
+  TRunHighlighter() {
+    Word = AddAttribute(std::make_unique<TSynHighlighterAttributes>("Word"));
+    Space = AddAttribute(std::make_unique<TSynHighlighterAttributes>("Space"));
+  }
+  TSynHighlighterAttributes* DefaultAttribute(int index) const override {
+    return index == SYN_ATTR_WHITESPACE ? Space : nullptr;
+  }
+  TSynIdentChars WordCharSet() const override {
+    TSynIdentChars chars;
+    for (int c = '!'; c < 256; ++c)
+      chars[static_cast<std::size_t>(c)] = true;
+    return chars;
+  }
+  std::string LanguageLabel() const override { return "Runs"; }
+  bool AtLineEnd() const override { return FStart >= static_cast<int>(FLine.size()); }
+  int CurrentRange() const override { return 0; }
+  std::string_view TokenText() const override {
+    return FLine.substr(static_cast<std::size_t>(FStart), static_cast<std::size_t>(FEnd - FStart));
+  }
+  TSynHighlighterAttributes* TokenAttribute() const override {
+    return IsLetter(FStart) ? Word : Space;
+  }
+  int TokenKind() const override { return IsLetter(FStart) ? 1 : 0; }
+  int TokenStart() const override { return FStart; }
+  void NextToken() override {
+    FStart = FEnd;
+    const bool letter = IsLetter(FStart);
+    while (FEnd < static_cast<int>(FLine.size()) && IsLetter(FEnd) == letter)
+      ++FEnd;
+  }
+  void BeginLine(std::string_view line, int) override {
+    FLine = line;
+    FStart = FEnd = 0;
+    NextToken();
+  }
+  void RestoreRange(int) override {}
+  void ClearRange() override {}
+
+  TSynHighlighterAttributes* Word;
+  TSynHighlighterAttributes* Space;
+
+ private:
+  bool IsLetter(int i) const {
+    return i < static_cast<int>(FLine.size()) &&
+           std::isalpha(static_cast<unsigned char>(FLine[static_cast<std::size_t>(i)]));
+  }
+  std::string_view FLine;
+  int FStart = 0;
+  int FEnd = 0;
+};
+
 class SynEditTest : public testing::Test {
  protected:
   SynEditTest() {
     Editor.resize(400, 300);
+    Editor.SetWantTabs(true);
     Editor.show();
     Editor.setFocus();
   }
 
-  void Load(std::vector<std::string> lines, TBufferCoord caret = {1, 1}) {
+  void Load(Lines lines, TBufferCoord caret = {1, 1}) {
     Editor.Lines().Assign(std::move(lines));
     Editor.SetCaretXY(caret);
   }
 
-  void Key(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
-    QTest::keyClick(&Editor, key, modifiers);
+  void Key(int key, Qt::KeyboardModifiers modifiers = kNone) {
+    QTest::keyClick(&Editor, static_cast<Qt::Key>(key), modifiers);
   }
 
-  std::vector<std::string> Text() const {
-    std::vector<std::string> lines;
+  void Type(const QString& text) {
+    QKeyEvent press(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, text);
+    QApplication::sendEvent(&Editor, &press);
+  }
+
+  Lines Text() const {
+    Lines lines;
     for (int i = 0; i < Editor.Lines().Count(); ++i)
       lines.push_back(Editor.Lines().Get(i));
     return lines;
@@ -41,8 +116,15 @@ class SynEditTest : public testing::Test {
     return topLeft + QPoint(1, Editor.LineHeight() / 2);
   }
 
+  void ExpectSelection(TBufferCoord begin, TBufferCoord end) const {
+    EXPECT_EQ(Editor.BlockBegin(), begin);
+    EXPECT_EQ(Editor.BlockEnd(), end);
+  }
+
   TSynEdit Editor;
 };
+
+// ---- the model through the control ----------------------------------------------------------
 
 TEST_F(SynEditTest, TypingEditsThroughTheControlAndRaisesChanged) {
   QSignalSpy changed(&Editor, &TSynEdit::changed);
@@ -56,23 +138,607 @@ TEST_F(SynEditTest, TypingEditsThroughTheControlAndRaisesChanged) {
   Key(Qt::Key_Down);
   Key(Qt::Key_Delete);
   Key(Qt::Key_Backspace);
-  EXPECT_EQ(Text(), (std::vector<std::string>{"hello!", "orld"}));
+  EXPECT_EQ(Text(), (Lines{"hello!", "orld"}));
   EXPECT_EQ(Editor.CaretXY(), (TBufferCoord{1, 2}));
   EXPECT_TRUE(Editor.Modified());
   EXPECT_EQ(changed.count(), 4);
 
   Editor.SetModified(false);
   Editor.Lines().Add("programmatic");
+  Editor.Lines().Put(0, "changed");
   EXPECT_FALSE(Editor.Modified());
   EXPECT_EQ(changed.count(), 4);
 }
 
-TEST_F(SynEditTest, ClickPlacesTheCaretPastTheEndOfALine) {
-  Load({"ab", "cdef"});
+TEST_F(SynEditTest, ChangeEventsWaitForTheLastEndUpdate) {
+  QSignalSpy changed(&Editor, &TSynEdit::changed);
+  Load({"abc"});
+  Editor.Lines().BeginUpdate();
+  Editor.Lines().BeginUpdate();
+  Editor.SetSelText("x");
+  Editor.SetSelText("y");
+  Editor.Lines().EndUpdate();
+  EXPECT_EQ(changed.count(), 0);
+  Editor.Lines().EndUpdate();
+  EXPECT_EQ(changed.count(), 1);
+  EXPECT_EQ(Text(), (Lines{"xyabc"}));
+}
+
+TEST_F(SynEditTest, ProgrammaticChangesDropTheUndoHistory) {
+  Load({""});
+  QTest::keyClicks(&Editor, "abc");
+  Editor.Lines().Assign({"new"});
+  Key(Qt::Key_Z, kCtrl);
+  EXPECT_EQ(Text(), (Lines{"new"}));
+  EXPECT_FALSE(Editor.CanUndo());
+
+  // An undo after the program changed the line would delete the wrong characters.
+  QTest::keyClicks(&Editor, "xy");
+  Editor.Lines().Put(0, "other");
+  EXPECT_FALSE(Editor.CanUndo());
+}
+
+TEST_F(SynEditTest, CaretSettingIsClamped) {
+  Load({"one", "two", "three"});
+  const struct {
+    const char* Name;
+    TBufferCoord Set;
+    TBufferCoord Expected;
+  } cases[] = {
+      {"ColumnZeroBecomesOne", {0, 2}, {1, 2}},
+      {"LinePastTheEndBecomesTheLast", {4, 99}, {4, 3}},
+      {"PastTheEndOfALineStays", {20, 1}, {20, 1}},
+      {"NegativeValues", {-5, -1}, {1, 1}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Name);
+    Editor.SetCaretXY(c.Set);
+    EXPECT_EQ(Editor.CaretXY(), c.Expected);
+    EXPECT_FALSE(Editor.SelAvail());
+  }
+}
+
+TEST_F(SynEditTest, BlockBeginAndEndAsTheSearchUsesThem) {
+  Load({"abcdef", "ghij"});
+  Editor.SetBlockBegin({5, 2});
+  Editor.SetBlockEnd({2, 1});
+  ExpectSelection({2, 1}, {5, 2});
+  EXPECT_EQ(Editor.SelText(), "bcdef\r\nghij");
+  // Collapsing as a failed backward search does: the end moves to the begin.
+  Editor.SetBlockEnd(Editor.BlockBegin());
+  EXPECT_FALSE(Editor.SelAvail());
+  ExpectSelection({2, 1}, {2, 1});
+}
+
+TEST_F(SynEditTest, WordAtTheCaret) {
+  Load({"  /alias  x", "", "a.b"});
+  const struct {
+    const char* Name;
+    TBufferCoord Caret;
+    std::string Word;
+  } plain[] = {
+      {"InsideAWord", {6, 1}, "alias"},  // the slash is no word character without a highlighter
+      {"RightAfterAWord", {9, 1}, "alias"},
+      {"OnBlanksBetweenWords", {10, 1}, ""},
+      {"OneColumnPastTheEnd", {12, 1}, "x"},
+      {"MoreThanOnePastTheEnd", {13, 1}, ""},
+      {"EmptyLine", {1, 2}, ""},
+  };
+  for (const auto& c : plain) {
+    SCOPED_TRACE(c.Name);
+    Editor.SetCaretXY(c.Caret);
+    EXPECT_EQ(Editor.WordAtCursor(), c.Word);
+  }
+  EXPECT_EQ(Editor.WordAt({1, 7}), "");  // no such line
+
+  TRunHighlighter highlighter;
+  Editor.SetHighlighter(&highlighter);
+  Editor.SetCaretXY({4, 1});
+  EXPECT_EQ(Editor.WordAtCursor(), "/alias");
+  EXPECT_EQ(Editor.WordAt({2, 3}), "a.b");
+}
+
+// ---- the key table --------------------------------------------------------------------------
+
+struct TMoveCase {
+  const char* Name;
+  int Key;
+  Qt::KeyboardModifiers Modifiers;
+  TBufferCoord Start;
+  TBufferCoord Caret;
+  TBufferCoord SelBegin;  // the selection afterwards; equal to the caret when none
+};
+
+class SynEditMoveKeys : public SynEditTest, public testing::WithParamInterface<TMoveCase> {};
+
+TEST_P(SynEditMoveKeys, MoveTheCaretAndExtendTheSelection) {
+  const TMoveCase& c = GetParam();
+  Load({"alpha beta_2 gamma", "  x", "", "last line here"}, c.Start);
+  Key(c.Key, c.Modifiers);
+  EXPECT_EQ(Editor.CaretXY(), c.Caret);
+  ExpectSelection(std::min(c.SelBegin, c.Caret), std::max(c.SelBegin, c.Caret));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Keys, SynEditMoveKeys,
+    testing::Values(
+        TMoveCase{"Up", Qt::Key_Up, kNone, {10, 2}, {10, 1}, {10, 1}},
+        TMoveCase{"DownKeepsTheColumnPastTheEnd", Qt::Key_Down, kNone, {10, 1}, {10, 2}, {10, 2}},
+        TMoveCase{"ShiftDownExtends", Qt::Key_Down, kShift, {3, 1}, {3, 2}, {3, 1}},
+        TMoveCase{"ShiftUpExtends", Qt::Key_Up, kShift, {3, 2}, {3, 1}, {3, 2}},
+        TMoveCase{"LeftAtALineStartGoesUp", Qt::Key_Left, kNone, {1, 2}, {19, 1}, {19, 1}},
+        TMoveCase{"RightPastTheEnd", Qt::Key_Right, kNone, {4, 2}, {5, 2}, {5, 2}},
+        TMoveCase{"ShiftLeftExtends", Qt::Key_Left, kShift, {3, 1}, {2, 1}, {3, 1}},
+        TMoveCase{"ShiftRightExtends", Qt::Key_Right, kShift, {3, 1}, {4, 1}, {3, 1}},
+        TMoveCase{"CtrlRightToTheNextWord", Qt::Key_Right, kCtrl, {1, 1}, {7, 1}, {7, 1}},
+        TMoveCase{"CtrlLeftToTheWordStart", Qt::Key_Left, kCtrl, {13, 1}, {7, 1}, {7, 1}},
+        TMoveCase{"CtrlShiftRightExtends", Qt::Key_Right, kCtrlShift, {7, 1}, {14, 1}, {7, 1}},
+        TMoveCase{"CtrlShiftLeftExtends", Qt::Key_Left, kCtrlShift, {3, 2}, {1, 2}, {3, 2}},
+        TMoveCase{"Home", Qt::Key_Home, kNone, {3, 2}, {1, 2}, {1, 2}},
+        TMoveCase{"ShiftHome", Qt::Key_Home, kShift, {3, 2}, {1, 2}, {3, 2}},
+        TMoveCase{"End", Qt::Key_End, kNone, {1, 2}, {4, 2}, {4, 2}},
+        TMoveCase{"ShiftEnd", Qt::Key_End, kShift, {3, 1}, {19, 1}, {3, 1}},
+        TMoveCase{"CtrlHome", Qt::Key_Home, kCtrl, {3, 4}, {1, 1}, {1, 1}},
+        TMoveCase{"CtrlShiftHome", Qt::Key_Home, kCtrlShift, {3, 2}, {1, 1}, {3, 2}},
+        TMoveCase{"CtrlEnd", Qt::Key_End, kCtrl, {1, 1}, {15, 4}, {15, 4}},
+        TMoveCase{"CtrlShiftEnd", Qt::Key_End, kCtrlShift, {1, 1}, {15, 4}, {1, 1}},
+        TMoveCase{"ShiftTabToThePreviousStop", Qt::Key_Backtab, kShift, {12, 1}, {9, 1}, {9, 1}}),
+    [](const testing::TestParamInfo<TMoveCase>& info) { return info.param.Name; });
+
+TEST_F(SynEditTest, PageKeysAndScrollingKeepTheCaretInView) {
+  Load(Lines(200, "line"));
+  const int page = Editor.LinesInWindow();
+  ASSERT_GT(page, 5);
+  Key(Qt::Key_PageDown);
+  EXPECT_EQ(Editor.CaretXY().Line, 1 + page);
+  EXPECT_EQ(Editor.TopLine(), 1 + page);
+  Key(Qt::Key_PageDown, kShift);
+  ExpectSelection({1, 1 + page}, {1, 1 + 2 * page});
+  Key(Qt::Key_PageUp, kShift);
+  EXPECT_FALSE(Editor.SelAvail());
+  Key(Qt::Key_PageUp);
+  EXPECT_EQ(Editor.CaretXY().Line, 1);
+
+  Key(Qt::Key_PageDown, kCtrl);
+  EXPECT_EQ(Editor.CaretXY().Line, page);
+  Key(Qt::Key_PageUp, kCtrlShift);
+  ExpectSelection({1, 1}, {1, page});
+  Key(Qt::Key_PageDown, kCtrlShift);
+  EXPECT_EQ(Editor.CaretXY().Line, page);
+
+  // Scrolling down by a line pushes the caret on the top line down with the view.
+  Key(Qt::Key_Home, kCtrl);
+  Key(Qt::Key_Down, kCtrl);
+  EXPECT_EQ(Editor.TopLine(), 2);
+  EXPECT_EQ(Editor.CaretXY().Line, 2);
+  Key(Qt::Key_Up, kCtrl);
+  EXPECT_EQ(Editor.TopLine(), 1);
+  EXPECT_EQ(Editor.CaretXY().Line, 2);
+}
+
+struct TEditKeyCase {
+  const char* Name;
+  Lines Before;
+  TBufferCoord Start;
+  int Key;
+  Qt::KeyboardModifiers Modifiers;
+  Lines After;
+  TBufferCoord Caret;
+};
+
+class SynEditEditKeys : public SynEditTest, public testing::WithParamInterface<TEditKeyCase> {};
+
+TEST_P(SynEditEditKeys, EditAndUndoAsOneStep) {
+  const TEditKeyCase& c = GetParam();
+  Load(c.Before, c.Start);
+  Key(c.Key, c.Modifiers);
+  EXPECT_EQ(Text(), c.After);
+  EXPECT_EQ(Editor.CaretXY(), c.Caret);
+  Editor.Undo();
+  EXPECT_EQ(Text(), c.Before);
+  EXPECT_EQ(Editor.CaretXY(), c.Start);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Keys, SynEditEditKeys,
+    testing::Values(
+        TEditKeyCase{"EnterKeepsTheIndent",
+                     {"  abc"},
+                     {4, 1},
+                     Qt::Key_Return,
+                     kNone,
+                     {"  a", "  bc"},
+                     {3, 2}},
+        TEditKeyCase{"ShiftEnter", {"ab"}, {2, 1}, Qt::Key_Return, kShift, {"a", "b"}, {1, 2}},
+        TEditKeyCase{"CtrlM", {"ab"}, {2, 1}, Qt::Key_M, kCtrl, {"a", "b"}, {1, 2}},
+        TEditKeyCase{"EnterPastTheEndAddsNoBlanks",
+                     {"ab"},
+                     {6, 1},
+                     Qt::Key_Return,
+                     kNone,
+                     {"ab", ""},
+                     {1, 2}},
+        TEditKeyCase{"CtrlNBreaksWithoutMovingTheCaret",
+                     {"abc"},
+                     {2, 1},
+                     Qt::Key_N,
+                     kCtrl,
+                     {"a", "bc"},
+                     {2, 1}},
+        TEditKeyCase{"BackspaceJoinsLines",
+                     {"ab", "cd"},
+                     {1, 2},
+                     Qt::Key_Backspace,
+                     kNone,
+                     {"abcd"},
+                     {3, 1}},
+        TEditKeyCase{"ShiftBackspace", {"ab"}, {3, 1}, Qt::Key_Backspace, kShift, {"a"}, {2, 1}},
+        TEditKeyCase{"DeleteJoinsAtAPaddedCaret",
+                     {"ab", "cd"},
+                     {4, 1},
+                     Qt::Key_Delete,
+                     kNone,
+                     {"ab cd"},
+                     {4, 1}},
+        TEditKeyCase{"CtrlBackspaceDeletesTheWordBefore",
+                     {"foo bar"},
+                     {8, 1},
+                     Qt::Key_Backspace,
+                     kCtrl,
+                     {"foo "},
+                     {5, 1}},
+        TEditKeyCase{
+            "CtrlTDeletesToTheWordEnd", {"foo bar"}, {2, 1}, Qt::Key_T, kCtrl, {"f bar"}, {2, 1}},
+        TEditKeyCase{
+            "CtrlYDeletesTheLine", {"a", "b", "c"}, {1, 2}, Qt::Key_Y, kCtrl, {"a", "c"}, {1, 2}},
+        TEditKeyCase{"CtrlYOnTheLastLine", {"a", "b"}, {2, 2}, Qt::Key_Y, kCtrl, {"a"}, {1, 1}},
+        TEditKeyCase{"CtrlShiftYDeletesToTheLineEnd",
+                     {"abcdef"},
+                     {3, 1},
+                     Qt::Key_Y,
+                     kCtrlShift,
+                     {"ab"},
+                     {3, 1}},
+        TEditKeyCase{"TabInsertsATab", {"ab"}, {2, 1}, Qt::Key_Tab, kNone, {"a\tb"}, {3, 1}}),
+    [](const testing::TestParamInfo<TEditKeyCase>& info) { return info.param.Name; });
+
+TEST_F(SynEditTest, BackspacePastTheEndOnlyMovesTheCaret) {
+  Load({"ab"}, {6, 1});
+  Key(Qt::Key_Backspace);
+  EXPECT_EQ(Text(), (Lines{"ab"}));
+  EXPECT_EQ(Editor.CaretXY(), (TBufferCoord{5, 1}));
+  EXPECT_FALSE(Editor.Modified());
+}
+
+TEST_F(SynEditTest, TabWithoutWantTabsIsNotTyped) {
+  Editor.SetWantTabs(false);
+  Load({"ab"}, {2, 1});
+  Key(Qt::Key_Tab);
+  EXPECT_EQ(Text(), (Lines{"ab"}));
+}
+
+TEST_F(SynEditTest, InsertTogglesOverwrite) {
+  Load({"abcd"}, {2, 1});
+  Key(Qt::Key_Insert);
+  EXPECT_FALSE(Editor.InsertMode());
+  QTest::keyClicks(&Editor, "XYZW");
+  EXPECT_EQ(Text(), (Lines{"aXYZW"}));
+  Key(Qt::Key_Insert);
+  QTest::keyClicks(&Editor, "!");
+  EXPECT_EQ(Text(), (Lines{"aXYZW!"}));
+}
+
+TEST_F(SynEditTest, UndoAndRedoKeysWithTypingGrouped) {
+  Load({""});
+  QTest::keyClicks(&Editor, "abc");
+  Key(Qt::Key_Left);
+  QTest::keyClicks(&Editor, "X");
+  EXPECT_EQ(Text(), (Lines{"abXc"}));
+  Key(Qt::Key_Z, kCtrl);
+  EXPECT_EQ(Text(), (Lines{"abc"}));
+  EXPECT_EQ(Editor.CaretXY(), (TBufferCoord{3, 1}));
+  Key(Qt::Key_Backspace, kAlt);
+  EXPECT_EQ(Text(), (Lines{""}));
+  Key(Qt::Key_Z, kCtrlShift);
+  EXPECT_EQ(Text(), (Lines{"abc"}));
+  Key(Qt::Key_Backspace, kAltShift);
+  EXPECT_EQ(Text(), (Lines{"abXc"}));
+  EXPECT_EQ(Editor.CaretXY(), (TBufferCoord{4, 1}));
+}
+
+TEST_F(SynEditTest, BlockIndentAndUnindentAreOneUndoStep) {
+  Load({"one", "two", "", "  four"});
+  Editor.SetBlockBegin({2, 1});
+  Editor.SetBlockEnd({1, 4});  // ends at the start of line 4: line 4 stays
+  Key(Qt::Key_I, kCtrlShift);
+  EXPECT_EQ(Text(), (Lines{"  one", "  two", "", "  four"}));
+  ExpectSelection({4, 1}, {1, 4});
+  Key(Qt::Key_Z, kCtrl);
+  EXPECT_EQ(Text(), (Lines{"one", "two", "", "  four"}));
+
+  Editor.SetCaretXY({5, 4});
+  Key(Qt::Key_U, kCtrlShift);
+  Key(Qt::Key_U, kCtrlShift);
+  EXPECT_EQ(Text(), (Lines{"one", "two", "", "four"}));
+  EXPECT_EQ(Editor.CaretXY(), (TBufferCoord{3, 4}));
+}
+
+TEST_F(SynEditTest, ClipboardKeys) {
+  QClipboard* clipboard = QGuiApplication::clipboard();
+  Load({"ab", "cd"});
+  Key(Qt::Key_A, kCtrl);
+  Key(Qt::Key_C, kCtrl);
+  EXPECT_EQ(clipboard->text(), QStringLiteral("ab\ncd"));
+  Key(Qt::Key_End, kCtrl);
+  Key(Qt::Key_V, kCtrl);
+  EXPECT_EQ(Text(), (Lines{"ab", "cdab", "cd"}));
+
+  Key(Qt::Key_Home);
+  Key(Qt::Key_End, kShift);
+  Key(Qt::Key_X, kCtrl);
+  EXPECT_EQ(clipboard->text(), QStringLiteral("cd"));
+  EXPECT_EQ(Text(), (Lines{"ab", "cdab", ""}));
+  Key(Qt::Key_Insert, kShift);
+  Key(Qt::Key_Home, kShift);
+  Key(Qt::Key_Delete, kShift);
+  EXPECT_EQ(Text(), (Lines{"ab", "cdab", ""}));
+  Key(Qt::Key_Up);
+  Key(Qt::Key_End, kShift);
+  Key(Qt::Key_Insert, kCtrl);
+  EXPECT_EQ(clipboard->text(), QStringLiteral("cdab"));
+}
+
+TEST_F(SynEditTest, ColumnAndLineSelection) {
+  Load({"abcd", "efgh", "ij"}, {2, 1});
+  Key(Qt::Key_C, kCtrlShift);
+  EXPECT_EQ(Editor.SelectionMode(), TSynSelectionMode::smColumn);
+  Key(Qt::Key_Down, kShift);
+  Key(Qt::Key_Down, kShift);
+  Key(Qt::Key_Right, kShift);
+  Key(Qt::Key_Right, kShift);
+  EXPECT_EQ(Editor.SelText(), "bc\r\nfg\r\nj");
+  Key(Qt::Key_Delete);
+  EXPECT_EQ(Text(), (Lines{"ad", "eh", "i"}));
+  EXPECT_EQ(Editor.CaretXY(), (TBufferCoord{2, 1}));
+  // A column paste fills the rows below the caret.
+  QGuiApplication::clipboard()->setText(QStringLiteral("12\n34\n56"));
+  Key(Qt::Key_V, kCtrl);
+  EXPECT_EQ(Text(), (Lines{"a12d", "e34h", "i56"}));
+
+  Key(Qt::Key_L, kCtrlShift);
+  Editor.SetBlockBegin({3, 1});
+  Editor.SetBlockEnd({1, 2});
+  EXPECT_EQ(Editor.SelText(), "a12d\r\ne34h\r\n");
+  Key(Qt::Key_Delete);
+  EXPECT_EQ(Text(), (Lines{"i56"}));
+
+  Key(Qt::Key_N, kCtrlShift);
+  EXPECT_EQ(Editor.SelectionMode(), TSynSelectionMode::smNormal);
+}
+
+TEST_F(SynEditTest, BookmarksFollowTheirLine) {
+  Load({"a", "b", "c", "d"}, {1, 3});
+  Key(Qt::Key_3, kCtrlShift);
+  TBufferCoord mark;
+  ASSERT_TRUE(Editor.GetBookmark(3, mark));
+  EXPECT_EQ(mark.Line, 3);
+  Editor.SetCaretXY({1, 1});
+  Key(Qt::Key_Return);  // line 3 becomes line 4
+  Key(Qt::Key_3, kCtrl);
+  EXPECT_EQ(Editor.CaretXY(), (TBufferCoord{1, 4}));
+  Key(Qt::Key_3, kCtrlShift);  // again on its line: cleared
+  EXPECT_FALSE(Editor.GetBookmark(3, mark));
+  Key(Qt::Key_3, kCtrlShift);
+  Key(Qt::Key_Y, kCtrl);  // deleting the line deletes the mark
+  EXPECT_FALSE(Editor.GetBookmark(3, mark));
+}
+
+TEST_F(SynEditTest, OwnerKeyHandlerRunsFirstAndMayConsumeTheKey) {
+  Load({"abc"});
+  std::vector<std::pair<int, Qt::KeyboardModifiers>> seen;
+  Editor.OnKeyDown = [&](int& key, Qt::KeyboardModifiers modifiers) {
+    const bool modifierKey =
+        key == Qt::Key_Shift || key == Qt::Key_Control || key == Qt::Key_Alt || key == Qt::Key_Meta;
+    if (!modifierKey) seen.emplace_back(key, modifiers);
+    if (key == Qt::Key_F || key == Qt::Key_Y) key = 0;
+  };
+  Key(Qt::Key_F, kCtrlShift);
+  Key(Qt::Key_Y, kCtrl);
+  QTest::keyClicks(&Editor, "f");
+  Key(Qt::Key_End, Qt::KeypadModifier | Qt::MetaModifier);
+  EXPECT_EQ(Text(), (Lines{"abc"}));
+  EXPECT_EQ(Editor.CaretXY(), (TBufferCoord{4, 1}));
+  ASSERT_EQ(seen.size(), 4u);
+  EXPECT_EQ(seen[0], std::make_pair(int(Qt::Key_F), kCtrlShift));
+  EXPECT_EQ(seen[3], std::make_pair(int(Qt::Key_End), kNone));
+}
+
+TEST_F(SynEditTest, ReadOnlyRefusesEditsButMovesAndCopies) {
+  Load({"abc"});
+  Editor.SetReadOnly(true);
+  QTest::keyClicks(&Editor, "x");
+  Key(Qt::Key_Delete);
+  Key(Qt::Key_Return);
+  Key(Qt::Key_End, kShift);
+  Key(Qt::Key_X, kCtrl);
+  Key(Qt::Key_Z, kCtrl);
+  EXPECT_EQ(Text(), (Lines{"abc"}));
+  Key(Qt::Key_C, kCtrl);
+  EXPECT_EQ(QGuiApplication::clipboard()->text(), QStringLiteral("abc"));
+  EXPECT_FALSE(Editor.Modified());
+}
+
+TEST_F(SynEditTest, TextWindows1252CannotHoldIsRefusedWhole) {
+  QSignalSpy messages(&Editor, &TSynEdit::statusMessage);
+  Load({"ab"}, {2, 1});
+  Type(QStringLiteral("\u00E9"));
+  Type(QStringLiteral("\u20AC"));
+  EXPECT_EQ(Text(), (Lines{"a\xE9\x80"
+                           "b"}));
+  EXPECT_EQ(messages.count(), 0);
+
+  const QString star = QStringLiteral("\u2605");
+  Type(star);
+  QGuiApplication::clipboard()->setText(QStringLiteral("ok ") + star);
+  Key(Qt::Key_V, kCtrl);
+  EXPECT_EQ(Text(), (Lines{"a\xE9\x80"
+                           "b"}));
+  ASSERT_EQ(messages.count(), 2);
+  EXPECT_EQ(messages[1][0].toString(), UnencodableTextMessage(QStringLiteral("ok ") + star, 3));
+}
+
+// ---- mouse ----------------------------------------------------------------------------------
+
+TEST_F(SynEditTest, ClickDragAndShiftClickSelect) {
+  Load({"ab", "cdefgh"});
   QTest::mouseClick(Editor.viewport(), Qt::LeftButton, {}, CellPoint({6, 1}));
   EXPECT_EQ(Editor.CaretXY(), (TBufferCoord{6, 1}));
   QTest::keyClicks(&Editor, "x");
-  EXPECT_EQ(Text(), (std::vector<std::string>{"ab   x", "cdef"}));
+  EXPECT_EQ(Text(), (Lines{"ab   x", "cdefgh"}));
+
+  QTest::mousePress(Editor.viewport(), Qt::LeftButton, {}, CellPoint({2, 1}));
+  QTest::mouseMove(Editor.viewport(), CellPoint({4, 2}));
+  QTest::mouseRelease(Editor.viewport(), Qt::LeftButton, {}, CellPoint({4, 2}));
+  ExpectSelection({2, 1}, {4, 2});
+  QTest::mouseClick(Editor.viewport(), Qt::LeftButton, kShift, CellPoint({6, 2}));
+  ExpectSelection({2, 1}, {6, 2});
+  // A click inside the selection without dragging just places the caret.
+  QTest::mouseClick(Editor.viewport(), Qt::LeftButton, {}, CellPoint({3, 2}));
+  EXPECT_FALSE(Editor.SelAvail());
+  EXPECT_EQ(Editor.CaretXY(), (TBufferCoord{3, 2}));
+}
+
+TEST_F(SynEditTest, DoubleClickSelectsTheWordAndTellsTheOwner) {
+  TRunHighlighter highlighter;
+  Editor.SetHighlighter(&highlighter);
+  QSignalSpy doubleClicked(&Editor, &TSynEdit::doubleClicked);
+  Load({"echo /alias x"});
+  QTest::mouseDClick(Editor.viewport(), Qt::LeftButton, {}, CellPoint({8, 1}));
+  EXPECT_EQ(Editor.SelText(), "/alias");
+  EXPECT_EQ(doubleClicked.count(), 1);
+}
+
+TEST_F(SynEditTest, DroppedTextIsInsertedWhereItFalls) {
+  Load({"abc", "def"});
+  QMimeData data;
+  data.setText(QStringLiteral("1\n2"));
+  const QPoint point = CellPoint({2, 2});
+  QDragEnterEvent enter(point, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+  QApplication::sendEvent(Editor.viewport(), &enter);
+  QDragMoveEvent move(point, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+  QApplication::sendEvent(Editor.viewport(), &move);
+  QDropEvent drop(point, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+  QApplication::sendEvent(Editor.viewport(), &drop);
+  EXPECT_EQ(Text(), (Lines{"abc", "d1", "2ef"}));
+  EXPECT_TRUE(Editor.Modified());
+}
+
+TEST_F(SynEditTest, PixelsAndPositionsConvertBothWays) {
+  Load(Lines(100, "text"));
+  Editor.SetTopLine(10);
+  EXPECT_EQ(Editor.TopLine(), 10);
+  const QPoint top = Editor.RowColumnToPixels({3, 12});
+  EXPECT_EQ(Editor.RowColumnToPixels({3, 13}).y() - top.y(), Editor.LineHeight());
+  EXPECT_EQ(Editor.PixelsToRowColumn(top + QPoint(1, 1)), (TBufferCoord{3, 12}));
+  Editor.SetTopLine(1000);
+  EXPECT_EQ(Editor.TopLine(), 100 - Editor.LinesInWindow() + 1);
+}
+
+// ---- the highlighter plug -------------------------------------------------------------------
+
+class SynEditPaintTest : public SynEditTest {
+ protected:
+  QColor PixelAt(QPoint point) { return Editor.viewport()->grab().toImage().pixelColor(point); }
+  // The top left corner of a cell, where no glyph reaches.
+  QPoint CellCorner(TBufferCoord pos) {
+    return Editor.RowColumnToPixels(pos) - Editor.viewport()->pos() + QPoint(1, 0);
+  }
+};
+
+TEST_F(SynEditPaintTest, TokensAndTheSpaceBackgroundArePainted) {
+  TRunHighlighter highlighter;
+  highlighter.Word->SetBackground(clRed);
+  Editor.SetHighlighter(&highlighter);
+  Load({"aaa   bbb"});
+  EXPECT_EQ(PixelAt(CellCorner({2, 1})), QColor(Qt::red));
+  EXPECT_EQ(PixelAt(CellCorner({5, 1})), Editor.palette().color(QPalette::Base));
+
+  highlighter.Space->SetBackground(clYellow);
+  EXPECT_EQ(PixelAt(CellCorner({5, 1})), QColor(Qt::yellow));
+  const QPoint belowText = CellCorner({1, 5});
+  EXPECT_EQ(PixelAt(belowText), QColor(Qt::yellow));
+  const QPoint besideGutter = CellCorner({1, 1}) - QPoint(2, 0);
+  EXPECT_EQ(PixelAt(besideGutter), QColor(Qt::yellow));
+}
+
+// Counts the paints of a widget.
+class PaintCounter : public QObject {
+ public:
+  explicit PaintCounter(QWidget* widget) { widget->installEventFilter(this); }
+  bool eventFilter(QObject*, QEvent* event) override {
+    if (event->type() == QEvent::Paint) ++Paints;
+    return false;
+  }
+  int Paints = 0;
+};
+
+TEST_F(SynEditPaintTest, NotificationsRepaintOnlyTheEditorsThatHookedTheHighlighter) {
+  auto shared = std::make_unique<TRunHighlighter>();
+  TRunHighlighter other;
+  Load({"aaa"});
+  Editor.SetHighlighter(shared.get());
+  TSynEdit second;
+  second.SetHighlighter(shared.get());
+  second.show();
+  QCoreApplication::processEvents();
+  PaintCounter firstPaints(Editor.viewport());
+  PaintCounter secondPaints(second.viewport());
+
+  shared->Word->SetForeground(clBlue);
+  QCoreApplication::processEvents();
+  EXPECT_GT(firstPaints.Paints, 0);
+  EXPECT_GT(secondPaints.Paints, 0);
+
+  Editor.SetHighlighter(&other);
+  QCoreApplication::processEvents();
+  const int firstBefore = firstPaints.Paints;
+  const int secondBefore = secondPaints.Paints;
+  shared->Word->SetForeground(clGreen);
+  QCoreApplication::processEvents();
+  EXPECT_EQ(firstPaints.Paints, firstBefore);
+  EXPECT_GT(secondPaints.Paints, secondBefore);
+
+  shared.reset();
+  EXPECT_EQ(second.Highlighter(), nullptr);
+  second.grab();  // paints without a highlighter
+}
+
+TEST_F(SynEditPaintTest, AnEditorGoneBeforeItsHighlighterIsNotCalled) {
+  TRunHighlighter highlighter;
+  {
+    TSynEdit temporary;
+    temporary.SetHighlighter(&highlighter);
+  }
+  highlighter.Word->SetForeground(clBlue);  // would reach a destroyed editor if still hooked
+  SUCCEED();
+}
+
+TEST(ColorConv, SystemColoursFollowThePaletteAndPlainOnesPassThrough) {
+  QPalette palette;
+  palette.setColor(QPalette::Base, QColor(1, 2, 3));
+  palette.setColor(QPalette::Highlight, QColor(4, 5, 6));
+  palette.setColor(QPalette::Disabled, QPalette::Text, QColor(7, 8, 9));
+  EXPECT_EQ(ToQColor(clWindow, palette), QColor(1, 2, 3));
+  EXPECT_EQ(ToQColor(clHighlight, palette), QColor(4, 5, 6));
+  EXPECT_EQ(ToQColor(clGrayText, palette), QColor(7, 8, 9));
+  // No palette role: the classic desktop value.
+  EXPECT_EQ(ToQColor(clActiveCaption, palette), QColor(10, 36, 106));
+  EXPECT_EQ(ToQColor(RGBColor(200, 100, 50), palette), QColor(200, 100, 50));
+  EXPECT_FALSE(ToQColor(clNone, palette).isValid());
+
+  EXPECT_EQ(ResolveToRgb(clWindow), FromQColor(QGuiApplication::palette().color(QPalette::Base)));
+  EXPECT_EQ(ResolveToRgb(clMaroon), clMaroon);
+  EXPECT_EQ(ResolveToRgb(clNone), clNone);
 }
 
 }  // namespace
