@@ -1,5 +1,7 @@
 #include "ScriptSearch.h"
 
+#include <optional>
+
 #include "PatternMatch.h"
 #include "platform/FileIO.h"
 #include "platform/IniFile.h"
@@ -8,12 +10,26 @@
 namespace zolt {
 namespace {
 
-// A script's lines as stored, in its own layout: a missing or unreadable file has none.
-TScriptLines ReadScriptLines(const TScriptNodeInfo& script) {
-  if (!script.IsPlainText) return ReadIniScript(TIniFile(script.ScriptFile), script.SectionName);
-  const std::optional<std::string> bytes = ReadWholeFile(script.ScriptFile);
-  return bytes ? SplitPlainText(*bytes) : TScriptLines();
-}
+// A script's lines as stored, in its own layout: a missing or unreadable file has none. The
+// lines are views into the file's text, which lives as long as the object.
+class TScriptText {
+ public:
+  explicit TScriptText(const TScriptNodeInfo& script) {
+    if (script.IsPlainText) {
+      FPlainLines = SplitPlainText(ReadWholeFile(script.ScriptFile).value_or(std::string()));
+      FLines.assign(FPlainLines.begin(), FPlainLines.end());
+    } else {
+      FIni.emplace(script.ScriptFile);
+      FLines = ReadIniScriptViews(*FIni, script.SectionName);
+    }
+  }
+  const std::vector<std::string_view>& Lines() const { return FLines; }
+
+ private:
+  std::optional<TIniFile> FIni;
+  TScriptLines FPlainLines;
+  std::vector<std::string_view> FLines;
+};
 
 }  // namespace
 
@@ -28,13 +44,14 @@ void TScriptSearch::Run(const std::atomic<bool>& stop, TScriptSearchListener& li
   for (const TScriptNodeInfo& script : FScripts) {
     if (stop) return;
     listener.ScriptStarted(script);
-    const TScriptLines lines = ReadScriptLines(script);
+    const TScriptText text(script);
     int lineNo = 0;
-    for (const std::string& line : lines) {
+    for (const std::string_view line : text.Lines()) {
       if (stop) return;
       ++lineNo;
       int position = FStartPosition;
-      if (FindPattern(line, FPattern, position) > 0) listener.LineMatched(script, lineNo, line);
+      if (FindPattern(line, FPattern, position) > 0)
+        listener.LineMatched(script, lineNo, std::string(line));
       if (lineNo % kLinesPerProgressDot == 0) listener.ProgressDot();
     }
   }

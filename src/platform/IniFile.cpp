@@ -1,6 +1,7 @@
 #include "IniFile.h"
 
 #include <array>
+#include <cstring>
 #include <deque>
 #include <unordered_set>
 
@@ -64,6 +65,17 @@ std::string_view Trim(std::string_view text) {
   return text;
 }
 
+// Where the line from start ends: at the first CR or LF, searched with memchr, which is what
+// makes parsing large files cheap.
+std::size_t LineEnd(std::string_view text, std::size_t start) {
+  const char* begin = text.data() + start;
+  const std::size_t length = text.size() - start;
+  const auto* lineFeed = static_cast<const char*>(std::memchr(begin, '\n', length));
+  const std::size_t searched = lineFeed ? static_cast<std::size_t>(lineFeed - begin) : length;
+  const auto* carriageReturn = static_cast<const char*>(std::memchr(begin, '\r', searched));
+  return start + (carriageReturn ? static_cast<std::size_t>(carriageReturn - begin) : searched);
+}
+
 bool IsBlankLine(std::string_view text) {
   return TrimLeft(text).empty();
 }
@@ -121,9 +133,7 @@ void TIniFile::Parse() {
   const std::string_view text = FText;
   std::size_t start = 0;
   while (start < text.size()) {
-    std::size_t end = start;
-    while (end < text.size() && text[end] != '\n' && text[end] != '\r')
-      ++end;
+    const std::size_t end = LineEnd(text, start);
     std::size_t eolLength = 0;
     if (end < text.size())
       eolLength = (text[end] == '\r' && end + 1 < text.size() && text[end + 1] == '\n') ? 2 : 1;
@@ -194,16 +204,18 @@ std::optional<std::string> TIniFile::ReadScriptLine(std::string_view section,
   return std::string(TrimLeft(*raw));
 }
 
-void TIniFile::ForEachScriptEntry(
-    std::string_view section,
-    const std::function<void(std::string_view key, std::string_view value)>& visit) const {
+std::vector<std::pair<std::string_view, std::string_view>> TIniFile::ScriptEntries(
+    std::string_view section) const {
+  std::vector<std::pair<std::string_view, std::string_view>> entries;
   const Block* block = FindBlock(section);
-  if (block == nullptr) return;
+  if (block == nullptr) return entries;
+  entries.reserve(block->lines.size());
   for (std::size_t i = 1; i < block->lines.size(); ++i) {
     if (const auto entry = SplitEntry(block->lines[i].text)) {
-      visit(entry->key, TrimLeft(entry->rawValue));
+      entries.emplace_back(entry->key, TrimLeft(entry->rawValue));
     }
   }
+  return entries;
 }
 
 void TIniFile::EraseSection(std::string_view section) {

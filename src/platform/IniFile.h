@@ -3,7 +3,6 @@
 // writes change the parsed copy and reach the disk, atomically, with UpdateFile.
 #pragma once
 
-#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -43,10 +42,10 @@ class TIniFile {
   std::optional<std::string> ReadScriptLine(std::string_view section, std::string_view key) const;
 
   // Every entry of the section in file order, repeated keys included: the key as written and
-  // the value as a script line. One pass over the section, for reading whole scripts.
-  void ForEachScriptEntry(
-      std::string_view section,
-      const std::function<void(std::string_view key, std::string_view value)>& visit) const;
+  // the value as a script line, as views into this object's text (valid while it lives
+  // unchanged). One pass over the section, for reading whole scripts.
+  std::vector<std::pair<std::string_view, std::string_view>> ScriptEntries(
+      std::string_view section) const;
 
   void EraseSection(std::string_view section);
   void WriteString(std::string_view section, std::string_view key, std::string_view value);

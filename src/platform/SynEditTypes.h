@@ -5,6 +5,8 @@
 
 namespace zolt {
 
+enum class TSynSelectionMode { smNormal, smColumn, smLine };
+
 struct TBufferCoord {
   int Char = 1;
   int Line = 1;

@@ -11,8 +11,6 @@
 
 namespace zolt {
 
-enum class TSynSelectionMode { smNormal, smColumn, smLine };
-
 // Where the caret and the selection stood, to be restored with the text.
 struct TSynCaretState {
   TBufferCoord Caret;

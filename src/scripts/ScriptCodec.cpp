@@ -32,23 +32,29 @@ std::optional<std::size_t> LineNumberOfKey(std::string_view key) {
 
 }  // namespace
 
-TScriptLines ReadIniScript(const TIniFile& ini, std::string_view section) {
+std::vector<std::string_view> ReadIniScriptViews(const TIniFile& ini, std::string_view section) {
   // One pass over the section instead of one key look-up per line: the first value of each
   // line key, in file order; the script runs from n0 to the first absent number.
   std::vector<std::pair<std::size_t, std::string_view>> numbered;
-  ini.ForEachScriptEntry(section, [&numbered](std::string_view key, std::string_view value) {
+  for (const auto& [key, value] : ini.ScriptEntries(section)) {
     if (const auto number = LineNumberOfKey(key)) numbered.emplace_back(*number, value);
-  });
+  }
   std::vector<std::optional<std::string_view>> byNumber(numbered.size());
   for (const auto& [number, value] : numbered) {
     if (number < byNumber.size() && !byNumber[number]) byNumber[number] = value;
   }
-  TScriptLines lines;
+  std::vector<std::string_view> lines;
+  lines.reserve(byNumber.size());
   for (const auto& value : byNumber) {
     if (!value) break;
-    lines.emplace_back(*value);
+    lines.push_back(*value);
   }
   return lines;
+}
+
+TScriptLines ReadIniScript(const TIniFile& ini, std::string_view section) {
+  const std::vector<std::string_view> views = ReadIniScriptViews(ini, section);
+  return TScriptLines(views.begin(), views.end());
 }
 
 void IndentByBraceDepth(TScriptLines& lines) {

@@ -17,6 +17,9 @@ std::string ScriptLineKey(std::size_t lineIndex);
 
 // The script's lines as stored (only leading blanks dropped), without indentation.
 TScriptLines ReadIniScript(const TIniFile& ini, std::string_view section);
+// The same lines as views into ini's text, valid while ini lives unchanged: for reading many
+// scripts without copying them.
+std::vector<std::string_view> ReadIniScriptViews(const TIniFile& ini, std::string_view section);
 
 // Indents each line by two blanks per level of brace depth reached by the lines before it:
 // a line holding "{" opens a level, one holding "}" closes one (each counted once per line,

@@ -1,5 +1,7 @@
 #include "Cli.h"
 
+#include <malloc.h>
+
 #include <QCoreApplication>
 #include <array>
 #include <cstdio>
@@ -52,6 +54,10 @@ bool IsCommandLineCall(int argc, char** argv) {
 }
 
 int Run(int argc, char** argv) {
+  // The tools read many files in a row: keep freed memory for the next file instead of handing
+  // it back to the kernel and faulting it in again, which costs more than the reading itself.
+  mallopt(M_MMAP_THRESHOLD, 64 << 20);
+  mallopt(M_TRIM_THRESHOLD, 128 << 20);
   QCoreApplication application(argc, argv);
   const std::string_view first = argv[1];
   if (first == "--help" || first == "-h") {
