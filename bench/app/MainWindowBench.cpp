@@ -1,0 +1,165 @@
+// The main window on large inputs, offscreen: building the tree, loading a 100,000-line
+// INI-layout script until it is painted highlighted, saving it, re-colouring after an
+// attribute change, and the reload poke against a socket nobody listens on.
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
+#include <unistd.h>
+
+#include <benchmark/benchmark.h>
+
+#include <QApplication>
+#include <QTemporaryDir>
+#include <cstring>
+#include <fstream>
+
+#include "app/F_Main.h"
+#include "app/ScriptTree.h"
+#include "highlighter/SynIrc.h"
+#include "platform/DdeClientConv.h"
+#include "platform/DdeLocalLink.h"
+#include "platform/SynEdit.h"
+#include "scripts/ClientLink.h"
+#include "scripts/zoltscript_Classes.h"
+
+namespace zolt {
+namespace {
+
+class YesPrompts : public IUserPrompts {
+ public:
+  TPromptAnswer AskYesNoCancel(QWidget*, const QString&) override { return TPromptAnswer::Yes; }
+  std::optional<QString> InputQuery(QWidget*, const QString&, const QString&) override {
+    return std::nullopt;
+  }
+  std::optional<QString> OpenFile(QWidget*, const QString&, const QString&, const QString&,
+                                  const QString&) override {
+    return std::nullopt;
+  }
+  void ShowError(QWidget*, const QString&) override {}
+};
+
+QTemporaryDir& Scratch() {
+  static QTemporaryDir dir;
+  return dir;
+}
+
+std::string Write(const std::string& name, const std::string& bytes) {
+  const std::string path = Scratch().path().toStdString() + "/" + name;
+  std::ofstream(path, std::ios::binary) << bytes;
+  return path;
+}
+
+std::string MainIniWithEntries(int perList) {
+  std::string bytes;
+  for (const char* section : {"afiles", "pfiles", "rfiles"}) {
+    bytes.append("[").append(section).append("]\r\n");
+    for (int i = 0; i < perList; ++i) {
+      bytes.append("n").append(std::to_string(i)).append("=scripts\\s");
+      bytes.append(std::to_string(i)).append(".ini\r\n");
+    }
+  }
+  return Write("big-zolt.ini", bytes);
+}
+
+// A window showing a remote script of 100,000 typical lines.
+struct LargeScriptWindow {
+  LargeScriptWindow() {
+    std::string script = "[script]\r\n";
+    for (int i = 0; i < 100000; ++i) {
+      script.append("n").append(std::to_string(i)).append("=");
+      script.append(i % 10 == 0   ? "on 1:TEXT:*hello*:#lounge:{"
+                    : i % 10 == 9 ? "}"
+                                  : "msg $chan Hello $nick, welcome to %room ; 12 /MSG");
+      script.append("\r\n");
+    }
+    Write("big.ini", script);
+    window.resize(800, 600);
+    window.show();
+    QApplication::processEvents();
+    window.OpenMainIniFile(Write("zolt.ini", "[rfiles]\r\nn0=u.ini\r\nn1=v.ini\r\nn2=big.ini\r\n"));
+    node = window.Tree()->NodesInTreeOrder()[4];
+    other = window.Tree()->NodesInTreeOrder()[2];
+  }
+  TfrmMain window{std::make_unique<YesPrompts>(), Scratch().path().toStdString()};
+  QTreeWidgetItem* node;
+  QTreeWidgetItem* other;
+};
+
+LargeScriptWindow& Large() {
+  static LargeScriptWindow large;
+  return large;
+}
+
+void BM_BuildScriptTree10000PerList(benchmark::State& state) {
+  const std::string mainIni = MainIniWithEntries(10000);
+  TfrmMain window(std::make_unique<YesPrompts>(), Scratch().path().toStdString());
+  for (auto _ : state)
+    window.OpenMainIniFile(mainIni);
+}
+BENCHMARK(BM_BuildScriptTree10000PerList)->Unit(benchmark::kMillisecond);
+
+void BM_LoadIniScript100000LinesUntilPainted(benchmark::State& state) {
+  LargeScriptWindow& large = Large();
+  for (auto _ : state) {
+    state.PauseTiming();
+    large.window.Tree()->setCurrentItem(large.other);
+    state.ResumeTiming();
+    large.window.Tree()->setCurrentItem(large.node);
+    large.window.Buff()->viewport()->repaint();
+  }
+}
+BENCHMARK(BM_LoadIniScript100000LinesUntilPainted)->Unit(benchmark::kMillisecond);
+
+void BM_SaveIniScript100000Lines(benchmark::State& state) {
+  LargeScriptWindow& large = Large();
+  large.window.Tree()->setCurrentItem(large.node);
+  for (auto _ : state)
+    large.window.ConfirmAndSave();
+}
+BENCHMARK(BM_SaveIniScript100000Lines)->Unit(benchmark::kMillisecond);
+
+void BM_RecolourAfterAttributeChange(benchmark::State& state) {
+  LargeScriptWindow& large = Large();
+  large.window.Tree()->setCurrentItem(large.node);
+  large.window.Buff()->SetCaretXY({1, 50000});
+  bool bold = false;
+  for (auto _ : state) {
+    bold = !bold;
+    large.window.Syn().KeyAttri()->SetForeground(bold ? clBlue : clMaroon);
+    large.window.Buff()->viewport()->repaint();
+  }
+  state.counters["editor_width"] = large.window.Buff()->viewport()->width();
+}
+BENCHMARK(BM_RecolourAfterAttributeChange)->Unit(benchmark::kMillisecond);
+
+// A socket file left behind by a client that died.
+void BM_ReloadPokeWithStaleSocket(benchmark::State& state) {
+  ::setenv("XDG_RUNTIME_DIR", Scratch().path().toUtf8().constData(), 1);
+  const std::string root = Scratch().path().toStdString() + "/zoltscript";
+  ::mkdir(root.c_str(), 0700);
+  ::mkdir((root + "/dde").c_str(), 0700);
+  const std::string path = *LocalLinkSocketPath("stale");
+  const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
+  sockaddr_un address{};
+  address.sun_family = AF_UNIX;
+  std::strncpy(address.sun_path, path.c_str(), sizeof address.sun_path - 1);
+  ::bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address);
+  ::close(fd);
+  TDdeClientConv conversation;
+  const TScriptNodeInfo info{"/scripts/a.ini", false, "aliases"};
+  for (auto _ : state)
+    ReloadInClient(conversation, "stale", info.ScriptFile, info);
+}
+BENCHMARK(BM_ReloadPokeWithStaleSocket)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+}  // namespace zolt
+
+int main(int argc, char** argv) {
+  qputenv("QT_QPA_PLATFORM",
+          qgetenv("QT_QPA_PLATFORM").isEmpty() ? "offscreen" : qgetenv("QT_QPA_PLATFORM"));
+  QApplication application(argc, argv);
+  benchmark::Initialize(&argc, argv);
+  benchmark::RunSpecifiedBenchmarks();
+  return 0;
+}
