@@ -77,7 +77,8 @@ std::optional<std::string> ReadWholeFile(const std::string& path) {
   struct stat info {};
   if (::fstat(fd.get(), &info) != 0 || !S_ISREG(info.st_mode)) return std::nullopt;
   std::string bytes;
-  bytes.resize(static_cast<std::size_t>(info.st_size));
+  // One byte more than the file holds, so that reading to its end needs no reallocation.
+  bytes.resize(static_cast<std::size_t>(info.st_size) + 1);
   std::size_t filled = 0;
   for (;;) {
     if (filled == bytes.size()) bytes.resize(bytes.size() + 65536);  // the file may grow

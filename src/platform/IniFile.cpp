@@ -1,8 +1,10 @@
 #include "IniFile.h"
 
+#include <algorithm>
 #include <array>
 #include <cstring>
 #include <deque>
+#include <span>
 #include <unordered_set>
 
 #include "FileIO.h"
@@ -20,7 +22,17 @@ struct TIniFile::Block {
   std::string foldedName;
   bool hasHeader = false;
   bool erased = false;
-  std::vector<Line> lines;
+  // The block's lines: a range of the parsed file's lines until the block is first written
+  // to, then a copy of its own. Parsing thus allocates one array for the whole file.
+  std::size_t firstParsed = 0;
+  std::span<const Line> parsed;
+  std::optional<std::vector<Line>> written;
+
+  std::span<const Line> Lines() const { return written ? std::span<const Line>(*written) : parsed; }
+  std::vector<Line>& WritableLines() {
+    if (!written) written.emplace(parsed.begin(), parsed.end());
+    return *written;
+  }
   // Folded key -> index in lines of the key's first occurrence; built on first use.
   std::optional<std::unordered_map<std::string, std::size_t>> keyIndex;
   // Text of lines written through this object; a deque keeps the views into it valid.
@@ -130,6 +142,7 @@ TIniFile::~TIniFile() = default;
 
 void TIniFile::Parse() {
   FBlocks.push_back(std::make_unique<Block>());  // lines before the first section
+  FParsedLines.reserve(static_cast<std::size_t>(std::count(FText.begin(), FText.end(), '\n')) + 1);
   const std::string_view text = FText;
   std::size_t start = 0;
   while (start < text.size()) {
@@ -142,19 +155,27 @@ void TIniFile::Parse() {
       auto block = std::make_unique<Block>();
       block->foldedName = FoldIniName(*name);
       block->hasHeader = true;
+      block->firstParsed = FParsedLines.size();
       FBlockByName.try_emplace(block->foldedName, block.get());
       FBlocks.push_back(std::move(block));
     }
-    FBlocks.back()->lines.push_back(line);
+    FParsedLines.push_back(line);
     start = end + eolLength;
+  }
+  for (std::size_t i = 0; i < FBlocks.size(); ++i) {
+    const std::size_t end =
+        i + 1 < FBlocks.size() ? FBlocks[i + 1]->firstParsed : FParsedLines.size();
+    FBlocks[i]->parsed = std::span<const Line>(FParsedLines)
+                             .subspan(FBlocks[i]->firstParsed, end - FBlocks[i]->firstParsed);
   }
 }
 
 std::unordered_map<std::string, std::size_t>& TIniFile::KeyIndex(Block& block) const {
   if (!block.keyIndex) {
     block.keyIndex.emplace();
-    for (std::size_t i = 1; i < block.lines.size(); ++i) {
-      if (const auto entry = SplitEntry(block.lines[i].text)) {
+    const auto lines = block.Lines();
+    for (std::size_t i = 1; i < lines.size(); ++i) {
+      if (const auto entry = SplitEntry(lines[i].text)) {
         block.keyIndex->try_emplace(FoldIniName(entry->key), i);
       }
     }
@@ -169,7 +190,7 @@ std::optional<std::string_view> TIniFile::RawValue(std::string_view section,
   const auto& index = KeyIndex(*block);
   const auto found = index.find(FoldIniName(key));
   if (found == index.end()) return std::nullopt;
-  return SplitEntry(block->lines[found->second].text)->rawValue;
+  return SplitEntry(block->Lines()[found->second].text)->rawValue;
 }
 
 TIniFile::Block* TIniFile::FindBlock(std::string_view section) const {
@@ -182,8 +203,9 @@ std::vector<TIniEntry> TIniFile::ReadSection(std::string_view section) const {
   const Block* block = FindBlock(section);
   if (block == nullptr) return entries;
   std::unordered_set<std::string> seen;
-  for (std::size_t i = 1; i < block->lines.size(); ++i) {
-    const auto entry = SplitEntry(block->lines[i].text);
+  const auto lines = block->Lines();
+  for (std::size_t i = 1; i < lines.size(); ++i) {
+    const auto entry = SplitEntry(lines[i].text);
     if (!entry || !seen.insert(FoldIniName(entry->key)).second) continue;
     entries.push_back({std::string(entry->key), ProfileValue(entry->rawValue)});
   }
@@ -209,9 +231,10 @@ std::vector<std::pair<std::string_view, std::string_view>> TIniFile::ScriptEntri
   std::vector<std::pair<std::string_view, std::string_view>> entries;
   const Block* block = FindBlock(section);
   if (block == nullptr) return entries;
-  entries.reserve(block->lines.size());
-  for (std::size_t i = 1; i < block->lines.size(); ++i) {
-    if (const auto entry = SplitEntry(block->lines[i].text)) {
+  const auto lines = block->Lines();
+  entries.reserve(lines.size());
+  for (std::size_t i = 1; i < lines.size(); ++i) {
+    if (const auto entry = SplitEntry(lines[i].text)) {
       entries.emplace_back(entry->key, TrimLeft(entry->rawValue));
     }
   }
@@ -237,7 +260,7 @@ TIniFile::Block& TIniFile::BlockForWriting(std::string_view section) {
   block->hasHeader = true;
   std::string& header = block->ownedText.emplace_back("[");
   header.append(section).append("]");
-  block->lines.push_back({block->ownedText.back(), kNewLine});
+  block->WritableLines().push_back({block->ownedText.back(), kNewLine});
   Block* created = block.get();
 
   std::size_t position = FBlocks.size();
@@ -280,12 +303,12 @@ void TIniFile::WriteString(std::string_view section, std::string_view key, std::
   auto& index = KeyIndex(block);
   const std::string folded = FoldIniName(key);
   if (const auto found = index.find(folded); found != index.end()) {
-    block.lines[found->second].text = stored;
+    block.WritableLines()[found->second].text = stored;
     return;
   }
-  const std::size_t position = AppendPosition(block.lines);
-  block.lines.insert(block.lines.begin() + static_cast<std::ptrdiff_t>(position),
-                     Line{stored, kNewLine});
+  std::vector<Line>& lines = block.WritableLines();
+  const std::size_t position = AppendPosition(lines);
+  lines.insert(lines.begin() + static_cast<std::ptrdiff_t>(position), Line{stored, kNewLine});
   index.emplace(folded, position);
 }
 
@@ -297,8 +320,9 @@ void TIniFile::AppendEntries(std::string_view section,
   for (const auto& [key, value] : entries) {
     added.push_back({StoreEntry(block.ownedText, key, value), kNewLine});
   }
-  const auto position = static_cast<std::ptrdiff_t>(AppendPosition(block.lines));
-  block.lines.insert(block.lines.begin() + position, added.begin(), added.end());
+  std::vector<Line>& lines = block.WritableLines();
+  const auto position = static_cast<std::ptrdiff_t>(AppendPosition(lines));
+  lines.insert(lines.begin() + position, added.begin(), added.end());
   block.keyIndex.reset();
   FDirty = true;
 }
@@ -309,7 +333,7 @@ std::string TIniFile::Serialize() const {
   const Line* previous = nullptr;
   for (const auto& block : FBlocks) {
     if (block->erased) continue;
-    for (const Line& line : block->lines) {
+    for (const Line& line : block->Lines()) {
       // Only the file's original last line can lack a line end; it gets one once a line follows.
       if (previous != nullptr && previous->eol.empty()) bytes.append(kNewLine);
       bytes.append(line.text).append(line.eol);

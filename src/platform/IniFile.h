@@ -72,6 +72,7 @@ class TIniFile {
 
   std::string FFileName;
   std::string FText;
+  std::vector<Line> FParsedLines;
   std::vector<std::unique_ptr<Block>> FBlocks;
   // Folded section name -> first block of that name.
   std::unordered_map<std::string, Block*> FBlockByName;

@@ -35,13 +35,11 @@ std::optional<std::size_t> LineNumberOfKey(std::string_view key) {
 std::vector<std::string_view> ReadIniScriptViews(const TIniFile& ini, std::string_view section) {
   // One pass over the section instead of one key look-up per line: the first value of each
   // line key, in file order; the script runs from n0 to the first absent number.
-  std::vector<std::pair<std::size_t, std::string_view>> numbered;
-  for (const auto& [key, value] : ini.ScriptEntries(section)) {
-    if (const auto number = LineNumberOfKey(key)) numbered.emplace_back(*number, value);
-  }
-  std::vector<std::optional<std::string_view>> byNumber(numbered.size());
-  for (const auto& [number, value] : numbered) {
-    if (number < byNumber.size() && !byNumber[number]) byNumber[number] = value;
+  const auto entries = ini.ScriptEntries(section);
+  std::vector<std::optional<std::string_view>> byNumber(entries.size());
+  for (const auto& [key, value] : entries) {
+    const auto number = LineNumberOfKey(key);
+    if (number && *number < byNumber.size() && !byNumber[*number]) byNumber[*number] = value;
   }
   std::vector<std::string_view> lines;
   lines.reserve(byNumber.size());

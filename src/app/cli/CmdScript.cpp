@@ -1,3 +1,5 @@
+#include <utility>
+
 #include "Commands.h"
 #include "platform/IniFile.h"
 #include "scripts/ScriptCodec.h"
