@@ -42,7 +42,7 @@ struct TElement {
   TSynHighlighterAttributes* (TSynIrc::*Attribute)() const;
 };
 
-// The preprocessor attribute is not offered: the scanner only uses it on request.
+// The elements the list offers, in list order; the preprocessor attribute is not among them.
 constexpr std::array<TElement, 10> kElements = {{
     {"Comments", &TSynIrc::CommentAttri},
     {"Identifiers", &TSynIrc::IdentifierAttri},
@@ -98,8 +98,11 @@ TSynEdit* MakeWordEditor(const char* name) {
   return editor;
 }
 
-// The buttons' glyphs, drawn so that they look alike on every desktop.
-QIcon ButtonGlyph(bool ok) {
+enum class TButtonGlyph { Ok, Cancel };
+
+// Drawn here so that the buttons look alike on every desktop.
+QIcon ButtonGlyph(TButtonGlyph glyph) {
+  const bool ok = glyph == TButtonGlyph::Ok;
   QPixmap pixmap(16, 16);
   pixmap.fill(Qt::transparent);
   QPainter painter(&pixmap);
@@ -115,9 +118,9 @@ QIcon ButtonGlyph(bool ok) {
   return QIcon(pixmap);
 }
 
-QPushButton* MakeButton(QWidget* parent, const char* name, const QString& text, bool ok,
+QPushButton* MakeButton(QWidget* parent, const char* name, const QString& text, TButtonGlyph glyph,
                         QRect geometry) {
-  auto* button = Named(new QPushButton(ButtonGlyph(ok), text, parent), name);
+  auto* button = Named(new QPushButton(ButtonGlyph(glyph), text, parent), name);
   button->setGeometry(geometry);
   return button;
 }
@@ -241,9 +244,9 @@ QWidget* TdlgEditScheme::CreateButtons() {
   auto* pnlTools = Named(new QWidget, "pnlTools");
   pnlTools->setFixedHeight(39);
   QPushButton* BitBtn1 =
-      MakeButton(pnlTools, "BitBtn1", QStringLiteral("OK"), true, {304, 8, 75, 25});
-  QPushButton* BitBtn2 =
-      MakeButton(pnlTools, "BitBtn2", QStringLiteral("Cancel"), false, {384, 8, 75, 25});
+      MakeButton(pnlTools, "BitBtn1", QStringLiteral("OK"), TButtonGlyph::Ok, {304, 8, 75, 25});
+  QPushButton* BitBtn2 = MakeButton(pnlTools, "BitBtn2", QStringLiteral("Cancel"),
+                                    TButtonGlyph::Cancel, {384, 8, 75, 25});
   BitBtn1->setDefault(true);
   BitBtn2->setAutoDefault(false);
   connect(BitBtn1, &QPushButton::clicked, this, &QDialog::accept);
