@@ -1,10 +1,24 @@
 // The CONFIG button: the highlighting-scheme dialog on the live highlighter.
 #include "F_Main.h"
+#include "dialogs/D_EditScheme.h"
+#include "highlighter/SynIrc.h"
+#include "platform/SynEdit.h"
 
 namespace zolt {
 
 void TfrmMain::EditScheme() {
-  SetStatusText(QStringLiteral("The scheme dialog is not available yet"));
+  // Colours and styles change in Syn while the dialog is open, so both editors follow them;
+  // the word lists come back only on OK.
+  TdlgEditScheme dialog(this);
+  dialog.SetEditedHighlighter(FSyn.get());  // the highlighter Buff paints with
+  dialog.SetReservedWords(FSyn->KeyWords().Words());
+  dialog.SetIrcCommands(FSyn->IRCCommands().Words());
+  if (dialog.exec() != QDialog::Accepted) return;
+
+  FSyn->KeyWords().Assign(dialog.ReservedWords());
+  FSyn->IRCCommands().Assign(dialog.IrcCommands());
+  FBuff->viewport()->update();
+  FSyn->SaveSchemeToFile(FSchemeFile);
 }
 
 }  // namespace zolt

@@ -1,0 +1,232 @@
+// CONFIG in the main window: the scheme dialog works on the live highlighter, so both editors
+// follow each change; OK takes the word lists over and writes the scheme file, Cancel keeps
+// only the colour changes.
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QListWidget>
+#include <QTabWidget>
+#include <QTest>
+#include <QTimer>
+#include <QToolButton>
+#include <functional>
+
+#include "ScriptedPrompts.h"
+#include "app/F_Main.h"
+#include "dialogs/D_EditScheme.h"
+#include "dialogs/EditSchemeRepaintSpy.h"
+#include "highlighter/SynIrc.h"
+#include "platform/ColorGrid.h"
+#include "platform/SynEdit.h"
+#include "support/TestFiles.h"
+
+namespace zolt {
+namespace {
+
+using test::ReadBytes;
+using testing::ElementsAre;
+
+constexpr int kReservedWords = 2;
+constexpr int kStrings = 5;
+
+template <typename T>
+T* Control(const QDialog& dialog, const char* name) {
+  T* control = dialog.findChild<T*>(QString::fromLatin1(name));
+  EXPECT_NE(control, nullptr) << name;
+  return control;
+}
+
+void SelectElement(const QDialog& dialog, int row) {
+  auto* list = Control<QListWidget>(dialog, "lstElements");
+  QTest::mouseClick(list->viewport(), Qt::LeftButton, {},
+                    list->visualItemRect(list->item(row)).center());
+}
+
+void ClickCell(const QDialog& dialog, int cell, Qt::MouseButton button) {
+  auto* grid = Control<TColorGrid>(dialog, "cgSynColors");
+  QTest::mouseClick(grid, button, {}, grid->CellRect(cell).center());
+}
+
+void Close(const QDialog& dialog, const char* button) {
+  QTest::mouseClick(Control<QWidget>(dialog, button), Qt::LeftButton);
+}
+
+// Replaces a word editor's text by typing, one word per line.
+void TypeWords(const QDialog& dialog, const char* editorName, const QStringList& words) {
+  Control<QTabWidget>(dialog, "PageControl1")->setCurrentIndex(1);
+  auto* editor = Control<TSynEdit>(dialog, editorName);
+  editor->setFocus();
+  QTest::keyClick(editor, Qt::Key_A, Qt::ControlModifier);
+  for (qsizetype i = 0; i < words.size(); ++i) {
+    if (i > 0) QTest::keyClick(editor, Qt::Key_Return);
+    QTest::keyClicks(editor, words[i]);
+  }
+}
+
+std::vector<std::string> Words(const TSynWordList& list) {
+  return list.Words();
+}
+
+class MainWindowSchemeTest : public testing::Test {
+ protected:
+  MainWindowSchemeTest() { OpenWindow("program"); }
+
+  void OpenWindow(const std::string& programFolder) {
+    auto prompts = std::make_unique<test::ScriptedPrompts>();
+    FPrompts = prompts.get();
+    FWindow = std::make_unique<TfrmMain>(std::move(prompts), FDir.Path(programFolder));
+    FWindow->Buff()->Lines().Assign({"/msg #help \"hello\" %nick $me PING"});
+    FWindow->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(FWindow.get()));
+  }
+  void MakeProgramFolder() const { QDir().mkpath(QString::fromStdString(FDir.Path("program"))); }
+
+  // Presses CONFIG and hands the modal dialog to drive, which closes it.
+  void RunConfig(std::function<void(QDialog&)> drive) {
+    WhenModal(std::move(drive));
+    QToolButton* config = nullptr;
+    for (QToolButton* button : FWindow->findChildren<QToolButton*>()) {
+      if (button->text() == "CONFIG") config = button;
+    }
+    ASSERT_NE(config, nullptr);
+    QTest::mouseClick(config, Qt::LeftButton);
+    EXPECT_TRUE(FWindow->findChildren<TdlgEditScheme*>().isEmpty()) << "dialog not destroyed";
+  }
+  static void WhenModal(std::function<void(QDialog&)> drive) {
+    QTimer::singleShot(0, [drive = std::move(drive)]() mutable {
+      auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+      if (dialog == nullptr) {
+        WhenModal(std::move(drive));
+        return;
+      }
+      drive(*dialog);
+      if (dialog->isVisible()) {
+        ADD_FAILURE() << "the dialog was left open";
+        dialog->reject();
+      }
+    });
+  }
+
+  // What SaveSchemeToFile writes for the highlighter as it stands.
+  std::string SchemeBytesNow() const {
+    const std::string path = FDir.Path("reference.sch");
+    FWindow->Syn().SaveSchemeToFile(path);
+    return ReadBytes(path);
+  }
+  bool SchemeFileExists() const {
+    return QFileInfo::exists(QString::fromStdString(FWindow->SchemeFile()));
+  }
+
+  test::ScratchDir FDir;
+  test::ScriptedPrompts* FPrompts = nullptr;
+  std::unique_ptr<TfrmMain> FWindow;
+};
+
+TEST_F(MainWindowSchemeTest, SelectingStringsDropsItsColoursInBothEditorsAndCancelKeepsThat) {
+  MakeProgramFolder();
+  RunConfig([this](QDialog& dialog) {
+    test::RepaintSpy main(FWindow->Buff());
+    test::RepaintSpy example(Control<TSynEdit>(dialog, "syneExample"));
+    main.Reset();
+    example.Reset();
+    SelectElement(dialog, kStrings);
+    EXPECT_EQ(FWindow->Syn().StringAttri()->Foreground(), clNone);
+    EXPECT_EQ(FWindow->Syn().StringAttri()->Background(), clNone);
+    EXPECT_GE(main.Count(), 1);
+    EXPECT_GE(example.Count(), 1);
+    Close(dialog, "BitBtn2");
+  });
+  EXPECT_EQ(FWindow->Syn().StringAttri()->Foreground(), clNone);
+  EXPECT_EQ(FWindow->Syn().StringAttri()->Background(), clNone);
+  EXPECT_FALSE(SchemeFileExists());
+  EXPECT_TRUE(FPrompts->Errors.empty());
+}
+
+TEST_F(MainWindowSchemeTest, ACellClickColoursTheSelectedElementInBothEditorsAndOkWritesIt) {
+  MakeProgramFolder();
+  RunConfig([this](QDialog& dialog) {
+    test::RepaintSpy main(FWindow->Buff());
+    test::RepaintSpy example(Control<TSynEdit>(dialog, "syneExample"));
+    SelectElement(dialog, kReservedWords);
+    main.Reset();
+    example.Reset();
+    ClickCell(dialog, 9, Qt::LeftButton);
+    EXPECT_EQ(FWindow->Syn().KeyAttri()->Foreground(), clRed);
+    EXPECT_GE(main.Count(), 1);
+    EXPECT_GE(example.Count(), 1);
+    ClickCell(dialog, 11, Qt::RightButton);
+    EXPECT_EQ(FWindow->Syn().KeyAttri()->Background(), clYellow);
+    EXPECT_GE(main.Count(), 1);
+    EXPECT_GE(example.Count(), 1);
+    Close(dialog, "BitBtn1");
+  });
+  EXPECT_EQ(FWindow->Syn().KeyAttri()->Foreground(), clRed);
+  EXPECT_EQ(ReadBytes(FWindow->SchemeFile()), SchemeBytesNow());
+  EXPECT_TRUE(FPrompts->Errors.empty());
+}
+
+// The dialog cannot reach the preprocessor attribute; OK writes it as it was.
+TEST_F(MainWindowSchemeTest, OkWithoutChangesRewritesTheFileWithThePreprocessorUnchanged) {
+  MakeProgramFolder();
+  TSynHighlighterAttributes& preprocessor = *FWindow->Syn().PreprocessorAttri();
+  preprocessor.SetForeground(clMaroon);
+  preprocessor.SetBackground(RGBColor(18, 52, 86));
+  preprocessor.SetStyle(fsBold | fsUnderline);
+  RunConfig([](QDialog& dialog) { Close(dialog, "BitBtn1"); });
+
+  EXPECT_EQ(ReadBytes(FWindow->SchemeFile()), SchemeBytesNow());
+  TSynIrc reread;
+  reread.LoadSchemeFromFile(FWindow->SchemeFile());
+  EXPECT_EQ(reread.PreprocessorAttri()->Foreground(), clMaroon);
+  EXPECT_EQ(reread.PreprocessorAttri()->Background(), RGBColor(18, 52, 86));
+  EXPECT_EQ(reread.PreprocessorAttri()->Style(), fsBold | fsUnderline);
+  EXPECT_THAT(Words(reread.KeyWords()), ElementsAre("FINGER", "PING"));
+}
+
+TEST_F(MainWindowSchemeTest, CancelKeepsColourChangesAndDropsWordEdits) {
+  MakeProgramFolder();
+  RunConfig([](QDialog& dialog) {
+    SelectElement(dialog, kReservedWords);
+    ClickCell(dialog, 12, Qt::LeftButton);
+    TypeWords(dialog, "synReserved", {"JOIN"});
+    TypeWords(dialog, "synIrcCommands", {"/part"});
+    QTest::keyClick(&dialog, Qt::Key_Escape);
+  });
+  EXPECT_EQ(FWindow->Syn().KeyAttri()->Foreground(), clBlue);
+  EXPECT_THAT(Words(FWindow->Syn().KeyWords()), ElementsAre("FINGER", "PING"));
+  EXPECT_THAT(Words(FWindow->Syn().IRCCommands()), ElementsAre("/CTCP", "/MSG"));
+  EXPECT_FALSE(SchemeFileExists());
+}
+
+TEST_F(MainWindowSchemeTest, WordsTypedInTheDialogAreSortedAndCaseDuplicatesDropped) {
+  MakeProgramFolder();
+  RunConfig([](QDialog& dialog) {
+    TypeWords(dialog, "synReserved", {"ping", "PING", "Ping"});
+    TypeWords(dialog, "synIrcCommands", {"/msg", "/join", "/MSG"});
+    Close(dialog, "BitBtn1");
+  });
+  EXPECT_THAT(Words(FWindow->Syn().KeyWords()), ElementsAre("ping"));
+  EXPECT_THAT(Words(FWindow->Syn().IRCCommands()), ElementsAre("/join", "/msg"));
+  TSynIrc reread;
+  reread.LoadSchemeFromFile(FWindow->SchemeFile());
+  EXPECT_THAT(Words(reread.KeyWords()), ElementsAre("ping"));
+  EXPECT_THAT(Words(reread.IRCCommands()), ElementsAre("/join", "/msg"));
+}
+
+TEST_F(MainWindowSchemeTest, AFailedWriteIsShownAfterTheWordListsAreTakenOver) {
+  // No program folder: the scheme file cannot be created.
+  RunConfig([](QDialog& dialog) {
+    TypeWords(dialog, "synReserved", {"VERSION"});
+    Close(dialog, "BitBtn1");
+  });
+  EXPECT_THAT(FPrompts->Errors,
+              ElementsAre(QString::fromStdString("Cannot create file " + FWindow->SchemeFile())));
+  EXPECT_THAT(Words(FWindow->Syn().KeyWords()), ElementsAre("VERSION"));
+  EXPECT_FALSE(SchemeFileExists());
+}
+
+}  // namespace
+}  // namespace zolt

@@ -1,0 +1,294 @@
+// The highlighting-scheme dialog on a highlighter with the main window's settings: its layout,
+// and how selecting an element, the grid and the style boxes change that element.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QGroupBox>
+#include <QListWidget>
+#include <QPalette>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTest>
+#include <array>
+
+#include "dialogs/D_EditScheme.h"
+#include "dialogs/EditSchemeRepaintSpy.h"
+#include "highlighter/SynIrc.h"
+#include "platform/ColorGrid.h"
+#include "platform/SynEdit.h"
+
+namespace zolt {
+namespace {
+
+constexpr int kComments = 0;
+constexpr int kIdentifiers = 1;
+constexpr int kReservedWords = 2;
+constexpr int kStrings = 5;
+constexpr int kIrcCommands = 9;
+
+struct TColors {
+  TColor Foreground;
+  TColor Background;
+  TFontStyles Style;
+  friend bool operator==(const TColors&, const TColors&) = default;
+};
+
+TColors ColorsOf(const TSynHighlighterAttributes& attributes) {
+  return {attributes.Foreground(), attributes.Background(), attributes.Style()};
+}
+
+// A dialog open on its own highlighter, worked through its controls.
+class SchemeDialog {
+ public:
+  SchemeDialog() : Dialog(nullptr) {
+    ApplyMainWindowSettings(Syn);
+    Dialog.SetEditedHighlighter(&Syn);
+    Dialog.show();
+  }
+
+  template <typename T>
+  T* Control(const char* name) const {
+    T* control = Dialog.findChild<T*>(QString::fromLatin1(name));
+    EXPECT_NE(control, nullptr) << name;
+    return control;
+  }
+  QListWidget* Elements() const { return Control<QListWidget>("lstElements"); }
+  TColorGrid* Grid() const { return Control<TColorGrid>("cgSynColors"); }
+  QCheckBox* Box(const char* name) const { return Control<QCheckBox>(name); }
+
+  void SelectElement(int row) const {
+    QListWidget* list = Elements();
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {},
+                      list->visualItemRect(list->item(row)).center());
+  }
+  void ClickCell(int cell, Qt::MouseButton button) const {
+    QTest::mouseClick(Grid(), button, {}, Grid()->CellRect(cell).center());
+  }
+  void ClickBox(const char* name) const { QTest::mouseClick(Box(name), Qt::LeftButton); }
+  // Every attribute of the highlighter, the one the dialog does not offer included.
+  std::vector<TColors> AllColors() const {
+    std::vector<TColors> all;
+    for (const TSynHighlighterAttributes* attributes : Syn.Attributes())
+      all.push_back(ColorsOf(*attributes));
+    return all;
+  }
+
+  TSynIrc Syn;
+  TdlgEditScheme Dialog;
+};
+
+class EditSchemeTest : public testing::Test, protected SchemeDialog {};
+
+// The palette is the application's: a test that changes it puts it back.
+class PaletteScope {
+ public:
+  explicit PaletteScope(const QPalette& palette) : FSaved(QApplication::palette()) {
+    QApplication::setPalette(palette);
+  }
+  ~PaletteScope() { QApplication::setPalette(FSaved); }
+  PaletteScope(const PaletteScope&) = delete;
+  PaletteScope& operator=(const PaletteScope&) = delete;
+
+ private:
+  QPalette FSaved;
+};
+
+TEST_F(EditSchemeTest, OpensAsDesigned) {
+  EXPECT_EQ(Dialog.windowTitle(), "Highlighting Scheme");
+  EXPECT_EQ(Dialog.size(), QSize(469, 350));
+  EXPECT_EQ(Dialog.minimumSize(), Dialog.maximumSize());
+  auto* pages = Control<QTabWidget>("PageControl1");
+  ASSERT_EQ(pages->count(), 2);
+  EXPECT_EQ(pages->tabText(0), "Colors");
+  EXPECT_EQ(pages->tabText(1), "Words");
+
+  struct Placed {
+    const char* Name;
+    QRect Geometry;
+  };
+  const Placed placed[] = {
+      {"lstElements", {8, 24, 129, 137}},  {"cgSynColors", {144, 24, 152, 136}},
+      {"GroupBox1", {306, 8, 151, 84}},    {"GroupBox2", {306, 96, 151, 63}},
+      {"syneExample", {8, 168, 449, 113}}, {"BitBtn1", {304, 8, 75, 25}},
+      {"BitBtn2", {384, 8, 75, 25}},
+  };
+  for (const Placed& control : placed) {
+    SCOPED_TRACE(control.Name);
+    EXPECT_EQ(Control<QWidget>(control.Name)->geometry(), control.Geometry);
+  }
+  EXPECT_EQ(Control<QWidget>("pnlTools")->height(), 39);
+  EXPECT_EQ(Control<QWidget>("synReserved")->width(), 233);
+  EXPECT_FALSE(Control<QGroupBox>("GroupBox2")->isVisible());
+  EXPECT_EQ(Control<QPushButton>("BitBtn1")->text(), "OK");
+  EXPECT_FALSE(Control<QPushButton>("BitBtn1")->icon().isNull());
+  EXPECT_EQ(Control<QPushButton>("BitBtn2")->text(), "Cancel");
+
+  QStringList captions;
+  for (int i = 0; i < Elements()->count(); ++i)
+    captions << Elements()->item(i)->text();
+  EXPECT_EQ(captions,
+            QStringList({"Comments", "Identifiers", "Reserved Words", "Numbers", "Whitespace",
+                         "Strings", "Symbols", "$ Identifiers", "Variables", "IRC Commands"}));
+  EXPECT_TRUE(Elements()->selectedItems().isEmpty());
+  EXPECT_EQ(Dialog.SelectedAttributes(), nullptr);
+  EXPECT_EQ(Grid()->CellMark(0), "FB");
+  for (const char* box : {"chkBold", "chkItalic", "chkUnderline", "chkStrikeOut", "chkFG", "chkBG"})
+    EXPECT_FALSE(Box(box)->isChecked()) << box;
+
+  const auto* example = Control<TSynEdit>("syneExample");
+  EXPECT_EQ(example->Highlighter(), &Syn);
+  ASSERT_EQ(example->Lines().Count(), 12);
+  EXPECT_EQ(example->Lines().Get(0), ";Clear this window:/clear");
+  EXPECT_EQ(example->Lines().Get(6), "..Change Nick To( $+ %keepnick $+ ):/nick %keepnick");
+  for (const char* name : {"synReserved", "synIrcCommands"}) {
+    const auto* words = Control<TSynEdit>(name);
+    EXPECT_EQ(words->Highlighter(), nullptr) << name;
+    EXPECT_FALSE(words->GutterVisible()) << name;
+  }
+}
+
+// Selecting an element rewrites both of its colours to what the grid can show; its style stays.
+TEST(EditSchemeSelectionTest, SelectingAnElementRewritesItsColours) {
+  QPalette palette = QApplication::palette();
+  palette.setColor(QPalette::Active, QPalette::Text, QColor(0, 0, 128));
+  palette.setColor(QPalette::Active, QPalette::Base, QColor(255, 255, 255));
+  palette.setColor(QPalette::Active, QPalette::ButtonText, QColor(0, 0, 0));
+  const PaletteScope scope(palette);
+
+  using TAttributeOf = TSynHighlighterAttributes* (TSynIrc::*)() const;
+  struct Row {
+    const char* Name;
+    int Previous;  // the element selected first; -1 for none
+    int Element;
+    TAttributeOf Attribute;
+    TColor Foreground;
+    TColor Background;
+    TColor ForegroundAfter;
+    TColor BackgroundAfter;
+    int ForegroundCell;
+    int BackgroundCell;
+  };
+  const Row rows[] = {
+      {"grid colours stay", -1, kIrcCommands, &TSynIrc::IRCCommandsAttri, clYellow, clRed, clYellow,
+       clRed, 11, 9},
+      {"grid colours stay after no colours", kIdentifiers, kIrcCommands, &TSynIrc::IRCCommandsAttri,
+       clYellow, clRed, clYellow, clRed, 11, 9},
+      {"one grid colour for both", kIdentifiers, kReservedWords, &TSynIrc::KeyAttri, clGreen,
+       clGreen, clGreen, clGreen, 2, 2},
+      {"no colours stay after grid colours", kIrcCommands, kIdentifiers, &TSynIrc::IdentifierAttri,
+       clNone, clNone, clNone, clNone, -1, -1},
+      {"colours outside the grid become none", -1, kStrings, &TSynIrc::StringAttri, 4227200,
+       8421440, clNone, clNone, -1, -1},
+      {"colours outside the grid become none after grid colours", kIrcCommands, kStrings,
+       &TSynIrc::StringAttri, 4227200, 8421440, clNone, clNone, -1, -1},
+      {"system colours become the cells' plain colours", kIdentifiers, kComments,
+       &TSynIrc::CommentAttri, clWindowText, clWindow, clNavy, clWhite, 4, 15},
+      {"a system colour on the cell marked already becomes its plain colour", -1, kComments,
+       &TSynIrc::CommentAttri, clBtnText, clBtnText, clBlack, clBlack, 0, 0},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.Name);
+    const SchemeDialog dialog;
+    TSynHighlighterAttributes* attributes = (dialog.Syn.*row.Attribute)();
+    attributes->SetForeground(row.Foreground);
+    attributes->SetBackground(row.Background);
+    const TFontStyles style = attributes->Style();
+    if (row.Previous >= 0) dialog.SelectElement(row.Previous);
+
+    dialog.SelectElement(row.Element);
+    EXPECT_EQ(dialog.Dialog.SelectedAttributes(), attributes);
+    EXPECT_EQ(attributes->Foreground(), row.ForegroundAfter);
+    EXPECT_EQ(attributes->Background(), row.BackgroundAfter);
+    EXPECT_EQ(attributes->Style(), style);
+    EXPECT_EQ(dialog.Grid()->ForegroundIndex(), row.ForegroundCell);
+    EXPECT_EQ(dialog.Grid()->BackgroundIndex(), row.BackgroundCell);
+    EXPECT_EQ(dialog.Box("chkBold")->isChecked(), (style & fsBold) != 0);
+    EXPECT_EQ(dialog.Box("chkItalic")->isChecked(), (style & fsItalic) != 0);
+    EXPECT_EQ(dialog.Box("chkUnderline")->isChecked(), (style & fsUnderline) != 0);
+    EXPECT_EQ(dialog.Box("chkStrikeOut")->isChecked(), (style & fsStrikeOut) != 0);
+  }
+}
+
+TEST_F(EditSchemeTest, StringsLoseTheirOffGridColoursVisiblyOnSelection) {
+  test::RepaintSpy example(Control<TSynEdit>("syneExample"));
+  example.Reset();
+  SelectElement(kStrings);
+  EXPECT_EQ(ColorsOf(*Syn.StringAttri()), (TColors{clNone, clNone, fsItalic}));
+  EXPECT_GE(example.Count(), 1);
+  for (int cell = 0; cell < TColorGrid::kCellCount; ++cell)
+    EXPECT_EQ(Grid()->CellMark(cell), "") << cell;
+}
+
+TEST_F(EditSchemeTest, GridAndStyleBoxesEditTheSelectedElement) {
+  test::RepaintSpy example(Control<TSynEdit>("syneExample"));
+  SelectElement(kReservedWords);
+  example.Reset();
+  ClickCell(9, Qt::LeftButton);
+  EXPECT_EQ(Syn.KeyAttri()->Foreground(), clRed);
+  EXPECT_GE(example.Count(), 1);
+  ClickCell(14, Qt::RightButton);
+  EXPECT_EQ(Syn.KeyAttri()->Background(), clAqua);
+  EXPECT_GE(example.Count(), 1);
+
+  // A drag picks every cell it crosses; the element ends with the last one.
+  QTest::mousePress(Grid(), Qt::LeftButton, {}, Grid()->CellRect(0).center());
+  QTest::mouseMove(Grid(), Grid()->CellRect(1).center());
+  EXPECT_EQ(Syn.KeyAttri()->Foreground(), clMaroon);
+  QTest::mouseMove(Grid(), Grid()->CellRect(5).center());
+  QTest::mouseRelease(Grid(), Qt::LeftButton, {}, Grid()->CellRect(5).center());
+  EXPECT_EQ(Syn.KeyAttri()->Foreground(), clPurple);
+  EXPECT_EQ(Grid()->CellMark(5), "FG");
+  EXPECT_EQ(Grid()->CellMark(14), "BG");
+
+  ClickBox("chkBold");  // reserved words start bold
+  ClickBox("chkUnderline");
+  ClickBox("chkStrikeOut");
+  EXPECT_EQ(Syn.KeyAttri()->Style(), fsUnderline | fsStrikeOut);
+  EXPECT_GE(example.Count(), 1);
+  ClickBox("chkStrikeOut");
+  ClickBox("chkItalic");
+  EXPECT_EQ(Syn.KeyAttri()->Style(), fsItalic | fsUnderline);
+
+  // Moving to another element leaves this one as it was made.
+  SelectElement(kIdentifiers);
+  EXPECT_EQ(ColorsOf(*Syn.KeyAttri()), (TColors{clPurple, clAqua, fsItalic | fsUnderline}));
+  EXPECT_FALSE(Box("chkItalic")->isChecked());
+}
+
+TEST_F(EditSchemeTest, WithoutASelectedElementOnlyTheClickedControlChanges) {
+  const std::vector<TColors> before = AllColors();
+  ClickCell(6, Qt::RightButton);
+  EXPECT_EQ(Grid()->CellMark(0), "FG");
+  EXPECT_EQ(Grid()->CellMark(6), "BG");
+  ClickCell(3, Qt::LeftButton);
+  ClickBox("chkBold");
+  EXPECT_TRUE(Box("chkBold")->isChecked());
+  EXPECT_EQ(AllColors(), before);
+}
+
+// A tick set from code runs the box's handler as a click does, but only when it changes.
+TEST_F(EditSchemeTest, ATickSetFromCodeRunsItsHandlerOnlyWhenItChanges) {
+  SelectElement(kComments);  // italic: only chkItalic ticked
+  Syn.CommentAttri()->SetStyle(fsItalic | fsBold);
+  Box("chkBold")->setChecked(false);
+  EXPECT_EQ(Syn.CommentAttri()->Style(), fsItalic | fsBold);
+  Box("chkItalic")->setChecked(false);
+  EXPECT_EQ(Syn.CommentAttri()->Style(), fsBold);
+  Box("chkUnderline")->setChecked(true);
+  EXPECT_EQ(Syn.CommentAttri()->Style(), fsBold | fsUnderline);
+}
+
+TEST_F(EditSchemeTest, OkAcceptsAndEscapeRejects) {
+  QTest::mouseClick(Control<QPushButton>("BitBtn1"), Qt::LeftButton);
+  EXPECT_EQ(Dialog.result(), QDialog::Accepted);
+  EXPECT_FALSE(Dialog.isVisible());
+
+  Dialog.show();
+  QTest::keyClick(Control<TSynEdit>("syneExample"), Qt::Key_Escape);
+  EXPECT_EQ(Dialog.result(), QDialog::Rejected);
+  EXPECT_FALSE(Dialog.isVisible());
+}
+
+}  // namespace
+}  // namespace zolt
