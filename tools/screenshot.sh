@@ -1,0 +1,31 @@
+#!/usr/bin/env bash
+# Takes the README's screenshot: the editor on the bundled sample under a virtual X display,
+# with a remote script selected. Needs a built program (./run.sh builds one) and the packages
+# xvfb, xdotool and imagemagick.
+#
+#   tools/screenshot.sh [ZOLTSCRIPT] [OUT.png]
+set -euo pipefail
+cd "$(dirname "$0")/.."
+program=$(realpath "${1:-build/release/src/app/zoltscript}")
+out=${2:-resources/screenshot.png}
+
+display=:97
+Xvfb "$display" -screen 0 1280x800x24 >/dev/null 2>&1 &
+xvfb=$!
+trap 'kill $xvfb 2>/dev/null || true' EXIT
+export DISPLAY=$display
+sleep 1
+
+"$program" examples/client/zolt.ini >/dev/null 2>&1 &
+app=$!
+trap 'kill $app $xvfb 2>/dev/null || true' EXIT
+window=$(xdotool search --sync --name "Zolt Script Editor" | head -1)
+sleep 1
+# The window opens centred, 600 x 400: expand "Remote" and pick the greeting script.
+eval "$(xdotool getwindowgeometry --shell "$window")"
+xdotool mousemove $((X + 29)) $((Y + 77)) click 1
+sleep 0.5
+xdotool mousemove $((X + 100)) $((Y + 131)) click 1
+sleep 1
+import -window root -crop "${WIDTH}x${HEIGHT}+${X}+${Y}" +repage "$out"
+echo "wrote $out"
