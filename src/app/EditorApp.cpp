@@ -12,8 +12,9 @@ namespace zolt {
 
 int RunEditor(int argc, char** argv) {
   QApplication application(argc, argv);
-  QApplication::setApplicationName(QStringLiteral("zoltscript"));
-  QApplication::setApplicationDisplayName(QStringLiteral("Zolt Script Ide"));
+  // The application's title; not the display name, which X11 would append to every caption.
+  QApplication::setApplicationName(QStringLiteral("Zolt Script Ide"));
+  QGuiApplication::setDesktopFileName(QStringLiteral("zoltscript"));
   QApplication::setWindowIcon(ApplicationIcon());
 
   TfrmMain frmMain(MakeDialogPrompts(), LocalPathBytes(QCoreApplication::applicationDirPath()));

@@ -1,5 +1,6 @@
 #include "F_Main.h"
 
+#include <QApplication>
 #include <QCloseEvent>
 #include <QLabel>
 #include <QPointer>
@@ -8,6 +9,7 @@
 #include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
+#include <algorithm>
 #include <exception>
 
 #include "F_Info.h"
@@ -83,6 +85,7 @@ TfrmMain::TfrmMain(std::unique_ptr<IUserPrompts> prompts, std::string programDir
       FProgramDir(std::move(programDir)),
       FSyn(std::make_unique<TSynIrc>()) {
   ApplyMainWindowSettings(*FSyn);
+  setObjectName(QStringLiteral("frmMain"));
   setWindowTitle(QStringLiteral("Zolt Script Editor"));
   setWindowIcon(ApplicationIcon());
   QFont formFont(QStringLiteral("MS Sans Serif"));
@@ -178,6 +181,13 @@ void TfrmMain::CreateWorkArea() {
 
 void TfrmMain::FormCreate() {
   FSchemeFile = FProgramDir + "/ZOLTSCRIPT.SCH";
+  // A scheme file naming the highlighter like one of the program's windows renames it.
+  FSyn->SetNameInUse([](std::string_view name) {
+    const QString wanted = QString::fromLatin1(name.data(), static_cast<qsizetype>(name.size()));
+    const QWidgetList windows = QApplication::topLevelWidgets();
+    return std::any_of(windows.begin(), windows.end(),
+                       [&wanted](const QWidget* window) { return window->objectName() == wanted; });
+  });
   FHelpFile = FProgramDir + "/SYNHELP.HLP";
   try {
     FSyn->LoadSchemeFromFile(FSchemeFile);  // a missing file changes nothing
@@ -482,6 +492,8 @@ void TfrmMain::OpenGrepResult(const TGrepInfo& info) {
   }
 }
 
-void TfrmMain::ShowHelpOnWord(const std::string& word) { ShowHelpTopic(this, FHelpFile, word); }
+void TfrmMain::ShowHelpOnWord(const std::string& word) {
+  ShowHelpTopic(this, FHelpFile, word);
+}
 
 }  // namespace zolt

@@ -40,7 +40,7 @@ class DialogPrompts : public IUserPrompts {
   }
 
   void ShowError(QWidget* parent, const QString& text) override {
-    QMessageBox::critical(parent, QApplication::applicationDisplayName(), text);
+    QMessageBox::critical(parent, QApplication::applicationName(), text);
   }
 };
 

@@ -9,6 +9,7 @@ namespace zolt {
 
 TdlgGrepRslts::TdlgGrepRslts(QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::WindowStaysOnTopHint), synMessages(new TSynEdit(this)) {
+  setObjectName(QStringLiteral("dlgGrepRslts"));
   setWindowTitle(QStringLiteral("Search Results:"));
   setFixedSize(527, 117);
   move(222, 524);
