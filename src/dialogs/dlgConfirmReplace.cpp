@@ -1,6 +1,8 @@
 #include "dlgConfirmReplace.h"
 
 #include <QApplication>
+#include <QKeyEvent>
+#include <QKeySequence>
 #include <QLabel>
 #include <QPushButton>
 #include <QRect>
@@ -67,6 +69,20 @@ TConfirmReplaceDialog::~TConfirmReplaceDialog() {
 
 void TConfirmReplaceDialog::reject() {
   done(mrCancel);
+}
+
+void TConfirmReplaceDialog::keyPressEvent(QKeyEvent* event) {
+  // As in message boxes, an answer's underlined letter works without Alt.
+  if ((event->modifiers() & (Qt::AltModifier | Qt::ControlModifier | Qt::MetaModifier)) == 0) {
+    const QKeySequence withAlt(QKeyCombination(Qt::AltModifier, Qt::Key(event->key())));
+    for (QPushButton* answer : {btnReplace, btnSkip, btnReplaceAll}) {
+      if (QKeySequence::mnemonic(answer->text()) == withAlt) {
+        answer->click();
+        return;
+      }
+    }
+  }
+  QDialog::keyPressEvent(event);
 }
 
 void TConfirmReplaceDialog::PositionForMatch(const QRect& area, int x, int matchTop,

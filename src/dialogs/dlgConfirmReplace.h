@@ -6,6 +6,7 @@
 #include <QDialog>
 #include <string>
 
+class QKeyEvent;
 class QLabel;
 class QPushButton;
 class QRect;
@@ -29,6 +30,9 @@ class TConfirmReplaceDialog : public QDialog {
                         const std::string& text);
 
   void reject() override;
+
+ protected:
+  void keyPressEvent(QKeyEvent* event) override;
 
  private:
   QSize OuterSize() const;

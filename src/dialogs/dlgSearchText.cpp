@@ -5,6 +5,7 @@
 #include <QComboBox>
 #include <QGroupBox>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QRegularExpression>
@@ -125,6 +126,13 @@ void TTextSearchDialog::done(int result) {
 
 void TTextSearchDialog::FormCloseQuery() {
   PutTextAtTopOfHistory(*cbSearchText);
+}
+
+void TTextSearchDialog::showEvent(QShowEvent* event) {
+  QDialog::showEvent(event);
+  // Typing replaces the last search text, as in any dialog that opens on a filled edit box.
+  cbSearchText->setFocus();
+  cbSearchText->lineEdit()->selectAll();
 }
 
 void TTextSearchDialog::MoveLowerRowsDown(int pixels) {

@@ -11,6 +11,7 @@ class QComboBox;
 class QGroupBox;
 class QLabel;
 class QPushButton;
+class QShowEvent;
 
 namespace zolt {
 
@@ -41,6 +42,7 @@ class TTextSearchDialog : public QDialog {
  protected:
   // On OK: the confirmed texts go to the top of their histories.
   virtual void FormCloseQuery();
+  void showEvent(QShowEvent* event) override;
   // Moves the option and direction groups and the buttons down, to make room for a row.
   void MoveLowerRowsDown(int pixels);
 

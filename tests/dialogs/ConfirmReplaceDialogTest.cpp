@@ -76,6 +76,12 @@ TEST(ConfirmReplaceDialog, EachWayOfClosingGivesItsResult) {
   EXPECT_EQ(resultOf(click("btnReplaceAll")), TConfirmReplaceDialog::mrYesToAll);
   EXPECT_EQ(resultOf([&dialog] { QTest::keyClick(&dialog, Qt::Key_Return); }),
             TConfirmReplaceDialog::mrYes);
+  const auto key = [&dialog](Qt::Key pressed) {
+    return [&dialog, pressed] { QTest::keyClick(&dialog, pressed); };
+  };
+  EXPECT_EQ(resultOf(key(Qt::Key_Y)), TConfirmReplaceDialog::mrYes);
+  EXPECT_EQ(resultOf(key(Qt::Key_N)), TConfirmReplaceDialog::mrNo);
+  EXPECT_EQ(resultOf(key(Qt::Key_A)), TConfirmReplaceDialog::mrYesToAll);
   EXPECT_EQ(resultOf([&dialog] { QTest::keyClick(&dialog, Qt::Key_Escape); }),
             TConfirmReplaceDialog::mrCancel);
   EXPECT_EQ(resultOf([&dialog] { dialog.close(); }), TConfirmReplaceDialog::mrCancel);

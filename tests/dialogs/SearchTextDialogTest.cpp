@@ -76,11 +76,14 @@ TEST(SearchTextDialog, PropertiesReadAndWriteTheirControls) {
   EXPECT_FALSE(dialog.Backward());
 }
 
-TEST(SearchTextDialog, AcceleratorsReachTheirControls) {
+TEST(SearchTextDialog, OpensReadyToOverwriteTheSearchTextAndTakesItsAccelerators) {
   TTextReplaceDialog dialog;
+  dialog.SetSearchFor(QStringLiteral("old"));
   dialog.show();
   dialog.activateWindow();
   ASSERT_TRUE(QTest::qWaitForWindowActive(&dialog));
+  QTest::keyClicks(QApplication::focusWidget(), "find");
+  EXPECT_EQ(dialog.SearchFor(), "find");
   // A button's accelerator clicks it with a short animation.
   QTest::keyClick(&dialog, Qt::Key_W, Qt::AltModifier);
   EXPECT_TRUE(QTest::qWaitFor([&dialog] { return dialog.WholeWordsOnly(); }));
