@@ -2,8 +2,10 @@
 // "Yes to all" at its first question, and a find that matches nothing.
 #include <benchmark/benchmark.h>
 
+#include <malloc.h>
+
 #include <QApplication>
-#include <fstream>
+#include <memory>
 
 #include "platform/SynEdit.h"
 #include "platform/SynEditSearchTarget.h"
@@ -25,17 +27,18 @@ std::vector<std::string> Script(int lines) {
   return text;
 }
 
-long ResidentBytes() {
-  long pages = 0;
-  long resident = 0;
-  std::ifstream("/proc/self/statm") >> pages >> resident;
-  return resident * 4096;
+// Heap bytes in use (glibc's count), so that what a pass keeps shows apart from what the
+// allocator merely holds on to.
+double HeapInUse() {
+  const struct mallinfo2 info = mallinfo2();
+  return static_cast<double>(info.uordblks + info.hblkhd);
 }
 
 // The editor as the main window has it, with a question that answers "Yes to all".
 struct Editor {
   Editor() {
     Buff.resize(600, 400);
+    Buff.show();
     Buff.OnReplaceText = [](const std::string&, const std::string&, int, int) {
       ++Questions;
       return TSynReplaceAction::raReplaceAll;
@@ -47,21 +50,26 @@ struct Editor {
 
 void BM_ReplaceYesToAll(benchmark::State& state) {
   const int lines = static_cast<int>(state.range(0));
-  Editor editor;
-  long growth = 0;
+  double kept = 0;
   for (auto _ : state) {
     state.PauseTiming();
-    editor.Buff.Lines().Assign(Script(lines));
+    // A fresh editor each time, so that its undo list starts without room to spare.
+    auto editor = std::make_unique<Editor>();
+    editor->Buff.Lines().Assign(Script(lines));
     Editor::Questions = 0;
-    const long before = ResidentBytes();
+    const double before = HeapInUse();
     state.ResumeTiming();
-    const int found = SearchReplace(editor.Buff, "hello", "goodbye", kReplacePass | ssoEntireScope);
+    const int found =
+        SearchReplace(editor->Buff, "hello", "goodbye", kReplacePass | ssoEntireScope);
     state.PauseTiming();
-    growth = std::max(growth, ResidentBytes() - before);
+    kept = HeapInUse() - before;
     if (found != lines || Editor::Questions != 1) state.SkipWithError("not every match replaced");
+    editor.reset();
     state.ResumeTiming();
   }
-  state.counters["rss_growth_MB"] = static_cast<double>(growth) / (1 << 20);
+  // What the pass leaves behind: the longer lines and the pass's undo step.
+  state.counters["heap_kept_MB"] = kept / (1 << 20);
+  state.counters["heap_kept_per_match_B"] = kept / lines;
   state.SetItemsProcessed(state.iterations() * lines);
 }
 BENCHMARK(BM_ReplaceYesToAll)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
