@@ -29,6 +29,7 @@ enum class TSynSearchAnswer { Cancel, Skip, Replace, ReplaceAll };
 // What the engine searches and edits. Lines and positions are 1-based.
 class TSynSearchTarget {
  public:
+  virtual ~TSynSearchTarget() = default;
   virtual int LineCount() const = 0;
   virtual std::string_view Line(int line) const = 0;
   virtual TBufferCoord CaretXY() const = 0;
@@ -46,9 +47,6 @@ class TSynSearchTarget {
   // Asked with the match selected; line and column are those of its first character.
   virtual TSynSearchAnswer AskReplace(const std::string& search, const std::string& replace,
                                       int line, int column) = 0;
-
- protected:
-  ~TSynSearchTarget() = default;
 };
 
 // Searches the scope for search and, with ssoReplace, replaces matches with replace. The
