@@ -1,19 +1,138 @@
-// Find and replace in the main window's editor.
+// Find and replace in the main window's editor: the search and replace dialogs, the values
+// remembered between searches, find next and previous, and the question before each
+// replacement.
+#include <QApplication>
+#include <memory>
+#include <stdexcept>
+
 #include "F_Main.h"
+#include "dialogs/dlgConfirmReplace.h"
+#include "dialogs/dlgReplaceText.h"
+#include "platform/AnsiCodec.h"
 #include "platform/SynEdit.h"
+#include "platform/SynEditSearchTarget.h"
 
 namespace zolt {
+namespace {
 
-void TfrmMain::AskSearchOptions(bool) {
-  SetStatusText(QStringLiteral("Find and replace are not available yet"));
+// The bytes of a text typed in a dialog; one that a script cannot hold is refused.
+std::string TypedBytes(const QString& text) {
+  qsizetype unencodable = -1;
+  std::optional<std::string> bytes = UnicodeToAnsi(text, &unencodable);
+  if (!bytes) throw std::runtime_error(UnencodableTextMessage(text, unencodable).toStdString());
+  return std::move(*bytes);
 }
 
-void TfrmMain::RunSearch(bool, bool) {
-  SetStatusText(QStringLiteral("Find and replace are not available yet"));
+void LoadDialog(TTextSearchDialog& dialog, TTextReplaceDialog* replaceDialog,
+                const TSearchMemory& memory) {
+  dialog.SetBackward(memory.LastBackward);
+  dialog.SetCaseSensitivity(memory.LastCaseSensitivity);
+  dialog.SetFromCaret(memory.LastFromCaret);
+  dialog.SetSelectedTextOnly(memory.LastSelectedTextOnly);
+  dialog.SetSearchFor(AnsiToUnicode(memory.LastSearchFor));
+  dialog.SetSearchForHistory(AnsiToUnicode(memory.LastSearchForHistory));
+  if (replaceDialog) {
+    replaceDialog->SetReplaceWith(AnsiToUnicode(memory.LastReplaceWith));
+    replaceDialog->SetReplaceWithHistory(AnsiToUnicode(memory.LastReplaceWithHistory));
+  }
+  dialog.SetWholeWordsOnly(memory.LastWholeWordsOnly);
 }
 
-TSynReplaceAction TfrmMain::BuffReplaceText(const std::string&, const std::string&, int, int) {
-  return TSynReplaceAction::raCancel;
+// Takes over the choices of a confirmed dialog: all of them or, when a text is refused,
+// none.
+void Remember(const TTextSearchDialog& dialog, const TTextReplaceDialog* replaceDialog,
+              TSearchMemory& memory) {
+  TSearchMemory confirmed = memory;
+  confirmed.LastBackward = dialog.Backward();
+  confirmed.LastCaseSensitivity = dialog.CaseSensitivity();
+  confirmed.LastFromCaret = dialog.FromCaret();
+  confirmed.LastSelectedTextOnly = dialog.SelectedTextOnly();
+  confirmed.LastWholeWordsOnly = dialog.WholeWordsOnly();
+  confirmed.LastSearchFor = TypedBytes(dialog.SearchFor());
+  confirmed.LastSearchForHistory = TypedBytes(dialog.SearchForHistory());
+  if (replaceDialog) {
+    confirmed.LastReplaceWith = TypedBytes(replaceDialog->ReplaceWith());
+    confirmed.LastReplaceWithHistory = TypedBytes(replaceDialog->ReplaceWithHistory());
+  }
+  memory = std::move(confirmed);
+}
+
+TSynSearchOptions OptionsFor(const TSearchMemory& memory, bool replace, bool backwards) {
+  TSynSearchOptions options = 0;
+  if (memory.LastCaseSensitivity) options |= ssoMatchCase;
+  if (memory.LastWholeWordsOnly) options |= ssoWholeWord;
+  if (backwards) options |= ssoBackwards;
+  if (!memory.NextSearchFromCaret) options |= ssoEntireScope;
+  if (memory.LastSelectedTextOnly) options |= ssoSelectedOnly;
+  if (replace) options |= ssoReplace | ssoReplaceAll | ssoPrompt;
+  return options;
+}
+
+// The confirmation dialog serves one pass: it goes when the pass ends, however it ends.
+class ConfirmDialogOfPass {
+ public:
+  ConfirmDialogOfPass() = default;
+  ~ConfirmDialogOfPass() { delete ConfirmReplaceDialog; }  // its destructor empties the variable
+  ConfirmDialogOfPass(const ConfirmDialogOfPass&) = delete;
+  ConfirmDialogOfPass& operator=(const ConfirmDialogOfPass&) = delete;
+};
+
+}  // namespace
+
+void TfrmMain::AskSearchOptions(bool replace) {
+  SetStatusText(QString());
+  std::unique_ptr<TTextSearchDialog> dialog;
+  TTextReplaceDialog* replaceDialog = nullptr;
+  if (replace) {
+    auto made = std::make_unique<TTextReplaceDialog>(this);
+    replaceDialog = made.get();
+    dialog = std::move(made);
+  } else {
+    dialog = std::make_unique<TTextSearchDialog>(this);
+  }
+  LoadDialog(*dialog, replaceDialog, FSearchMemory);
+  if (dialog->exec() != QDialog::Accepted) return;
+  Remember(*dialog, replaceDialog, FSearchMemory);
+
+  FSearchMemory.NextSearchFromCaret = FSearchMemory.LastFromCaret;
+  if (FSearchMemory.LastSearchFor.empty()) return;
+  RunSearch(replace, FSearchMemory.LastBackward);
+  // From now on F3 and Shift+F3 go on from the caret.
+  FSearchMemory.NextSearchFromCaret = true;
+}
+
+void TfrmMain::RunSearch(bool replace, bool backwards) {
+  SetStatusText(QString());
+  const ConfirmDialogOfPass confirmDialog;
+  const int found =
+      SearchReplace(*FBuff, FSearchMemory.LastSearchFor, FSearchMemory.LastReplaceWith,
+                    OptionsFor(FSearchMemory, replace, backwards));
+  if (found > 0) return;
+  QApplication::beep();
+  SetStatusText(QStringLiteral("Text not found"));
+  // Nothing stays selected; the caret stands where the search would have gone on.
+  FBuff->SetBlockBegin(backwards ? FBuff->BlockBegin() : FBuff->BlockEnd());
+  FBuff->SetCaretXY(FBuff->BlockBegin());
+}
+
+TSynReplaceAction TfrmMain::BuffReplaceText(const std::string& search, const std::string& replace,
+                                            int line, int column) {
+  if (search == replace) return TSynReplaceAction::raSkip;
+  const QPoint match = FBuff->mapToGlobal(FBuff->RowColumnToPixels({column, line}));
+  const QRect area(mapToGlobal(QPoint(0, 0)), size());
+  if (ConfirmReplaceDialog == nullptr) ConfirmReplaceDialog = new TConfirmReplaceDialog;
+  ConfirmReplaceDialog->PositionForMatch(area, match.x(), match.y(),
+                                         match.y() + FBuff->LineHeight(), search);
+  switch (ConfirmReplaceDialog->exec()) {
+    case TConfirmReplaceDialog::mrYes:
+      return TSynReplaceAction::raReplace;
+    case TConfirmReplaceDialog::mrNo:
+      return TSynReplaceAction::raSkip;
+    case TConfirmReplaceDialog::mrYesToAll:
+      return TSynReplaceAction::raReplaceAll;
+    default:
+      return TSynReplaceAction::raCancel;
+  }
 }
 
 }  // namespace zolt

@@ -1,0 +1,252 @@
+#include "SynEditSearch.h"
+
+#include <QChar>
+#include <algorithm>
+#include <array>
+#include <optional>
+#include <vector>
+
+#include "AnsiCodec.h"
+#include "SynEditLines.h"
+
+namespace zolt {
+namespace {
+
+struct TCharTables {
+  std::array<char, 256> Same{};  // every byte itself
+  std::array<char, 256> Fold{};  // the lower-case byte of a Windows-1252 letter
+  std::array<bool, 256> Word{};  // letters, digits and "_"
+};
+
+// Built from the Unicode properties of each byte's character, so that every Windows-1252
+// letter with a case partner in the code page folds, and no other byte does.
+const TCharTables& CharTables() {
+  static const TCharTables tables = [] {
+    TCharTables t;
+    for (int byte = 0; byte < 256; ++byte) {
+      const QChar c = AnsiCharToUnicode(static_cast<unsigned char>(byte));
+      const QChar lower = c.toLower();
+      const std::optional<std::string> folded = UnicodeToAnsi(QStringView(&lower, 1));
+      const auto index = static_cast<std::size_t>(byte);
+      t.Same[index] = static_cast<char>(byte);
+      t.Fold[index] = folded ? folded->front() : static_cast<char>(byte);
+      t.Word[index] = c.isLetter() || c.isDigit() || c == QLatin1Char('_');
+    }
+    return t;
+  }();
+  return tables;
+}
+
+bool IsWordChar(char c) {
+  return CharTables().Word[static_cast<unsigned char>(c)];
+}
+
+// Finds the search text within one line, nearest first in the search direction: a
+// Knuth-Morris-Pratt scan, forward, or backward with the reversed search text. Its cost stays
+// linear in the line whatever the text and the search text hold, also when many candidates
+// fail the whole-word test.
+class TLineMatcher {
+ public:
+  TLineMatcher(const std::string& search, TSynSearchOptions options)
+      : FCase((options & ssoMatchCase) ? CharTables().Same : CharTables().Fold),
+        FWholeWord((options & ssoWholeWord) != 0),
+        FBackward((options & ssoBackwards) != 0),
+        FPattern(Prepared(search)),
+        FFallback(FallbackTable(FPattern)) {}
+
+  std::size_t Length() const { return FPattern.size(); }
+
+  // Where the nearest match in line[from, to) begins, or npos.
+  std::size_t Find(std::string_view line, std::size_t from, std::size_t to) const {
+    const std::size_t length = Length();
+    if (to < from + length) return std::string_view::npos;
+    std::size_t matched = 0;
+    for (std::size_t i = 0; i < to - from; ++i) {
+      const std::size_t at = FBackward ? to - 1 - i : from + i;
+      const char c = Folded(line[at]);
+      while (matched > 0 && FPattern[matched] != c)
+        matched = FFallback[matched - 1];
+      if (FPattern[matched] == c) ++matched;
+      if (matched < length) continue;
+      const std::size_t begin = FBackward ? at : at + 1 - length;
+      if (!FWholeWord || IsWholeWord(line, begin)) return begin;
+      matched = FFallback[length - 1];
+    }
+    return std::string_view::npos;
+  }
+
+ private:
+  char Folded(char c) const { return FCase[static_cast<unsigned char>(c)]; }
+
+  std::string Prepared(const std::string& search) const {
+    std::string prepared(search.size(), '\0');
+    std::transform(search.begin(), search.end(), prepared.begin(),
+                   [this](char c) { return Folded(c); });
+    if (FBackward) std::reverse(prepared.begin(), prepared.end());
+    return prepared;
+  }
+
+  // For each prefix of the pattern, the length of its longest proper prefix that is also its
+  // suffix: where matching goes on after a mismatch.
+  static std::vector<std::size_t> FallbackTable(const std::string& pattern) {
+    std::vector<std::size_t> fallback(pattern.size(), 0);
+    std::size_t k = 0;
+    for (std::size_t i = 1; i < pattern.size(); ++i) {
+      while (k > 0 && pattern[i] != pattern[k])
+        k = fallback[k - 1];
+      if (pattern[i] == pattern[k]) ++k;
+      fallback[i] = k;
+    }
+    return fallback;
+  }
+
+  bool IsWholeWord(std::string_view line, std::size_t begin) const {
+    const std::size_t end = begin + Length();
+    return (begin == 0 || !IsWordChar(line[begin - 1])) &&
+           (end == line.size() || !IsWordChar(line[end]));
+  }
+
+  const std::array<char, 256>& FCase;
+  bool FWholeWord;
+  bool FBackward;
+  std::string FPattern;  // folded and reversed as the line's characters are compared
+  std::vector<std::size_t> FFallback;
+};
+
+// Where pos, at or after oldEnd, stands once the text up to oldEnd ends at newEnd instead.
+TBufferCoord Shifted(TBufferCoord pos, TBufferCoord oldEnd, TBufferCoord newEnd) {
+  if (pos.Line == oldEnd.Line) return {newEnd.Char + pos.Char - oldEnd.Char, newEnd.Line};
+  return {pos.Char, pos.Line + newEnd.Line - oldEnd.Line};
+}
+
+class TUndoBlock {
+ public:
+  explicit TUndoBlock(TSynSearchTarget& target) : FTarget(target) { FTarget.BeginUndoBlock(); }
+  ~TUndoBlock() { FTarget.EndUndoBlock(); }
+  TUndoBlock(const TUndoBlock&) = delete;
+  TUndoBlock& operator=(const TUndoBlock&) = delete;
+
+ private:
+  TSynSearchTarget& FTarget;
+};
+
+// One search or replace pass. FScope is the part of the scope still to be searched: each
+// match moves its near end past the match, so a replacement is never searched again.
+class TSearchPass {
+ public:
+  TSearchPass(TSynSearchTarget& target, const std::string& search, const std::string& replace,
+              TSynSearchOptions options)
+      : FTarget(target),
+        FSearch(search),
+        FReplace(replace),
+        FOptions(options),
+        FBackward((options & ssoBackwards) != 0),
+        FMatcher(search, options),
+        FScope(InitialScope()) {}
+
+  int Find() {
+    const std::optional<TSynTextSpan> match = NextMatch();
+    if (!match) return 0;
+    Select(*match);
+    return 1;
+  }
+
+  int Replace() {
+    const TUndoBlock undo(FTarget);
+    bool ask = (FOptions & ssoPrompt) != 0;
+    int found = 0;
+    while (const std::optional<TSynTextSpan> match = NextMatch()) {
+      ++found;
+      TSynSearchAnswer answer = TSynSearchAnswer::Replace;
+      if (ask) {
+        Select(*match);
+        answer = FTarget.AskReplace(FSearch, FReplace, match->Begin.Line, match->Begin.Char);
+      }
+      if (answer == TSynSearchAnswer::Cancel) break;
+      if (answer != TSynSearchAnswer::Skip) ReplaceMatch(*match);
+      if (answer == TSynSearchAnswer::ReplaceAll) {
+        ask = false;
+      } else if ((FOptions & ssoReplaceAll) == 0) {
+        break;
+      }
+    }
+    return found;
+  }
+
+ private:
+  TSynTextSpan InitialScope() const {
+    const int last = FTarget.LineCount();
+    if ((FOptions & ssoSelectedOnly) && FTarget.BlockBegin() != FTarget.BlockEnd())
+      return {FTarget.BlockBegin(), FTarget.BlockEnd()};
+    TSynTextSpan scope{{1, 1}, {static_cast<int>(FTarget.Line(last).size()) + 1, last}};
+    if ((FOptions & ssoEntireScope) == 0) {
+      if (FBackward) {
+        scope.End = std::min(scope.End, FTarget.CaretXY());
+      } else {
+        scope.Begin = std::max(scope.Begin, FTarget.CaretXY());
+      }
+    }
+    return scope;
+  }
+
+  std::optional<TSynTextSpan> NextMatch() {
+    const int first = std::max(1, FScope.Begin.Line);
+    const int last = std::min(FTarget.LineCount(), FScope.End.Line);
+    for (int i = 0; i <= last - first; ++i) {
+      const int line = FBackward ? last - i : first + i;
+      const std::string_view text = FTarget.Line(line);
+      const std::size_t from = line == FScope.Begin.Line ? Offset(text, FScope.Begin.Char) : 0;
+      const std::size_t to = line == FScope.End.Line ? Offset(text, FScope.End.Char) : text.size();
+      const std::size_t begin = FMatcher.Find(text, from, to);
+      if (begin == std::string_view::npos) continue;
+      const TBufferCoord matchBegin{static_cast<int>(begin) + 1, line};
+      const TBufferCoord matchEnd{matchBegin.Char + static_cast<int>(FMatcher.Length()), line};
+      if (FBackward) {
+        FScope.End = matchBegin;
+      } else {
+        FScope.Begin = matchEnd;
+      }
+      return TSynTextSpan{matchBegin, matchEnd};
+    }
+    return std::nullopt;
+  }
+
+  // The byte offset of a 1-based column, a column past the line's end standing for its end.
+  static std::size_t Offset(std::string_view text, int column) {
+    return std::min(static_cast<std::size_t>(std::max(column, 1) - 1), text.size());
+  }
+
+  void Select(const TSynTextSpan& match) {
+    if (FBackward) {
+      FTarget.SetSelection(match.End, match.Begin);
+    } else {
+      FTarget.SetSelection(match.Begin, match.End);
+    }
+  }
+
+  void ReplaceMatch(const TSynTextSpan& match) {
+    const TBufferCoord end = FTarget.ReplaceRange(match.Begin, match.End, FReplace);
+    if (FBackward) return;  // the text still to search lies before the replacement
+    FScope.End = Shifted(FScope.End, match.End, end);
+    FScope.Begin = end;
+  }
+
+  TSynSearchTarget& FTarget;
+  const std::string FSearch;
+  const std::string FReplace;
+  TSynSearchOptions FOptions;
+  bool FBackward;
+  TLineMatcher FMatcher;
+  TSynTextSpan FScope;
+};
+
+}  // namespace
+
+int SearchReplace(TSynSearchTarget& target, const std::string& search, const std::string& replace,
+                  TSynSearchOptions options) {
+  if (search.empty() || target.LineCount() == 0) return 0;
+  TSearchPass pass(target, search, replace, options);
+  return (options & ssoReplace) ? pass.Replace() : pass.Find();
+}
+
+}  // namespace zolt

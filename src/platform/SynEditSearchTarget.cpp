@@ -1,0 +1,78 @@
+#include "SynEditSearchTarget.h"
+
+#include <algorithm>
+
+#include "SynEdit.h"
+
+namespace zolt {
+namespace {
+
+class TSynEditSearchTarget final : public TSynSearchTarget {
+ public:
+  explicit TSynEditSearchTarget(TSynEdit& editor) : FEditor(editor) {}
+
+  int LineCount() const override { return FEditor.Lines().Count(); }
+  std::string_view Line(int line) const override { return FEditor.Lines().Get(line - 1); }
+  TBufferCoord CaretXY() const override { return FEditor.CaretXY(); }
+  TBufferCoord BlockBegin() const override { return FEditor.BlockBegin(); }
+  TBufferCoord BlockEnd() const override { return FEditor.BlockEnd(); }
+
+  void SetSelection(TBufferCoord anchor, TBufferCoord caret) override {
+    // A match is a run of characters, whatever block mode the user chose last.
+    FEditor.SetSelectionMode(TSynSelectionMode::smNormal);
+    CentreLineIfHidden(caret.Line);
+    FEditor.SetCaretXY(caret);
+    FEditor.SetBlockBegin(anchor);
+    FEditor.SetBlockEnd(caret);
+  }
+
+  TBufferCoord ReplaceRange(TBufferCoord begin, TBufferCoord end,
+                            const std::string& text) override {
+    // In line or column mode the selected text would not be the match.
+    FEditor.SetSelectionMode(TSynSelectionMode::smNormal);
+    FEditor.SetBlockBegin(begin);
+    FEditor.SetBlockEnd(end);
+    FEditor.SetSelText(text);
+    return FEditor.CaretXY();
+  }
+
+  void BeginUndoBlock() override { FEditor.BeginUndoBlock(); }
+  void EndUndoBlock() override { FEditor.EndUndoBlock(); }
+
+  TSynSearchAnswer AskReplace(const std::string& search, const std::string& replace, int line,
+                              int column) override {
+    if (!FEditor.OnReplaceText) return TSynSearchAnswer::Replace;
+    switch (FEditor.OnReplaceText(search, replace, line, column)) {
+      case TSynReplaceAction::raSkip:
+        return TSynSearchAnswer::Skip;
+      case TSynReplaceAction::raReplace:
+        return TSynSearchAnswer::Replace;
+      case TSynReplaceAction::raReplaceAll:
+        return TSynSearchAnswer::ReplaceAll;
+      case TSynReplaceAction::raCancel:
+        break;
+    }
+    return TSynSearchAnswer::Cancel;
+  }
+
+ private:
+  // A match found far away is shown in the middle of the window, so that its surroundings
+  // show too; one already on screen leaves the view alone.
+  void CentreLineIfHidden(int line) {
+    const int rows = std::max(1, FEditor.LinesInWindow());
+    const int top = FEditor.TopLine();
+    if (line < top || line >= top + rows) FEditor.SetTopLine(line - rows / 2);
+  }
+
+  TSynEdit& FEditor;
+};
+
+}  // namespace
+
+int SearchReplace(TSynEdit& editor, const std::string& search, const std::string& replace,
+                  TSynSearchOptions options) {
+  TSynEditSearchTarget target(editor);
+  return SearchReplace(target, search, replace, options);
+}
+
+}  // namespace zolt

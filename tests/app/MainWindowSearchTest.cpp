@@ -1,0 +1,270 @@
+// Find and replace in the main window, driven through its keys and its modal dialogs.
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QLabel>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
+#include <deque>
+#include <functional>
+
+#include "ScriptedPrompts.h"
+#include "app/F_Main.h"
+#include "dialogs/dlgConfirmReplace.h"
+#include "dialogs/dlgReplaceText.h"
+#include "platform/AnsiCodec.h"
+#include "platform/SynEdit.h"
+#include "support/TestFiles.h"
+
+namespace zolt {
+namespace {
+
+using testing::ElementsAre;
+
+// Acts on the modal dialogs that open while an operation runs, one action per dialog in
+// order; a dialog beyond the script is cancelled. Counts the dialogs that opened.
+class ModalScript {
+ public:
+  using Action = std::function<void(QDialog&)>;
+
+  ModalScript() { Poll(); }
+  void Expect(std::deque<Action> actions) { FActions = std::move(actions); }
+  int Opened() const { return FOpened; }
+
+ private:
+  void Poll() {
+    auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+    if (dialog != nullptr && dialog->isVisible()) {
+      ++FOpened;
+      if (FActions.empty()) {
+        dialog->reject();
+      } else {
+        const Action action = std::move(FActions.front());
+        FActions.pop_front();
+        action(*dialog);
+      }
+    }
+    QTimer::singleShot(5, &FContext, [this] { Poll(); });
+  }
+
+  QObject FContext;  // pending polls end with the script
+  std::deque<Action> FActions;
+  int FOpened = 0;
+};
+
+ModalScript::Action Ok(
+    const QString& search,
+    const std::function<void(TTextSearchDialog&)>& set = [](TTextSearchDialog&) {}) {
+  return [search, set](QDialog& dialog) {
+    auto& searchDialog = dynamic_cast<TTextSearchDialog&>(dialog);
+    searchDialog.SetSearchFor(search);
+    set(searchDialog);
+    dialog.findChild<QPushButton*>("btnOK")->click();
+  };
+}
+
+ModalScript::Action OkReplace(const QString& search, const QString& replace) {
+  return Ok(search, [replace](TTextSearchDialog& dialog) {
+    dynamic_cast<TTextReplaceDialog&>(dialog).SetReplaceWith(replace);
+  });
+}
+
+ModalScript::Action Cancel(const std::function<void(TTextSearchDialog&)>& look) {
+  return [look](QDialog& dialog) {
+    look(dynamic_cast<TTextSearchDialog&>(dialog));
+    dialog.reject();
+  };
+}
+
+ModalScript::Action Answer(const char* button) {
+  return [button](QDialog& dialog) { dialog.findChild<QPushButton*>(button)->click(); };
+}
+
+class MainWindowSearchTest : public testing::Test {
+ protected:
+  MainWindowSearchTest() {
+    auto prompts = std::make_unique<test::ScriptedPrompts>();
+    FPrompts = prompts.get();
+    FWindow = std::make_unique<TfrmMain>(std::move(prompts), FDir.Path("program"));
+    FWindow->show();
+    Buff().setFocus();
+  }
+
+  TSynEdit& Buff() const { return *FWindow->Buff(); }
+  void Load(std::vector<std::string> lines, TBufferCoord caret = {1, 1}) {
+    Buff().Lines().Assign(std::move(lines));
+    Buff().SetCaretXY(caret);
+  }
+  std::vector<std::string> Text() const {
+    std::vector<std::string> lines;
+    for (int i = 0; i < Buff().Lines().Count(); ++i)
+      lines.push_back(Buff().Lines().Get(i));
+    return lines;
+  }
+  void Key(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
+    QTest::keyClick(&Buff(), key, modifiers);
+  }
+  void Find(std::deque<ModalScript::Action> dialogs) {
+    FModals.Expect(std::move(dialogs));
+    Key(Qt::Key_F, Qt::ControlModifier);
+  }
+  void Replace(std::deque<ModalScript::Action> dialogs) {
+    FModals.Expect(std::move(dialogs));
+    Key(Qt::Key_H, Qt::ControlModifier);
+  }
+  // The selection as (anchor side, caret), with the selected text.
+  void ExpectSelected(TBufferCoord begin, TBufferCoord caret, const std::string& text) {
+    EXPECT_EQ(Buff().BlockBegin(), begin);
+    EXPECT_EQ(Buff().CaretXY(), caret);
+    EXPECT_EQ(Buff().SelText(), text);
+  }
+
+  test::ScratchDir FDir;
+  test::ScriptedPrompts* FPrompts = nullptr;
+  std::unique_ptr<TfrmMain> FWindow;
+  ModalScript FModals;
+};
+
+TEST_F(MainWindowSearchTest, FailedSearchReportsAndCollapsesTheSelectionInItsDirection) {
+  Load({"abc def"});
+  Key(Qt::Key_F3);  // nothing searched yet: the search text is empty
+  EXPECT_EQ(FWindow->StatusText(), "Text not found");
+
+  Buff().SetBlockBegin({2, 1});
+  Buff().SetBlockEnd({5, 1});
+  Key(Qt::Key_F3);
+  EXPECT_EQ(Buff().CaretXY(), (TBufferCoord{5, 1}));
+  EXPECT_FALSE(Buff().SelAvail());
+
+  Buff().SetBlockBegin({2, 1});
+  Buff().SetBlockEnd({5, 1});
+  Key(Qt::Key_F3, Qt::ShiftModifier);
+  EXPECT_EQ(Buff().CaretXY(), (TBufferCoord{2, 1}));
+  EXPECT_FALSE(Buff().SelAvail());
+  EXPECT_EQ(FWindow->StatusText(), "Text not found");
+}
+
+TEST_F(MainWindowSearchTest, DialogSearchCoversTheWholeTextThenF3GoesOnFromTheCaret) {
+  Load({"foo 1", "foo 2", "foo 3"}, {3, 2});
+  Find({Ok("foo")});
+  ExpectSelected({1, 1}, {4, 1}, "foo");
+  EXPECT_EQ(FWindow->StatusText(), "");
+  Key(Qt::Key_F3);
+  ExpectSelected({1, 2}, {4, 2}, "foo");
+  Key(Qt::Key_F3);
+  Key(Qt::Key_F3);
+  EXPECT_EQ(FWindow->StatusText(), "Text not found");
+  EXPECT_EQ(Buff().CaretXY(), (TBufferCoord{4, 3}));
+}
+
+TEST_F(MainWindowSearchTest, ShiftF3RightAfterAForwardFindSelectsTheSameMatchAgain) {
+  Load({"foo 1", "foo 2", "foo 3"});
+  Find({Ok("foo")});
+  Key(Qt::Key_F3);
+  ExpectSelected({1, 2}, {4, 2}, "foo");
+  Key(Qt::Key_F3, Qt::ShiftModifier);
+  ExpectSelected({1, 2}, {1, 2}, "foo");
+  Key(Qt::Key_F3, Qt::ShiftModifier);
+  ExpectSelected({1, 1}, {1, 1}, "foo");
+}
+
+TEST_F(MainWindowSearchTest, BackwardDialogSearchStartsAtTheEnd) {
+  Load({"foo 1", "foo 2", "foo 3"});
+  Find({Ok("foo", [](TTextSearchDialog& dialog) { dialog.SetBackward(true); })});
+  ExpectSelected({1, 3}, {1, 3}, "foo");
+}
+
+TEST_F(MainWindowSearchTest, YesToAllAtTheFirstQuestionReplacesTheRestAndUndoesInOneStep) {
+  Load({"a A", "a"});
+  QString question;
+  QPoint placed;
+  QPoint match;
+  Replace({OkReplace("A", "b"), [&](QDialog& dialog) {
+             question = dialog.findChild<QLabel*>("lblConfirmation")->text();
+             placed = dialog.pos();
+             match = Buff().mapToGlobal(Buff().RowColumnToPixels({1, 1}));
+             Answer("btnReplaceAll")(dialog);
+           }});
+  EXPECT_THAT(Text(), ElementsAre("b b", "b"));
+  EXPECT_EQ(FModals.Opened(), 2);
+  EXPECT_EQ(question, "Replace this occurence of \"A\"?");
+  EXPECT_EQ(placed, match + QPoint(0, Buff().LineHeight() + 4));  // below a match high up
+  EXPECT_EQ(ConfirmReplaceDialog, nullptr);
+
+  Key(Qt::Key_Z, Qt::ControlModifier);
+  EXPECT_THAT(Text(), ElementsAre("a A", "a"));
+}
+
+TEST_F(MainWindowSearchTest, CancelMidPassKeepsTheEarlierReplacements) {
+  Load({"a a a a"});
+  Replace({OkReplace("a", "b"), Answer("btnReplace"), Answer("btnSkip"), Answer("btnCancel")});
+  EXPECT_THAT(Text(), ElementsAre("b a a a"));
+  EXPECT_EQ(FModals.Opened(), 4);
+  EXPECT_EQ(FWindow->StatusText(), "");
+  EXPECT_EQ(ConfirmReplaceDialog, nullptr);
+}
+
+TEST_F(MainWindowSearchTest, F3AfterAReplaceOnlyFinds) {
+  Load({"a a a"});
+  Replace({OkReplace("a", "b"), Answer("btnReplace"), Answer("btnCancel")});
+  ASSERT_THAT(Text(), ElementsAre("b a a"));
+  const int opened = FModals.Opened();
+  Key(Qt::Key_F3);
+  ExpectSelected({5, 1}, {6, 1}, "a");
+  EXPECT_THAT(Text(), ElementsAre("b a a"));
+  EXPECT_EQ(FModals.Opened(), opened);
+}
+
+TEST_F(MainWindowSearchTest, IdenticalReplaceTextAsksNothingButOtherCaseAsksAtEveryMatch) {
+  Load({"a a"});
+  Replace({OkReplace("a", "a")});
+  EXPECT_EQ(FModals.Opened(), 1);
+  EXPECT_THAT(Text(), ElementsAre("a a"));
+  EXPECT_EQ(FWindow->StatusText(), "");
+
+  Replace({OkReplace("a", "A"), Answer("btnReplace"), Answer("btnReplace")});
+  EXPECT_EQ(FModals.Opened(), 4);
+  EXPECT_THAT(Text(), ElementsAre("A A"));
+}
+
+TEST_F(MainWindowSearchTest, OnlyConfirmedChoicesAreRememberedWithOneHistoryEntryPerText) {
+  Load({"x"});
+  const auto tickWholeWords = [](TTextSearchDialog& dialog) { dialog.SetWholeWordsOnly(true); };
+  Find({Ok("Foo", tickWholeWords)});
+  Find({Ok("bar")});
+  Find({Ok("FOO")});
+  Find({Cancel([](TTextSearchDialog& dialog) {
+    dialog.SetSearchFor("typed");
+    dialog.SetWholeWordsOnly(false);
+    dialog.SetBackward(true);
+  })});
+  QString searchFor;
+  QString history;
+  bool wholeWords = false;
+  bool backward = true;
+  Find({Cancel([&](TTextSearchDialog& dialog) {
+    searchFor = dialog.SearchFor();
+    history = dialog.SearchForHistory();
+    wholeWords = dialog.WholeWordsOnly();
+    backward = dialog.Backward();
+  })});
+  EXPECT_EQ(searchFor, "FOO");
+  EXPECT_EQ(history, "FOO\r\nbar");
+  EXPECT_TRUE(wholeWords);
+  EXPECT_FALSE(backward);
+}
+
+TEST_F(MainWindowSearchTest, TextAScriptCannotHoldIsRefusedAndNothingRemembered) {
+  Load({"x"});
+  const QString star = QString::fromUtf8("\u2605");
+  Find({Ok(star)});
+  EXPECT_THAT(FPrompts->Errors, ElementsAre(UnencodableTextMessage(star, 0)));
+  QString searchFor = "unread";
+  Find({Cancel([&searchFor](TTextSearchDialog& dialog) { searchFor = dialog.SearchFor(); })});
+  EXPECT_EQ(searchFor, "");
+}
+
+}  // namespace
+}  // namespace zolt
