@@ -65,9 +65,7 @@ QString DescribeCharacter(QStringView text, qsizetype index) {
 }
 
 QString UnencodableTextMessage(QStringView text, qsizetype index) {
-  return QStringLiteral(
-             "The character %1 cannot be stored in a script (Windows-1252); "
-             "nothing was inserted.")
+  return QStringLiteral("The character %1 cannot be stored in a script (Windows-1252).")
       .arg(DescribeCharacter(text, index));
 }
 

@@ -18,8 +18,6 @@
 
 namespace zolt {
 
-enum class TSynReplaceAction { raCancel = 0, raSkip = 1, raReplace = 2, raReplaceAll = 3 };
-
 // What a key of the key table does.
 enum class TSynEditorCommand {
   ecNone,

@@ -157,14 +157,14 @@ class TSearchPass {
     int found = 0;
     while (const std::optional<TSynTextSpan> match = NextMatch()) {
       ++found;
-      TSynSearchAnswer answer = TSynSearchAnswer::Replace;
+      TSynReplaceAction answer = TSynReplaceAction::raReplace;
       if (ask) {
         Select(*match);
         answer = FTarget.AskReplace(FSearch, FReplace, match->Begin.Line, match->Begin.Char);
       }
-      if (answer == TSynSearchAnswer::Cancel) break;
-      if (answer != TSynSearchAnswer::Skip) ReplaceMatch(*match);
-      if (answer == TSynSearchAnswer::ReplaceAll) {
+      if (answer == TSynReplaceAction::raCancel) break;
+      if (answer != TSynReplaceAction::raSkip) ReplaceMatch(*match);
+      if (answer == TSynReplaceAction::raReplaceAll) {
         ask = false;
       } else if ((FOptions & ssoReplaceAll) == 0) {
         break;

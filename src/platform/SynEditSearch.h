@@ -23,9 +23,6 @@ enum TSynSearchOption : unsigned {
 };
 using TSynSearchOptions = unsigned;
 
-// The answer to the question asked before each replacement of a prompted pass.
-enum class TSynSearchAnswer { Cancel, Skip, Replace, ReplaceAll };
-
 // What the engine searches and edits. Lines and positions are 1-based.
 class TSynSearchTarget {
  public:
@@ -45,8 +42,8 @@ class TSynSearchTarget {
   virtual void BeginUndoBlock() = 0;
   virtual void EndUndoBlock() = 0;
   // Asked with the match selected; line and column are those of its first character.
-  virtual TSynSearchAnswer AskReplace(const std::string& search, const std::string& replace,
-                                      int line, int column) = 0;
+  virtual TSynReplaceAction AskReplace(const std::string& search, const std::string& replace,
+                                       int line, int column) = 0;
 };
 
 // Searches the scope for search and, with ssoReplace, replaces matches with replace. The

@@ -39,20 +39,10 @@ class TSynEditSearchTarget final : public TSynSearchTarget {
   void BeginUndoBlock() override { FEditor.BeginUndoBlock(); }
   void EndUndoBlock() override { FEditor.EndUndoBlock(); }
 
-  TSynSearchAnswer AskReplace(const std::string& search, const std::string& replace, int line,
-                              int column) override {
-    if (!FEditor.OnReplaceText) return TSynSearchAnswer::Replace;
-    switch (FEditor.OnReplaceText(search, replace, line, column)) {
-      case TSynReplaceAction::raSkip:
-        return TSynSearchAnswer::Skip;
-      case TSynReplaceAction::raReplace:
-        return TSynSearchAnswer::Replace;
-      case TSynReplaceAction::raReplaceAll:
-        return TSynSearchAnswer::ReplaceAll;
-      case TSynReplaceAction::raCancel:
-        break;
-    }
-    return TSynSearchAnswer::Cancel;
+  TSynReplaceAction AskReplace(const std::string& search, const std::string& replace, int line,
+                               int column) override {
+    if (!FEditor.OnReplaceText) return TSynReplaceAction::raReplace;
+    return FEditor.OnReplaceText(search, replace, line, column);
   }
 
  private:

@@ -7,6 +7,9 @@ namespace zolt {
 
 enum class TSynSelectionMode { smNormal, smColumn, smLine };
 
+// The answer to the question asked before each replacement of a prompted replace pass.
+enum class TSynReplaceAction { raCancel = 0, raSkip = 1, raReplace = 2, raReplaceAll = 3 };
+
 struct TBufferCoord {
   int Char = 1;
   int Line = 1;

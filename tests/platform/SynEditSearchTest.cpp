@@ -46,11 +46,11 @@ class FakeTarget : public TSynSearchTarget {
   }
   void BeginUndoBlock() override { Log.push_back("begin"); }
   void EndUndoBlock() override { Log.push_back("end"); }
-  TSynSearchAnswer AskReplace(const std::string& search, const std::string& replace, int line,
-                              int column) override {
+  TSynReplaceAction AskReplace(const std::string& search, const std::string& replace, int line,
+                               int column) override {
     Questions.push_back({search, replace, line, column, Selected()});
-    if (Answers.empty()) return TSynSearchAnswer::Cancel;
-    const TSynSearchAnswer answer = Answers.front();
+    if (Answers.empty()) return TSynReplaceAction::raCancel;
+    const TSynReplaceAction answer = Answers.front();
     Answers.pop_front();
     return answer;
   }
@@ -70,7 +70,7 @@ class FakeTarget : public TSynSearchTarget {
   TSynEditLines Lines;
   TBufferCoord Anchor;
   TBufferCoord Caret;
-  std::deque<TSynSearchAnswer> Answers;
+  std::deque<TSynReplaceAction> Answers;
   std::vector<TQuestion> Questions;
   std::vector<std::string> Log;
 };
@@ -259,7 +259,8 @@ TEST(SearchMatchingLongText, LongSearchTextOverMegabyteLinesStaysLinear) {
 
 TEST(SearchReplacePass, AsksAboutEachMatchWithItSelectedAndActsOnTheAnswer) {
   FakeTarget target({"a x a", "a"});
-  target.Answers = {TSynSearchAnswer::Skip, TSynSearchAnswer::Replace, TSynSearchAnswer::Skip};
+  target.Answers = {TSynReplaceAction::raSkip, TSynReplaceAction::raReplace,
+                    TSynReplaceAction::raSkip};
   EXPECT_EQ(SearchReplace(target, "A", "bb", kReplacePass | ssoEntireScope), 3);
   EXPECT_THAT(target.Questions,
               ElementsAre(TQuestion{"A", "bb", 1, 1, "a"}, TQuestion{"A", "bb", 1, 5, "a"},
@@ -269,7 +270,7 @@ TEST(SearchReplacePass, AsksAboutEachMatchWithItSelectedAndActsOnTheAnswer) {
 
 TEST(SearchReplacePass, ReplaceAllAnswerReplacesTheRestWithoutAsking) {
   FakeTarget target({"a a", "a"});
-  target.Answers = {TSynSearchAnswer::ReplaceAll};
+  target.Answers = {TSynReplaceAction::raReplaceAll};
   EXPECT_EQ(SearchReplace(target, "a", "b", kReplacePass | ssoEntireScope), 3);
   EXPECT_EQ(target.Questions.size(), 1u);
   EXPECT_THAT(target.Text(), ElementsAre("b b", "b"));
@@ -277,7 +278,7 @@ TEST(SearchReplacePass, ReplaceAllAnswerReplacesTheRestWithoutAsking) {
 
 TEST(SearchReplacePass, CancelEndsThePassAndKeepsEarlierReplacements) {
   FakeTarget target({"a a a"});
-  target.Answers = {TSynSearchAnswer::Replace, TSynSearchAnswer::Cancel};
+  target.Answers = {TSynReplaceAction::raReplace, TSynReplaceAction::raCancel};
   EXPECT_EQ(SearchReplace(target, "a", "b", kReplacePass | ssoEntireScope), 2);
   EXPECT_THAT(target.Text(), ElementsAre("b a a"));
   EXPECT_EQ(target.Selected(), "a");
@@ -303,7 +304,7 @@ TEST(SearchReplacePass, ReplacementHoldingTheSearchTextIsNotSearchedAgain) {
 TEST(SearchReplacePass, BackwardVisitsTheMatchesFromTheEnd) {
   FakeTarget target({"ab ab", "ab"});
   target.Caret = {3, 2};
-  target.Answers.assign(3, TSynSearchAnswer::Replace);
+  target.Answers.assign(3, TSynReplaceAction::raReplace);
   EXPECT_EQ(SearchReplace(target, "ab", "xyz", kReplacePass | ssoBackwards), 3);
   EXPECT_THAT(target.Questions,
               ElementsAre(TQuestion{"ab", "xyz", 2, 1, "ab"}, TQuestion{"ab", "xyz", 1, 4, "ab"},
@@ -321,7 +322,7 @@ TEST(SearchReplacePass, SelectionScopeFollowsReplacementsOnItsLastLine) {
 
 TEST(SearchReplacePass, WithoutReplaceAllStopsAfterTheFirstMatch) {
   FakeTarget target({"a a"});
-  target.Answers = {TSynSearchAnswer::Skip};
+  target.Answers = {TSynReplaceAction::raSkip};
   EXPECT_EQ(SearchReplace(target, "a", "b", ssoReplace | ssoPrompt | ssoEntireScope), 1);
   EXPECT_EQ(SearchReplace(target, "a", "b", ssoReplace | ssoEntireScope), 1);
   EXPECT_THAT(target.Text(), ElementsAre("b a"));
