@@ -9,12 +9,17 @@
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QTemporaryDir>
+#include <QTimer>
+#include <algorithm>
 #include <cstring>
 #include <fstream>
 
 #include "app/F_Main.h"
 #include "app/ScriptTree.h"
+#include "grep/D_GrepResults.h"
+#include "grep/thread_Grep.h"
 #include "highlighter/SynIrc.h"
 #include "platform/DdeClientConv.h"
 #include "platform/DdeLocalLink.h"
@@ -29,8 +34,9 @@ class YesPrompts : public IUserPrompts {
  public:
   TPromptAnswer AskYesNoCancel(QWidget*, const QString&) override { return TPromptAnswer::Yes; }
   std::optional<QString> InputQuery(QWidget*, const QString&, const QString&) override {
-    return std::nullopt;
+    return Term;
   }
+  std::optional<QString> Term;
   std::optional<QString> OpenFile(QWidget*, const QString&, const QString&, const QString&,
                                   const QString&) override {
     return std::nullopt;
@@ -131,6 +137,49 @@ void BM_RecolourAfterAttributeChange(benchmark::State& state) {
   state.counters["editor_width"] = large.window.Buff()->viewport()->width();
 }
 BENCHMARK(BM_RecolourAfterAttributeChange)->Unit(benchmark::kMillisecond);
+
+// The longest time the GUI thread goes without running its event loop while a search over
+// 40 scripts of 20,000 lines (every fifth line a hit) runs: a 5 ms timer measures the gaps.
+void BM_GuiResponsivenessDuringGrep(benchmark::State& state) {
+  std::string script = "[script]\r\n";
+  for (int i = 0; i < 20000; ++i) {
+    script.append("n")
+        .append(std::to_string(i))
+        .append(i % 5 ? "=msg $chan hello\r\n" : "=echo hit\r\n");
+  }
+  std::string mainIni = "[rfiles]\r\nn0=u.ini\r\nn1=v.ini\r\n";
+  for (int i = 0; i < 40; ++i) {
+    Write("g" + std::to_string(i) + ".ini", script);
+    mainIni.append("n")
+        .append(std::to_string(i + 2))
+        .append("=g")
+        .append(std::to_string(i))
+        .append(".ini\r\n");
+  }
+  auto prompts = std::make_unique<YesPrompts>();
+  prompts->Term = QStringLiteral("hit");
+  TfrmMain window(std::move(prompts), Scratch().path().toStdString());
+  window.show();
+  window.OpenMainIniFile(Write("grep-zolt.ini", mainIni));
+  double longestGapMs = 0;
+  for (auto _ : state) {
+    QElapsedTimer clock;
+    qint64 last = 0;
+    QTimer ticker;
+    QObject::connect(&ticker, &QTimer::timeout, [&] {
+      longestGapMs = std::max(longestGapMs, (clock.nsecsElapsed() - last) / 1e6);
+      last = clock.nsecsElapsed();
+    });
+    ticker.start(5);
+    clock.start();
+    window.StartScriptGrep();
+    while (window.GrepThread() != nullptr)
+      QApplication::processEvents(QEventLoop::WaitForMoreEvents);
+  }
+  state.counters["longest_gui_gap_ms"] = longestGapMs;
+  state.counters["results"] = window.GrepResults()->Messages()->Lines().Count();
+}
+BENCHMARK(BM_GuiResponsivenessDuringGrep)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 // A socket file left behind by a client that died.
 void BM_ReloadPokeWithStaleSocket(benchmark::State& state) {

@@ -33,6 +33,9 @@ namespace {
 
 const QString kSaveQuestion = QStringLiteral("The source has been modified, save?");
 
+// Search results shown per turn of the event loop: a few milliseconds' work.
+constexpr std::size_t kHitsPerDrain = 2000;
+
 QFont ToolbarFont() {
   QFont font(QStringLiteral("Courier New"));
   font.setPixelSize(13);
@@ -433,25 +436,23 @@ void TfrmMain::StartScriptGrep() {
   auto* thread = new TGrepThread(ScriptsInTreeOrder(), *termBytes, this);
   FGrepThread = thread;
   const QPointer<TGrepThread> guard(thread);
-  connect(
-      thread, &TGrepThread::progressAvailable, this,
-      [this, guard] {
-        if (guard && guard == FGrepThread) FGrepResults->ShowProgress(guard->TakeProgress());
-      },
-      Qt::QueuedConnection);
-  connect(
-      thread, &QThread::finished, this,
-      [this, guard] {
-        if (guard) GrepThreadDone(guard);
-      },
-      Qt::QueuedConnection);
+  const auto drain = [this, guard] {
+    if (guard) ShowGrepProgress(guard);
+  };
+  connect(thread, &TGrepThread::progressAvailable, this, drain, Qt::QueuedConnection);
+  connect(thread, &QThread::finished, this, drain, Qt::QueuedConnection);
   thread->start();
 }
 
-void TfrmMain::GrepThreadDone(TGrepThread* thread) {
+void TfrmMain::ShowGrepProgress(TGrepThread* thread) {
   if (thread != FGrepThread) return;  // halted: it has nothing more to say
+  FGrepResults->ShowProgress(thread->TakeProgress(kHitsPerDrain));
+  // The search is over once the thread has ended and everything it found is shown.
+  if (thread->isFinished() && !thread->HasProgress()) GrepThreadDone(thread);
+}
+
+void TfrmMain::GrepThreadDone(TGrepThread* thread) {
   FGrepThread = nullptr;
-  FGrepResults->ShowProgress(thread->TakeProgress());
   const std::optional<std::string> failure = thread->Failure();
   thread->deleteLater();
   if (failure) FPrompts->ShowError(FGrepResults, DisplayText(*failure));

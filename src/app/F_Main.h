@@ -99,6 +99,7 @@ class TfrmMain : public QMainWindow {
   std::vector<TScriptNodeInfo> ScriptsInTreeOrder() const;
   // Stops the running search, if any; it produces nothing more.
   void HaltScriptGrep();
+  void ShowGrepProgress(TGrepThread* thread);
   void GrepThreadDone(TGrepThread* thread);
   void OpenGrepResult(const TGrepInfo& info);
 

@@ -62,11 +62,32 @@ void TGrepThread::Post(const std::function<void(TGrepProgress&)>& change) {
   if (notify) emit progressAvailable();
 }
 
-TGrepProgress TGrepThread::TakeProgress() {
+TGrepProgress TGrepThread::TakeProgress(std::size_t maxHits) {
+  TGrepProgress taken;
+  bool more = false;
+  {
+    std::lock_guard lock(FMutex);
+    if (FStop.load()) return {};
+    taken.Caption = std::exchange(FOutbox.Caption, std::nullopt);
+    if (FOutbox.Hits.size() <= maxHits) {
+      taken.Hits = std::exchange(FOutbox.Hits, {});
+    } else {
+      const auto split = FOutbox.Hits.begin() + static_cast<std::ptrdiff_t>(maxHits);
+      taken.Hits.assign(std::make_move_iterator(FOutbox.Hits.begin()),
+                        std::make_move_iterator(split));
+      FOutbox.Hits.erase(FOutbox.Hits.begin(), split);
+      more = true;
+    }
+    FNotified = more;
+  }
+  // The rest comes with the next notification, after the GUI thread has run its events.
+  if (more) emit progressAvailable();
+  return taken;
+}
+
+bool TGrepThread::HasProgress() const {
   std::lock_guard lock(FMutex);
-  FNotified = false;
-  if (FStop.load()) return {};
-  return std::exchange(FOutbox, {});
+  return !FStop.load() && (FOutbox.Caption || !FOutbox.Hits.empty());
 }
 
 std::optional<std::string> TGrepThread::Failure() const {

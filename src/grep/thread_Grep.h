@@ -5,6 +5,7 @@
 
 #include <QThread>
 #include <atomic>
+#include <cstdint>
 #include <mutex>
 #include <optional>
 #include <string>
@@ -37,8 +38,12 @@ class TGrepThread : public QThread {
   void RequestStop();
   bool StopRequested() const { return FStop.load(); }
 
-  // GUI thread: takes the outbox's contents.
-  TGrepProgress TakeProgress();
+  // GUI thread: takes the outbox's contents, at most maxHits results at a time so that showing
+  // them never holds the GUI thread long; the rest is announced again.
+  TGrepProgress TakeProgress(std::size_t maxHits = SIZE_MAX);
+
+  // Whether the outbox holds anything not yet taken.
+  bool HasProgress() const;
 
   // The message of the error that ended the search, if one did.
   std::optional<std::string> Failure() const;
