@@ -24,3 +24,6 @@ ZOLT_BUILD_PACKAGES=(cmake ninja-build g++ qt6-base-dev libgl-dev libgtest-dev l
 # What the Windows client-link test needs: the mingw-w64 cross-compilers and Wine. Without
 # them that test is skipped.
 ZOLT_WINE_PACKAGES=(g++-mingw-w64-x86-64 gcc-mingw-w64-x86-64 wine64)
+
+# What fuzz/run.sh needs: clang 14 and its sanitizer and libFuzzer runtimes.
+ZOLT_FUZZ_PACKAGES=(clang-14 libclang-rt-14-dev)
