@@ -25,5 +25,6 @@ ZOLT_BUILD_PACKAGES=(cmake ninja-build g++ qt6-base-dev libgl-dev libgtest-dev l
 # them that test is skipped.
 ZOLT_WINE_PACKAGES=(g++-mingw-w64-x86-64 gcc-mingw-w64-x86-64 wine64)
 
-# What fuzz/run.sh needs: clang 14 and its sanitizer and libFuzzer runtimes.
-ZOLT_FUZZ_PACKAGES=(clang-14 libclang-rt-14-dev)
+# What fuzz/run.sh and fuzz/coverage.sh need: clang 14, its sanitizer and libFuzzer runtimes, and
+# the LLVM tools that report coverage.
+ZOLT_FUZZ_PACKAGES=(clang-14 libclang-rt-14-dev llvm-14)
