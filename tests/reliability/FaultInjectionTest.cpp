@@ -14,7 +14,6 @@
 #include <unistd.h>
 
 #include <chrono>
-#include <csignal>
 #include <cstdint>
 #include <deque>
 #include <filesystem>
@@ -101,7 +100,7 @@ std::string Nothing(const fs::path&) {
 }
 
 std::string LimitFileSize(const fs::path&) {
-  std::signal(SIGXFSZ, SIG_IGN);
+  ::signal(SIGXFSZ, SIG_IGN);
   const rlimit limit{4096, 4096};
   return ::setrlimit(RLIMIT_FSIZE, &limit) == 0 ? "" : "setrlimit failed";
 }
