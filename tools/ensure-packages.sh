@@ -24,3 +24,7 @@ ZOLT_BUILD_PACKAGES=(cmake ninja-build g++ qt6-base-dev libgl-dev libgtest-dev l
 # What the Windows client-link test needs: the mingw-w64 cross-compilers and Wine. Without
 # them that test is skipped.
 ZOLT_WINE_PACKAGES=(g++-mingw-w64-x86-64 gcc-mingw-w64-x86-64 wine64)
+
+# What fuzz/run.sh and fuzz/coverage.sh need: clang 14, its sanitizer and libFuzzer runtimes, and
+# the LLVM tools that report coverage.
+ZOLT_FUZZ_PACKAGES=(clang-14 libclang-rt-14-dev llvm-14)

@@ -2,7 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
-#include <QSignalSpy>
+#include <QTest>
 
 #include "grep/thread_Grep.h"
 #include "support/TestFiles.h"
@@ -55,9 +55,13 @@ TEST(GrepThread, StopsPromptlyAndProducesNothingAfterTheStop) {
   const std::string path = dir.Write("big.ini", script);
   std::vector<TScriptNodeInfo> scripts(20, TScriptNodeInfo{path, false, "script"});
   TGrepThread thread(std::move(scripts), "hello");
-  QSignalSpy started(&thread, &TGrepThread::progressAvailable);
+  // Queued to this thread: a QSignalSpy would record the worker's signal in the worker.
+  bool started = false;
+  QObject::connect(
+      &thread, &TGrepThread::progressAvailable, &thread, [&started] { started = true; },
+      Qt::QueuedConnection);
   thread.start();
-  ASSERT_TRUE(started.wait(5000));
+  ASSERT_TRUE(QTest::qWaitFor([&started] { return started; }, 5000));
   thread.RequestStop();
   EXPECT_TRUE(thread.wait(5000)) << "the worker checks the stop before every line";
   EXPECT_TRUE(thread.TakeProgress().Hits.empty());
