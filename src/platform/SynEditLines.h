@@ -49,6 +49,7 @@ class TSynEditLines {
 
   int Count() const { return static_cast<int>(FText.size()); }
   const std::string& Get(int index) const;
+  const std::vector<std::string>& Strings() const { return FText; }  // every line, no copy
   void Put(int index, std::string text);
   void Add(std::string text, std::shared_ptr<void> object = {});
   void Insert(int index, std::string text);
