@@ -59,15 +59,6 @@ QToolButton* MakeToolButton(QWidget* panel, int left, int width, const QString& 
   return button;
 }
 
-TScriptLines EditorLines(TSynEdit& editor) {
-  TScriptLines lines;
-  const int count = editor.Lines().Count();
-  lines.reserve(static_cast<std::size_t>(count));
-  for (int i = 0; i < count; ++i)
-    lines.push_back(editor.Lines().Get(i));
-  return lines;
-}
-
 // Leaves the editor's update mode on every path.
 class UpdateScope {
  public:
@@ -90,7 +81,6 @@ TfrmMain::TfrmMain(std::unique_ptr<IUserPrompts> prompts, std::string programDir
   ApplyMainWindowSettings(*FSyn);
   setObjectName(QStringLiteral("frmMain"));
   setWindowTitle(QStringLiteral("Zolt Script Editor"));
-  setWindowIcon(ApplicationIcon());
   QFont formFont(QStringLiteral("MS Sans Serif"));
   formFont.setPixelSize(11);
   setFont(formFont);
@@ -298,8 +288,9 @@ void TfrmMain::OpenMainIniFile(const std::string& path) {
   ClearScriptTree();
   FMainIniFile = path;
   FScriptDir = ScriptDirOf(path);
-  BuildScriptTree(FMainIniFile);
-  FDdeService = ReadDdeService(TIniFile(FMainIniFile));
+  const TIniFile mainIni(FMainIniFile);
+  BuildScriptTree(mainIni);
+  FDdeService = ReadDdeService(mainIni);
 }
 
 void TfrmMain::SetNodeImages(QTreeWidgetItem* node, int image, int selectedImage) {
@@ -315,8 +306,8 @@ void TfrmMain::SetFolderImages(QTreeWidgetItem* node) {
   SetNodeImages(node, 0, 1);
 }
 
-void TfrmMain::BuildScriptTree(const std::string& mainIniFile) {
-  const TScriptCatalogue catalogue = ReadScriptCatalogue(TIniFile(mainIniFile), FScriptDir);
+void TfrmMain::BuildScriptTree(const TIniFile& mainIni) {
+  const TScriptCatalogue catalogue = ReadScriptCatalogue(mainIni, FScriptDir);
   auto* root = new QTreeWidgetItem(FTree, QStringList(QString::fromLatin1(kRootNodeText.data())));
   SetFolderImages(root);
   for (const TScriptGroup& group : catalogue.Groups) {
@@ -404,7 +395,7 @@ void TfrmMain::LoadPlainScript(const TScriptNodeInfo& info) {
 }
 
 void TfrmMain::SaveIniScript(const TScriptNodeInfo& info) {
-  const TScriptLines lines = EditorLines(*FBuff);
+  const TScriptLines& lines = FBuff->Lines().Strings();
   TIniFile ini(info.ScriptFile);
   WriteIniScript(ini, info.SectionName, lines);
   if (!lines.empty()) ReloadInClient(info.ScriptFile, info);
@@ -412,7 +403,7 @@ void TfrmMain::SaveIniScript(const TScriptNodeInfo& info) {
 }
 
 void TfrmMain::SavePlainScript(const TScriptNodeInfo& info) {
-  WritePlainScript(info.ScriptFile, EditorLines(*FBuff));
+  WritePlainScript(info.ScriptFile, FBuff->Lines().Strings());
   FBuff->SetModified(false);
 }
 
@@ -425,15 +416,12 @@ void TfrmMain::StartScriptGrep() {
       FPrompts->InputQuery(this, QStringLiteral("Term to search for"),
                            QStringLiteral("Please enter a term to search for"));
   if (!term) return;
-  qsizetype unencodable = -1;
-  const std::optional<std::string> termBytes = UnicodeToAnsi(*term, &unencodable);
-  if (!termBytes)
-    throw std::runtime_error(UnencodableTextMessage(*term, unencodable).toStdString());
+  const std::string termBytes = TypedAnsiBytes(*term);
 
   HaltScriptGrep();  // one search at a time
   FGrepResults->ClearResults();
   FGrepResults->show();
-  auto* thread = new TGrepThread(ScriptsInTreeOrder(), *termBytes, this);
+  auto* thread = new TGrepThread(ScriptsInTreeOrder(), termBytes, this);
   FGrepThread = thread;
   const QPointer<TGrepThread> guard(thread);
   const auto drain = [this, guard] {

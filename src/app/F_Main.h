@@ -24,6 +24,7 @@ namespace zolt {
 class TdlgGrepRslts;
 class TGrepInfo;
 class TGrepThread;
+class TIniFile;
 class TScriptNodeInfo;
 class TScriptTree;
 class TSynEdit;
@@ -76,7 +77,7 @@ class TfrmMain : public QMainWindow {
   // selected script and saves on Yes; false when the user cancels or the save fails.
   bool SaveOrDropModifiedScript();
 
-  void BuildScriptTree(const std::string& mainIniFile);
+  void BuildScriptTree(const TIniFile& mainIni);
   void ClearScriptTree();
   void SetNodeImages(QTreeWidgetItem* node, int image, int selectedImage);
   void SetFolderImages(QTreeWidgetItem* node);

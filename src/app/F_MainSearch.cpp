@@ -3,7 +3,6 @@
 // replacement.
 #include <QApplication>
 #include <memory>
-#include <stdexcept>
 
 #include "F_Main.h"
 #include "dialogs/dlgConfirmReplace.h"
@@ -14,14 +13,6 @@
 
 namespace zolt {
 namespace {
-
-// The bytes of a text typed in a dialog; one that a script cannot hold is refused.
-std::string TypedBytes(const QString& text) {
-  qsizetype unencodable = -1;
-  std::optional<std::string> bytes = UnicodeToAnsi(text, &unencodable);
-  if (!bytes) throw std::runtime_error(UnencodableTextMessage(text, unencodable).toStdString());
-  return std::move(*bytes);
-}
 
 void LoadDialog(TTextSearchDialog& dialog, TTextReplaceDialog* replaceDialog,
                 const TSearchMemory& memory) {
@@ -48,11 +39,11 @@ void Remember(const TTextSearchDialog& dialog, const TTextReplaceDialog* replace
   confirmed.LastFromCaret = dialog.FromCaret();
   confirmed.LastSelectedTextOnly = dialog.SelectedTextOnly();
   confirmed.LastWholeWordsOnly = dialog.WholeWordsOnly();
-  confirmed.LastSearchFor = TypedBytes(dialog.SearchFor());
-  confirmed.LastSearchForHistory = TypedBytes(dialog.SearchForHistory());
+  confirmed.LastSearchFor = TypedAnsiBytes(dialog.SearchFor());
+  confirmed.LastSearchForHistory = TypedAnsiBytes(dialog.SearchForHistory());
   if (replaceDialog) {
-    confirmed.LastReplaceWith = TypedBytes(replaceDialog->ReplaceWith());
-    confirmed.LastReplaceWithHistory = TypedBytes(replaceDialog->ReplaceWithHistory());
+    confirmed.LastReplaceWith = TypedAnsiBytes(replaceDialog->ReplaceWith());
+    confirmed.LastReplaceWithHistory = TypedAnsiBytes(replaceDialog->ReplaceWithHistory());
   }
   memory = std::move(confirmed);
 }

@@ -145,14 +145,6 @@ void UseDefaultClicked(const TColorSide& side, TColorGrid& grid,
   }
 }
 
-std::vector<std::string> EditorLines(const TSynEdit& editor) {
-  std::vector<std::string> lines;
-  lines.reserve(static_cast<std::size_t>(editor.Lines().Count()));
-  for (int i = 0; i < editor.Lines().Count(); ++i)
-    lines.push_back(editor.Lines().Get(i));
-  return lines;
-}
-
 }  // namespace
 
 TdlgEditScheme::TdlgEditScheme(QWidget* owner)
@@ -275,7 +267,7 @@ void TdlgEditScheme::SetEditedHighlighter(TSynIrc* highlighter) {
 }
 
 std::vector<std::string> TdlgEditScheme::ReservedWords() const {
-  return EditorLines(*synReserved);
+  return synReserved->Lines().Strings();
 }
 
 void TdlgEditScheme::SetReservedWords(const std::vector<std::string>& words) {
@@ -283,7 +275,7 @@ void TdlgEditScheme::SetReservedWords(const std::vector<std::string>& words) {
 }
 
 std::vector<std::string> TdlgEditScheme::IrcCommands() const {
-  return EditorLines(*synIrcCommands);
+  return synIrcCommands->Lines().Strings();
 }
 
 void TdlgEditScheme::SetIrcCommands(const std::vector<std::string>& words) {

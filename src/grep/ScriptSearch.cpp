@@ -16,8 +16,8 @@ class TScriptText {
  public:
   explicit TScriptText(const TScriptNodeInfo& script) {
     if (script.IsPlainText) {
-      FPlainLines = SplitPlainText(ReadWholeFile(script.ScriptFile).value_or(std::string()));
-      FLines.assign(FPlainLines.begin(), FPlainLines.end());
+      FPlainText = ReadWholeFile(script.ScriptFile).value_or(std::string());
+      FLines = SplitPlainTextViews(FPlainText);
     } else {
       FIni.emplace(script.ScriptFile);
       FLines = ReadIniScriptViews(*FIni, script.SectionName);
@@ -27,7 +27,7 @@ class TScriptText {
 
  private:
   std::optional<TIniFile> FIni;
-  TScriptLines FPlainLines;
+  std::string FPlainText;
   std::vector<std::string_view> FLines;
 };
 

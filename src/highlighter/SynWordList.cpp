@@ -5,6 +5,8 @@
 #include <bit>
 #include <cstdint>
 
+#include "platform/AnsiCodec.h"
+
 namespace zolt {
 namespace {
 
@@ -110,10 +112,6 @@ std::u16string SortKey(std::string_view word) {
   return primary + u'\0' + accents;
 }
 
-char AsciiUpper(char c) {
-  return (c >= 'a' && c <= 'z') ? static_cast<char>(c - ('a' - 'A')) : c;
-}
-
 std::uint64_t LengthBit(std::size_t length) {
   return std::uint64_t{1} << std::min<std::size_t>(length, 63);
 }
@@ -130,11 +128,6 @@ std::size_t CaselessHash(std::string_view text) {
     hash *= 1099511628211ull;
   }
   return static_cast<std::size_t>(hash);
-}
-
-bool CaselessEqual(std::string_view a, std::string_view b) {
-  return std::equal(a.begin(), a.end(), b.begin(), b.end(),
-                    [](char x, char y) { return AsciiUpper(x) == AsciiUpper(y); });
 }
 
 }  // namespace
@@ -191,7 +184,7 @@ bool TSynWordList::Matches(std::string_view word) const {
   const std::size_t mask = FMatchSlots.size() - 1;
   for (std::size_t slot = CaselessHash(word) & mask; FMatchSlots[slot] != 0;
        slot = (slot + 1) & mask) {
-    if (CaselessEqual(FMatchEntries[FMatchSlots[slot] - 1], word)) return true;
+    if (EqualIgnoringAsciiCase(FMatchEntries[FMatchSlots[slot] - 1], word)) return true;
   }
   return false;
 }

@@ -3,6 +3,7 @@
 #include <QFile>
 #include <QStringDecoder>
 #include <array>
+#include <stdexcept>
 
 namespace zolt {
 namespace {
@@ -67,6 +68,13 @@ QString DescribeCharacter(QStringView text, qsizetype index) {
 QString UnencodableTextMessage(QStringView text, qsizetype index) {
   return QStringLiteral("The character %1 cannot be stored in a script (Windows-1252).")
       .arg(DescribeCharacter(text, index));
+}
+
+std::string TypedAnsiBytes(QStringView text) {
+  qsizetype unencodable = -1;
+  std::optional<std::string> bytes = UnicodeToAnsi(text, &unencodable);
+  if (!bytes) throw std::runtime_error(UnencodableTextMessage(text, unencodable).toStdString());
+  return std::move(*bytes);
 }
 
 QString DisplayText(std::string_view bytes) {

@@ -14,6 +14,7 @@
 
 #include "DdeClientConv.h"
 #include "Messages.h"
+#include "UniqueFd.h"
 
 namespace zolt {
 namespace {
@@ -22,23 +23,6 @@ constexpr int kConnectAndSendLimitMs = 100;
 constexpr int kListenerPollMs = 100;
 constexpr int kReceiveLimitMs = 2000;
 constexpr std::size_t kLargestPoke = 1 << 20;
-
-class Socket {
- public:
-  explicit Socket(int fd = -1) : FFd(fd) {}
-  ~Socket() { Reset(); }
-  Socket(const Socket&) = delete;
-  Socket& operator=(const Socket&) = delete;
-  int get() const { return FFd; }
-  bool valid() const { return FFd >= 0; }
-  void Reset(int fd = -1) {
-    if (FFd >= 0) ::close(FFd);
-    FFd = fd;
-  }
-
- private:
-  int FFd;
-};
 
 std::string LinkRoot() {
   const char* runtime = std::getenv("XDG_RUNTIME_DIR");
@@ -142,7 +126,7 @@ class LocalSocketTransport : public TDdeTransport {
   void Disconnect() override { FSocket.Reset(); }
 
  private:
-  Socket FSocket;
+  TUniqueFd FSocket;
   std::string FTopic;
 };
 
@@ -195,13 +179,13 @@ void ListenForPokes(std::string_view service, const std::atomic<bool>& stop,
   struct stat existing {};
   if (::lstat(path->c_str(), &existing) == 0) {
     if (!S_ISSOCK(existing.st_mode)) RaiseError("%s is in the way", {*path});
-    Socket probe(ConnectTo(*path));
+    TUniqueFd probe(ConnectTo(*path));
     if (probe.valid()) RaiseError("Service %s already has a listener", {service});
     ::unlink(path->c_str());  // stale: its listener is gone
   }
   sockaddr_un address{};
   if (!FillAddress(*path, address)) RaiseError("Socket path too long: %s", {*path});
-  Socket listener(::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0));
+  TUniqueFd listener(::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0));
   if (!listener.valid() ||
       ::bind(listener.get(), reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0 ||
       ::listen(listener.get(), 16) != 0) {
@@ -210,7 +194,7 @@ void ListenForPokes(std::string_view service, const std::atomic<bool>& stop,
   while (!stop.load()) {
     pollfd waitFor{listener.get(), POLLIN, 0};
     if (::poll(&waitFor, 1, kListenerPollMs) <= 0) continue;
-    Socket connection(::accept4(listener.get(), nullptr, nullptr, SOCK_CLOEXEC));
+    TUniqueFd connection(::accept4(listener.get(), nullptr, nullptr, SOCK_CLOEXEC));
     if (!connection.valid()) continue;
     if (const auto poke = ParseLocalPoke(ReceiveAll(connection.get()))) onPoke(*poke);
   }

@@ -9,29 +9,10 @@
 #include <cstdlib>
 #include <random>
 
+#include "UniqueFd.h"
+
 namespace zolt {
 namespace {
-
-// Closes a descriptor on every path.
-class FileDescriptor {
- public:
-  explicit FileDescriptor(int fd) : FFd(fd) {}
-  ~FileDescriptor() {
-    if (FFd >= 0) ::close(FFd);
-  }
-  FileDescriptor(const FileDescriptor&) = delete;
-  FileDescriptor& operator=(const FileDescriptor&) = delete;
-  int get() const { return FFd; }
-  bool valid() const { return FFd >= 0; }
-  bool close() {
-    const int fd = FFd;
-    FFd = -1;
-    return ::close(fd) == 0;
-  }
-
- private:
-  int FFd;
-};
 
 bool WriteAll(int fd, std::string_view bytes) {
   while (!bytes.empty()) {
@@ -72,7 +53,7 @@ std::string TemporaryNameBeside(const std::string& target) {
 }  // namespace
 
 std::optional<std::string> ReadWholeFile(const std::string& path) {
-  FileDescriptor fd(::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));
+  TUniqueFd fd(::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));
   if (!fd.valid()) return std::nullopt;
   struct stat info {};
   if (::fstat(fd.get(), &info) != 0 || !S_ISREG(info.st_mode)) return std::nullopt;
@@ -107,18 +88,18 @@ bool WriteFileAtomically(const std::string& path, std::string_view bytes) {
     rawFd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
     if (rawFd < 0 && errno != EEXIST) return false;
   }
-  FileDescriptor fd(rawFd);
+  TUniqueFd fd(rawFd);
   if (!fd.valid()) return false;
 
   const bool written = WriteAll(fd.get(), bytes) &&
                        (!exists || ::fchmod(fd.get(), existing.st_mode & 07777) == 0) &&
-                       ::fsync(fd.get()) == 0 && fd.close();
+                       ::fsync(fd.get()) == 0 && fd.Close();
   if (!written || ::rename(temporary.c_str(), target.c_str()) != 0) {
     ::unlink(temporary.c_str());
     return false;
   }
   // Make the rename itself durable; a failure here no longer endangers either version.
-  FileDescriptor folder(::open(FolderOf(target).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+  TUniqueFd folder(::open(FolderOf(target).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
   if (folder.valid()) ::fsync(folder.get());
   return true;
 }

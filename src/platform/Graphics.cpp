@@ -3,6 +3,8 @@
 #include <array>
 #include <utility>
 
+#include "AnsiCodec.h"
+
 namespace zolt {
 namespace {
 
@@ -67,18 +69,6 @@ constexpr std::array<TColor, kSystemColorCount> kClassicSystemColors = {
     RGBColor(0, 0, 0),       RGBColor(212, 208, 200), RGBColor(255, 255, 255),
     RGBColor(64, 64, 64),    RGBColor(212, 208, 200), RGBColor(0, 0, 0),
     RGBColor(255, 255, 225)};
-
-char AsciiUpper(char c) {
-  return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 32) : c;
-}
-
-bool EqualIgnoringAsciiCase(std::string_view a, std::string_view b) {
-  if (a.size() != b.size()) return false;
-  for (std::size_t i = 0; i < a.size(); ++i) {
-    if (AsciiUpper(a[i]) != AsciiUpper(b[i])) return false;
-  }
-  return true;
-}
 
 }  // namespace
 

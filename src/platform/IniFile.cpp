@@ -1,12 +1,12 @@
 #include "IniFile.h"
 
 #include <algorithm>
-#include <array>
 #include <cstring>
 #include <deque>
 #include <span>
 #include <unordered_set>
 
+#include "AnsiCodec.h"
 #include "FileIO.h"
 #include "Messages.h"
 
@@ -42,23 +42,6 @@ struct TIniFile::Block {
 namespace {
 
 constexpr std::string_view kNewLine = "\r\n";
-
-constexpr std::array<unsigned char, 256> MakeFoldTable() {
-  std::array<unsigned char, 256> table{};
-  for (int c = 0; c < 256; ++c)
-    table[c] = static_cast<unsigned char>(c);
-  for (int c = 'A'; c <= 'Z'; ++c)
-    table[c] = static_cast<unsigned char>(c + 32);
-  for (int c = 0xC0; c <= 0xDE; ++c) {
-    if (c != 0xD7) table[c] = static_cast<unsigned char>(c + 32);
-  }
-  table[0x8A] = 0x9A;  // S caron
-  table[0x8C] = 0x9C;  // OE
-  table[0x8E] = 0x9E;  // Z caron
-  table[0x9F] = 0xFF;  // Y diaeresis
-  return table;
-}
-constexpr std::array<unsigned char, 256> kFold = MakeFoldTable();
 
 bool IsBlank(char c) {
   return c == ' ' || c == '\t';
@@ -129,12 +112,14 @@ std::string ProfileValue(std::string_view rawValue) {
 std::string FoldIniName(std::string_view name) {
   std::string folded(name);
   for (char& c : folded)
-    c = static_cast<char>(kFold[static_cast<unsigned char>(c)]);
+    c = kAnsiLowerCase[static_cast<unsigned char>(c)];
   return folded;
 }
 
 TIniFile::TIniFile(std::string fileName) : FFileName(std::move(fileName)) {
-  FText = ReadWholeFile(FFileName).value_or(std::string());
+  std::optional<std::string> bytes = ReadWholeFile(FFileName);
+  FLoaded = bytes.has_value();
+  FText = std::move(bytes).value_or(std::string());
   Parse();
 }
 
@@ -313,7 +298,7 @@ void TIniFile::WriteString(std::string_view section, std::string_view key, std::
 }
 
 void TIniFile::AppendEntries(std::string_view section,
-                             const std::vector<std::pair<std::string, std::string>>& entries) {
+                             const std::vector<std::pair<std::string, std::string_view>>& entries) {
   Block& block = BlockForWriting(section);
   std::vector<Line> added;
   added.reserve(entries.size());

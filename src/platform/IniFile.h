@@ -28,6 +28,8 @@ class TIniFile {
   TIniFile& operator=(const TIniFile&) = delete;
 
   const std::string& FileName() const { return FFileName; }
+  // Whether the file could be read; an existing empty file could.
+  bool Loaded() const { return FLoaded; }
 
   // The section's entries in file order; a key repeated (letter case ignored) counts once,
   // at its first position with its first value. Values follow the reading rules below.
@@ -52,7 +54,7 @@ class TIniFile {
   // Appends entries to the section, creating it where needed, without looking for existing
   // keys: for a section just erased, the same as WriteString for each, in linear time.
   void AppendEntries(std::string_view section,
-                     const std::vector<std::pair<std::string, std::string>>& entries);
+                     const std::vector<std::pair<std::string, std::string_view>>& entries);
 
   // Writes the changes, if any; every byte outside the changed sections stays as it was.
   // Throws "Unable to write to %s" and leaves the file untouched when it cannot be written.
@@ -72,6 +74,7 @@ class TIniFile {
 
   std::string FFileName;
   std::string FText;
+  bool FLoaded = false;
   std::vector<Line> FParsedLines;
   std::vector<std::unique_ptr<Block>> FBlocks;
   // Folded section name -> first block of that name.

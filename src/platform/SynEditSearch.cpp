@@ -14,22 +14,18 @@ namespace {
 
 struct TCharTables {
   std::array<char, 256> Same{};  // every byte itself
-  std::array<char, 256> Fold{};  // the lower-case byte of a Windows-1252 letter
   std::array<bool, 256> Word{};  // letters, digits and "_"
 };
 
-// Built from the Unicode properties of each byte's character, so that every Windows-1252
-// letter with a case partner in the code page folds, and no other byte does.
+// Word characters from the Unicode properties of each byte's character, so that every
+// Windows-1252 letter counts.
 const TCharTables& CharTables() {
   static const TCharTables tables = [] {
     TCharTables t;
     for (int byte = 0; byte < 256; ++byte) {
       const QChar c = AnsiCharToUnicode(static_cast<unsigned char>(byte));
-      const QChar lower = c.toLower();
-      const std::optional<std::string> folded = UnicodeToAnsi(QStringView(&lower, 1));
       const auto index = static_cast<std::size_t>(byte);
       t.Same[index] = static_cast<char>(byte);
-      t.Fold[index] = folded ? folded->front() : static_cast<char>(byte);
       t.Word[index] = c.isLetter() || c.isDigit() || c == QLatin1Char('_');
     }
     return t;
@@ -48,7 +44,7 @@ bool IsWordChar(char c) {
 class TLineMatcher {
  public:
   TLineMatcher(const std::string& search, TSynSearchOptions options)
-      : FCase((options & ssoMatchCase) ? CharTables().Same : CharTables().Fold),
+      : FCase((options & ssoMatchCase) ? CharTables().Same : kAnsiLowerCase),
         FWholeWord((options & ssoWholeWord) != 0),
         FBackward((options & ssoBackwards) != 0),
         FPattern(Prepared(search)),

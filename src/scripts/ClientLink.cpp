@@ -3,6 +3,7 @@
 #include <array>
 #include <utility>
 
+#include "platform/AnsiCodec.h"
 #include "platform/DdeClientConv.h"
 #include "platform/Messages.h"
 #include "zoltscript_Classes.h"
@@ -22,20 +23,11 @@ constexpr std::array<std::pair<std::string_view, std::string_view>, 9> kSwitches
     {"BPOPUP", "-pm"},
 }};
 
-std::string AsciiUpper(std::string_view text) {
-  std::string upper(text);
-  for (char& c : upper) {
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 32);
-  }
-  return upper;
-}
-
 }  // namespace
 
 std::string LoadSwitchFor(std::string_view section) {
-  const std::string upper = AsciiUpper(section);
   for (const auto& [name, loadSwitch] : kSwitches) {
-    if (upper == name) return std::string(loadSwitch);
+    if (EqualIgnoringAsciiCase(section, name)) return std::string(loadSwitch);
   }
   return {};
 }

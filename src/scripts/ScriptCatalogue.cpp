@@ -2,6 +2,7 @@
 
 #include <array>
 
+#include "platform/AnsiCodec.h"
 #include "platform/IniFile.h"
 
 namespace zolt {
@@ -94,15 +95,7 @@ bool IsPlainTextFile(std::string_view path) {
       delimiter == std::string_view::npos ? path : path.substr(delimiter + 1);
   const std::size_t dot = name.rfind('.');
   if (dot == std::string_view::npos) return true;
-  const std::string_view extension = name.substr(dot);
-  constexpr std::string_view kIni = ".INI";
-  if (extension.size() != kIni.size()) return true;
-  for (std::size_t i = 0; i < kIni.size(); ++i) {
-    char c = extension[i];
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 32);
-    if (c != kIni[i]) return true;
-  }
-  return false;
+  return !EqualIgnoringAsciiCase(name.substr(dot), ".INI");
 }
 
 std::string ReadDdeService(const TIniFile& mainIni) {

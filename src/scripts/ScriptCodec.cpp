@@ -69,7 +69,7 @@ void IndentByBraceDepth(TScriptLines& lines) {
 void WriteIniScript(TIniFile& ini, std::string_view section, const TScriptLines& lines) {
   ini.EraseSection(section);
   if (!lines.empty()) {
-    std::vector<std::pair<std::string, std::string>> entries;
+    std::vector<std::pair<std::string, std::string_view>> entries;
     entries.reserve(lines.size());
     for (std::size_t i = 0; i < lines.size(); ++i)
       entries.emplace_back(ScriptLineKey(i), lines[i]);
@@ -78,15 +78,15 @@ void WriteIniScript(TIniFile& ini, std::string_view section, const TScriptLines&
   ini.UpdateFile();
 }
 
-TScriptLines SplitPlainText(std::string_view bytes) {
+std::vector<std::string_view> SplitPlainTextViews(std::string_view bytes) {
   bytes = bytes.substr(0, bytes.find('\0'));
-  TScriptLines lines;
+  std::vector<std::string_view> lines;
   std::size_t start = 0;
   while (start < bytes.size()) {
     std::size_t end = start;
     while (end < bytes.size() && bytes[end] != '\r' && bytes[end] != '\n')
       ++end;
-    lines.emplace_back(bytes.substr(start, end - start));
+    lines.push_back(bytes.substr(start, end - start));
     if (end < bytes.size() && bytes[end] == '\r' && end + 1 < bytes.size() &&
         bytes[end + 1] == '\n') {
       ++end;
@@ -94,6 +94,11 @@ TScriptLines SplitPlainText(std::string_view bytes) {
     start = end + 1;
   }
   return lines;
+}
+
+TScriptLines SplitPlainText(std::string_view bytes) {
+  const std::vector<std::string_view> views = SplitPlainTextViews(bytes);
+  return TScriptLines(views.begin(), views.end());
 }
 
 std::string JoinPlainText(const TScriptLines& lines) {

@@ -32,6 +32,8 @@ void WriteIniScript(TIniFile& ini, std::string_view section, const TScriptLines&
 
 // Lines end at CR LF, lone CR or lone LF; a final line end adds no empty line; NUL ends the text.
 TScriptLines SplitPlainText(std::string_view bytes);
+// The same lines as views into bytes, for reading without copying them.
+std::vector<std::string_view> SplitPlainTextViews(std::string_view bytes);
 std::string JoinPlainText(const TScriptLines& lines);
 
 // Throws "Cannot open file %s".

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cstdio>
 
-#include "platform/FileIO.h"
 #include "platform/IniFile.h"
 #include "platform/Messages.h"
 
@@ -47,8 +46,9 @@ void Arguments::ExpectOperands(std::size_t min, std::size_t max) const {
 }
 
 TScriptCatalogue ReadMainIniCatalogue(const std::string& mainIniFile) {
-  if (!ReadWholeFile(mainIniFile)) RaiseError("Cannot open file %s", {mainIniFile});
-  return ReadScriptCatalogue(TIniFile(mainIniFile), ScriptDirOf(mainIniFile));
+  const TIniFile mainIni(mainIniFile);
+  if (!mainIni.Loaded()) RaiseError("Cannot open file %s", {mainIniFile});
+  return ReadScriptCatalogue(mainIni, ScriptDirOf(mainIniFile));
 }
 
 std::vector<std::string> ReadStdinLines() {

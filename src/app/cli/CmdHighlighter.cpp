@@ -6,7 +6,6 @@
 #include "highlighter/HtmlExport.h"
 #include "highlighter/SynIrc.h"
 #include "highlighter/SynIrcScheme.h"
-#include "platform/FileIO.h"
 #include "platform/IniFile.h"
 #include "platform/Messages.h"
 #include "scripts/ScriptCodec.h"
@@ -90,8 +89,9 @@ int Scheme(const Arguments& args) {
 std::vector<std::string> ReadScript(const Arguments& args) {
   const std::string& file = args.Operands()[0];
   if (args.Operands().size() == 1) return ReadPlainScript(file);
-  if (!ReadWholeFile(file)) RaiseError("Cannot open file %s", {file});
-  TScriptLines lines = ReadIniScript(TIniFile(file), args.Operands()[1]);
+  const TIniFile ini(file);
+  if (!ini.Loaded()) RaiseError("Cannot open file %s", {file});
+  TScriptLines lines = ReadIniScript(ini, args.Operands()[1]);
   IndentByBraceDepth(lines);
   return lines;
 }

@@ -1,3 +1,4 @@
+#include <string_view>
 #include <utility>
 
 #include "Commands.h"
@@ -7,20 +8,28 @@
 namespace zolt::cli {
 namespace {
 
+// Line by line, so that a large script is not held a second time as output.
+template <typename Lines>
+void WriteLines(const Lines& lines) {
+  for (const std::string_view line : lines) {
+    WriteOut(line);
+    WriteOut("\n");
+  }
+}
+
 int Cat(const Arguments& args) {
   args.ExpectOperands(1, 2);
   const std::string& file = args.Operands()[0];
-  TScriptLines lines;
-  if (args.Operands().size() == 2) {
-    lines = ReadIniScript(TIniFile(file), args.Operands()[1]);
-    if (args.Has("--indent")) IndentByBraceDepth(lines);
+  if (args.Operands().size() == 1) {
+    WriteLines(ReadPlainScript(file));
+  } else if (args.Has("--indent")) {
+    TScriptLines lines = ReadIniScript(TIniFile(file), args.Operands()[1]);
+    IndentByBraceDepth(lines);
+    WriteLines(lines);
   } else {
-    lines = ReadPlainScript(file);
+    const TIniFile ini(file);
+    WriteLines(ReadIniScriptViews(ini, args.Operands()[1]));
   }
-  std::string out;
-  for (const std::string& line : lines)
-    out.append(line).push_back('\n');
-  WriteOut(out);
   return 0;
 }
 
