@@ -1,12 +1,12 @@
 #include "EditorApp.h"
 
 #include <QApplication>
-#include <QFileInfo>
 #include <QScreen>
 
 #include "F_Main.h"
 #include "Glyphs.h"
 #include "platform/AnsiCodec.h"
+#include "platform/FileIO.h"
 
 namespace zolt {
 
@@ -22,9 +22,8 @@ int RunEditor(int argc, char** argv) {
   frmMain.move(desktop.center() - frmMain.rect().center());
   frmMain.show();
   if (argc > 1) {
-    // The path's bytes as given, made absolute so that the tree's paths are too.
-    const QString path = QFileInfo(QFile::decodeName(argv[1])).absoluteFilePath();
-    frmMain.OpenMainIniFile(LocalPathBytes(path));
+    // Made absolute so that the tree's paths are too; never decoded, so any byte survives.
+    frmMain.OpenMainIniFile(AbsolutePath(argv[1]));
   }
   return QApplication::exec();
 }

@@ -18,4 +18,8 @@ std::optional<std::string> ReadWholeFile(const std::string& path);
 // any step fails.
 bool WriteFileAtomically(const std::string& path, std::string_view bytes);
 
+// The path made absolute against the working folder, "." and ".." resolved by name; its bytes
+// are kept as given, whatever their encoding.
+std::string AbsolutePath(const std::string& path);
+
 }  // namespace zolt
