@@ -7,7 +7,8 @@
 #include <QKeyEvent>
 #include <map>
 
-#include "BenchScript.h"
+#include "SampleScript.h"
+#include "highlighter/SynIrc.h"
 #include "platform/SynEdit.h"
 
 namespace zolt::bench {
@@ -24,12 +25,13 @@ void PaintNow() {
   QCoreApplication::processEvents();
 }
 
-// An editor as the main window shows it, with the highlighter assigned.
+// An editor as the main window shows it, with its highlighter assigned.
 struct TShownEditor {
-  TBenchHighlighter Highlighter;
+  TSynIrc Highlighter;
   TSynEdit Editor;
 
   TShownEditor() {
+    ApplyMainWindowSettings(Highlighter);
     Editor.resize(800, 600);
     Editor.SetHighlighter(&Highlighter);
     Editor.SetWantTabs(true);
@@ -99,10 +101,10 @@ void BM_HighlighterChangeToRepaint(benchmark::State& state) {
   shown.Open(count);
   shown.Editor.SetCaretXY({1, count / 2});
   PaintNow();
-  bool bold = false;
+  TSynHighlighterAttributes* key = shown.Highlighter.KeyAttri();
   for (auto _ : state) {
-    bold = !bold;
-    shown.Highlighter.Key->SetStyle(bold ? fsBold : 0);  // notifies the editors
+    // Flipping bold changes the style on every pass, so every pass notifies the editors.
+    key->SetStyle(static_cast<TFontStyles>(key->Style() ^ fsBold));
     PaintNow();
   }
 }

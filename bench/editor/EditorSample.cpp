@@ -8,7 +8,8 @@
 #include <cstdio>
 #include <cstring>
 
-#include "BenchScript.h"
+#include "SampleScript.h"
+#include "highlighter/SynIrc.h"
 #include "platform/SynEdit.h"
 
 namespace {
@@ -46,7 +47,8 @@ int main(int argc, char** argv) {
                     : hold                                           ? 40
                                                                      : 100000;
 
-  zolt::bench::TBenchHighlighter highlighter;
+  zolt::TSynIrc highlighter;
+  zolt::ApplyMainWindowSettings(highlighter);
   zolt::TSynEdit editor;
   editor.resize(800, 600);
   editor.SetHighlighter(&highlighter);
