@@ -369,12 +369,13 @@ void TSynEdit::DeleteSelection() {
       FUndoList.Delete(FLines, begin, end, before);
       break;
     case TSynSelectionMode::smColumn: {
-      const int left = SelectedColumns(begin.Line).first;
+      // Taken once: the columns come from the characters at the block's ends, and deleting from
+      // the top line can shift the column of the end that lies there.
+      const auto [left, right] = SelectedColumns(begin.Line);
       FUndoList.BeginBlock();
       for (int line = begin.Line; line <= end.Line; ++line) {
-        const auto [first, last] = SelectedColumns(line);
-        FUndoList.Delete(FLines, {ColumnToChar(line, first), line},
-                         {ColumnToChar(line, last), line}, before);
+        FUndoList.Delete(FLines, {ColumnToChar(line, left), line},
+                         {ColumnToChar(line, right), line}, before);
       }
       FUndoList.EndBlock();
       caret = {ColumnToChar(begin.Line, left), begin.Line};

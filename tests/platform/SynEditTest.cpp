@@ -516,6 +516,42 @@ TEST_F(SynEditTest, ColumnAndLineSelection) {
   EXPECT_EQ(Editor.SelectionMode(), TSynSelectionMode::smNormal);
 }
 
+TEST_F(SynEditTest, ColumnBlockDeleteTakesTheSameColumnsFromEveryLine) {
+  const struct {
+    const char* Name;
+    Lines Before;
+    TBufferCoord Anchor;
+    TBufferCoord End;
+    Lines After;
+    TBufferCoord Caret;
+  } cases[] = {
+      {"NoTabs", {"abcd", "efgh", "ij"}, {2, 1}, {4, 3}, {"ad", "eh", "i"}, {2, 1}},
+      // Columns 2 to 9 of the top line are its tab and the "b" after it.
+      {"TabOnTheTopLineSelectedFromTheTopRight",
+       {"a\tbcdefghijk", "abcdefghijkl"},
+       {4, 1},
+       {2, 2},
+       {"acdefghijk", "ajkl"},
+       {2, 1}},
+      {"TabOnTheTopLineSelectedFromTheTopLeft",
+       {"a\tbc", "abcdefghijkl"},
+       {3, 1},
+       {11, 2},
+       {"a\t", "abcdefghkl"},
+       {3, 1}},
+  };
+  Key(Qt::Key_C, kCtrlShift);
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Name);
+    Load(c.Before);
+    Editor.SetBlockBegin(c.Anchor);
+    Editor.SetBlockEnd(c.End);
+    Key(Qt::Key_Delete);
+    EXPECT_EQ(Text(), c.After);
+    EXPECT_EQ(Editor.CaretXY(), c.Caret);
+  }
+}
+
 TEST_F(SynEditTest, BookmarksFollowTheirLine) {
   Load({"a", "b", "c", "d"}, {1, 3});
   Key(Qt::Key_3, kCtrlShift);
