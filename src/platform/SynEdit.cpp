@@ -434,10 +434,9 @@ std::optional<std::string> TSynEdit::EncodeInput(const QString& text) {
   return bytes;
 }
 
-void TSynEdit::InsertUserText(const QString& text, TBufferCoord at) {
+void TSynEdit::InsertUserText(const QString& text) {
   const std::optional<std::string> bytes = EncodeInput(text);
   if (!bytes || !CanEdit()) return;
-  if (at != FCaret) MoveCaretTo(at, false);
   const TSynTextPieces pieces = SplitLines(*bytes);
   if (FSelectionMode == TSynSelectionMode::smColumn) {
     InsertColumnPieces(pieces);
@@ -606,7 +605,7 @@ void TSynEdit::PasteFromClipboard() {
   const QString text = QGuiApplication::clipboard()->text();
   if (text.isEmpty()) return;
   FUndoList.BreakMerge();
-  InsertUserText(text, FCaret);
+  InsertUserText(text);
 }
 
 // ---- reactions to the lines and the highlighter -------------------------------------------

@@ -237,7 +237,7 @@ class TSynEdit : public QAbstractScrollArea,
   void DeleteSelection();
   void InsertPieces(const TSynTextPieces& text, TSynMergeKind merge = TSynMergeKind::None);
   void InsertColumnPieces(const TSynTextPieces& text);
-  void InsertUserText(const QString& text, TBufferCoord at);
+  void InsertUserText(const QString& text);  // at the caret, replacing any selection
   std::optional<std::string> EncodeInput(const QString& text);
   void TypeText(const std::string& text);
   void TypeUserText(const QString& text);

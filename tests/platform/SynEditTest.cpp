@@ -110,6 +110,19 @@ class SynEditTest : public testing::Test {
     return lines;
   }
 
+  // Drops text dragged from another window on the cell of pos.
+  void Drop(const QString& text, TBufferCoord pos) {
+    QMimeData data;
+    data.setText(text);
+    const QPoint point = CellPoint(pos);
+    QDragEnterEvent enter(point, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(Editor.viewport(), &enter);
+    QDragMoveEvent move(point, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(Editor.viewport(), &move);
+    QDropEvent drop(point, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(Editor.viewport(), &drop);
+  }
+
   // A point in the viewport just inside the left edge of a character cell.
   QPoint CellPoint(TBufferCoord pos) const {
     const QPoint topLeft = Editor.RowColumnToPixels(pos) - Editor.viewport()->pos();
@@ -656,17 +669,19 @@ TEST_F(SynEditTest, DoubleClickSelectsTheWordAndTellsTheOwner) {
 
 TEST_F(SynEditTest, DroppedTextIsInsertedWhereItFalls) {
   Load({"abc", "def"});
-  QMimeData data;
-  data.setText(QStringLiteral("1\n2"));
-  const QPoint point = CellPoint({2, 2});
-  QDragEnterEvent enter(point, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
-  QApplication::sendEvent(Editor.viewport(), &enter);
-  QDragMoveEvent move(point, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
-  QApplication::sendEvent(Editor.viewport(), &move);
-  QDropEvent drop(point, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
-  QApplication::sendEvent(Editor.viewport(), &drop);
+  Drop(QStringLiteral("1\n2"), {2, 2});
   EXPECT_EQ(Text(), (Lines{"abc", "d1", "2ef"}));
   EXPECT_TRUE(Editor.Modified());
+}
+
+TEST_F(SynEditTest, TextDroppedAtTheCaretLeavesTheSelectionAlone) {
+  Load({"abc", "def"});
+  Key(Qt::Key_Right, kShift);
+  Key(Qt::Key_Right, kShift);  // "ab" selected, the caret at its end
+  Drop(QStringLiteral("X"), {3, 1});
+  EXPECT_EQ(Text(), (Lines{"abXc", "def"}));
+  EXPECT_EQ(Editor.CaretXY(), (TBufferCoord{4, 1}));
+  EXPECT_FALSE(Editor.SelAvail());
 }
 
 TEST_F(SynEditTest, PixelsAndPositionsConvertBothWays) {
