@@ -119,6 +119,13 @@ int TSynEdit::ColumnToChar(int line, int column) const {
   return static_cast<int>(text.size()) + 1 + std::max(0, column - start);
 }
 
+int TSynEdit::LineWidth(int line) const {
+  const std::string_view text = LineText(line);
+  // Most lines hold no tab, and then every byte takes one column.
+  if (text.find('\t') == std::string_view::npos) return static_cast<int>(text.size());
+  return CharToColumn(line, static_cast<int>(text.size()) + 1) - 1;
+}
+
 bool TSynEdit::IsWordChar(char c) const {
   return FWordChars[static_cast<unsigned char>(c)];
 }
@@ -663,8 +670,9 @@ void TSynEdit::LinesDeleted(int index, int count) {
 }
 
 void TSynEdit::LinesChanged(int index) {
-  TrackLineWidth(index + 1);
+  const bool wider = TrackLineWidth(index + 1);
   if (FLines.Updating()) return;
+  if (wider) UpdateScrollBars();
   // A changed line may change the colours of the lines after it.
   InvalidateLines(index + 1, FHighlighter ? FTopLine + LinesInWindow() : index + 1);
 }

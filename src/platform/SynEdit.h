@@ -216,6 +216,7 @@ class TSynEdit : public QAbstractScrollArea,
   std::string_view LineText(int line) const;
   int CharToColumn(int line, int charIndex) const;
   int ColumnToChar(int line, int column) const;
+  int LineWidth(int line) const;  // display columns the line's text takes
   bool IsWordChar(char c) const;
   TSynTextSpan WordSpanAt(TBufferCoord pos) const;
   TBufferCoord ClampToLines(TBufferCoord pos) const;
@@ -270,7 +271,7 @@ class TSynEdit : public QAbstractScrollArea,
   int VisibleColumns() const;
   int ColumnX(int column) const;
   void InvalidateLines(int firstLine, int lastLine);
-  void TrackLineWidth(int line);
+  bool TrackLineWidth(int line);  // true when the line is wider than any seen before
   void RecomputeMaxWidth();
   void PaintLine(QPainter& painter, int line, int y);
   void PaintGutter(QPainter& painter, int firstLine, int lastLine);

@@ -8,7 +8,6 @@
 #include <QPainter>
 #include <QScrollBar>
 #include <algorithm>
-#include <cstring>
 
 #include "AnsiCodec.h"
 #include "ColorConv.h"
@@ -236,19 +235,17 @@ void TSynEdit::InvalidateLines(int firstLine, int lastLine) {
                      (lastRow - firstRow + 1) * FLineHeight);
 }
 
-void TSynEdit::TrackLineWidth(int line) {
-  FMaxWidth = std::max(FMaxWidth, CharToColumn(line, LineLength(line) + 1) - 1);
+bool TSynEdit::TrackLineWidth(int line) {
+  const int width = LineWidth(line);
+  if (width <= FMaxWidth) return false;
+  FMaxWidth = width;
+  return true;
 }
 
 void TSynEdit::RecomputeMaxWidth() {
   FMaxWidth = 0;
-  for (int index = 0; index < FLines.Count(); ++index) {
-    const std::string& text = FLines.Get(index);
-    const bool hasTab = std::memchr(text.data(), '\t', text.size()) != nullptr;
-    const int width = hasTab ? CharToColumn(index + 1, static_cast<int>(text.size()) + 1) - 1
-                             : static_cast<int>(text.size());
-    FMaxWidth = std::max(FMaxWidth, width);
-  }
+  for (int line = 1; line <= FLines.Count(); ++line)
+    TrackLineWidth(line);
 }
 
 void TSynEdit::SetInsertMode(bool value) {

@@ -684,6 +684,22 @@ TEST_F(SynEditTest, TextDroppedAtTheCaretLeavesTheSelectionAlone) {
   EXPECT_FALSE(Editor.SelAvail());
 }
 
+TEST_F(SynEditTest, TheHorizontalScrollRangeFollowsALineThatGrowsInView) {
+  QScrollBar* horizontal = Editor.horizontalScrollBar();
+  const int columns = horizontal->pageStep();
+  ASSERT_GT(columns, 20);
+  Load({std::string(static_cast<std::size_t>(columns - 2), 'x')});
+  EXPECT_EQ(horizontal->maximum(), 0);
+  // The caret stays in view throughout, so only the edits themselves can widen the range; it
+  // covers the longest line and one cell past its end.
+  QTest::keyClicks(&Editor, "abcd");
+  EXPECT_EQ(horizontal->maximum(), 3);
+  QGuiApplication::clipboard()->setText(QStringLiteral("0123456789"));
+  Key(Qt::Key_V, kCtrl);
+  EXPECT_EQ(horizontal->maximum(), 13);
+  EXPECT_EQ(Editor.CaretXY(), (TBufferCoord{15, 1}));
+}
+
 TEST_F(SynEditTest, PixelsAndPositionsConvertBothWays) {
   Load(Lines(100, "text"));
   Editor.SetTopLine(10);
