@@ -309,6 +309,7 @@ QString TSynEdit::SelTextForClipboard() const {
 }
 
 void TSynEdit::ExportPrimarySelection() {
+  FPrimaryPending = false;
   QClipboard* clipboard = QGuiApplication::clipboard();
   if (clipboard->supportsSelection() && SelAvail()) {
     clipboard->setText(SelTextForClipboard(), QClipboard::Selection);

@@ -185,6 +185,7 @@ class TSynEdit : public QAbstractScrollArea,
   void resizeEvent(QResizeEvent* event) override;
   void changeEvent(QEvent* event) override;
   void keyPressEvent(QKeyEvent* event) override;
+  void keyReleaseEvent(QKeyEvent* event) override;
   void inputMethodEvent(QInputMethodEvent* event) override;
   QVariant inputMethodQuery(Qt::InputMethodQuery query) const override;
   void focusInEvent(QFocusEvent* event) override;
@@ -296,6 +297,7 @@ class TSynEdit : public QAbstractScrollArea,
   int FDesiredColumn = 1;    // display column kept while moving up and down
   TSynSelectionMode FSelectionMode = TSynSelectionMode::smNormal;
   std::array<TBufferCoord, 10> FBookmarks;  // Line 0: not set
+  bool FPrimaryPending = false;             // keys changed the selection since it was last exported
 
   bool FModified = false;
   bool FChangePending = false;  // an edit made while the lines were updating

@@ -223,6 +223,11 @@ void TSynEdit::keyPressEvent(QKeyEvent* event) {
   }
 }
 
+void TSynEdit::keyReleaseEvent(QKeyEvent* event) {
+  if (FPrimaryPending && !event->isAutoRepeat()) ExportPrimarySelection();
+  QAbstractScrollArea::keyReleaseEvent(event);
+}
+
 void TSynEdit::inputMethodEvent(QInputMethodEvent* event) {
   if (!event->commitString().isEmpty()) TypeUserText(event->commitString());
   event->accept();
@@ -428,7 +433,8 @@ void TSynEdit::ExecuteMove(TSynEditorCommand command) {
   const bool select = IsSelecting(command);
   MoveCaretTo(target, select, keepColumn);
   EnsureCursorPosVisible();
-  if (select) ExportPrimarySelection();
+  // Exported once the key is up: a held key would copy the growing selection at every repeat.
+  if (select) FPrimaryPending = true;
 }
 
 void TSynEdit::ScrollLines(int delta) {

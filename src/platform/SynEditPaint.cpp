@@ -273,6 +273,7 @@ void TSynEdit::focusInEvent(QFocusEvent* event) {
 
 void TSynEdit::focusOutEvent(QFocusEvent* event) {
   QAbstractScrollArea::focusOutEvent(event);
+  if (FPrimaryPending) ExportPrimarySelection();  // the key may come up in another window
   FCaretTimer.stop();
   viewport()->update();
 }
