@@ -43,15 +43,6 @@ TSynTextPieces SplitLines(std::string_view text) {
   return pieces;
 }
 
-std::string JoinLines(const TSynTextPieces& pieces) {
-  std::string text;
-  for (const std::string& piece : pieces) {
-    if (&piece != &pieces.front()) text += "\r\n";
-    text += piece;
-  }
-  return text;
-}
-
 // The position where text ending at end begins. The first piece of a text spanning lines runs
 // to the end of its line, so this holds after text before it was removed.
 TBufferCoord BeginOfInserted(TBufferCoord end, const TSynTextPieces& text, int beginLineLength) {
@@ -228,22 +219,22 @@ std::pair<int, int> TSynEdit::SelectedColumns(int line) const {
   return {first, last};
 }
 
-std::string TSynEdit::SelText() const {
-  if (!SelAvail()) return {};
+TSynTextPieces TSynEdit::SelPieces() const {
+  if (!SelAvail()) return {""};
   const TBufferCoord begin = BlockBegin();
   const TBufferCoord end = BlockEnd();
   switch (FSelectionMode) {
     case TSynSelectionMode::smNormal:
-      return JoinLines(FLines.GetText(begin, end));
+      return FLines.GetText(begin, end);
     case TSynSelectionMode::smColumn: {
+      const auto [left, right] = SelectedColumns(begin.Line);
       TSynTextPieces pieces;
       for (int line = begin.Line; line <= end.Line; ++line) {
-        const auto [first, last] = SelectedColumns(line);
         pieces.push_back(
-            FLines.GetText({ColumnToChar(line, first), line}, {ColumnToChar(line, last), line})
+            FLines.GetText({ColumnToChar(line, left), line}, {ColumnToChar(line, right), line})
                 .front());
       }
-      return JoinLines(pieces);
+      return pieces;
     }
     case TSynSelectionMode::smLine:
       break;
@@ -252,7 +243,11 @@ std::string TSynEdit::SelText() const {
   for (int line = begin.Line; line <= std::min(end.Line, FLines.Count()); ++line)
     pieces.emplace_back(LineText(line));
   if (end.Line < FLines.Count()) pieces.emplace_back();
-  return JoinLines(pieces);
+  return pieces;
+}
+
+std::string TSynEdit::SelText() const {
+  return JoinLines(SelPieces(), "\r\n");
 }
 
 void TSynEdit::SelectAll() {
@@ -305,7 +300,7 @@ void TSynEdit::MoveCaretTo(TBufferCoord pos, bool select, bool keepColumn) {
 }
 
 QString TSynEdit::SelTextForClipboard() const {
-  return AnsiToUnicode(SelText()).replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+  return AnsiToUnicode(JoinLines(SelPieces(), "\n"));
 }
 
 void TSynEdit::ExportPrimarySelection() {
@@ -549,7 +544,7 @@ void TSynEdit::IndentLines(bool indent) {
 
 void TSynEdit::DropMove(TBufferCoord pos) {
   const TSynCaretState before = CaretState();
-  const TSynTextPieces text = SplitLines(SelText());
+  const TSynTextPieces text = SelPieces();
   if (FSelectionMode == TSynSelectionMode::smLine) pos.Char = 1;
   FUndoList.BeginBlock();
   TBufferCoord end;

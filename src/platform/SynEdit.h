@@ -227,6 +227,7 @@ class TSynEdit : public QAbstractScrollArea,
   TSynCaretState CaretState() const;
   void RestoreCaretState(const TSynCaretState& state);
   void MoveCaretTo(TBufferCoord pos, bool select, bool keepColumn = false);
+  TSynTextPieces SelPieces() const;  // the selected text, one piece per line
   void ExportPrimarySelection();
   QString SelTextForClipboard() const;  // line breaks as this desktop's clipboard expects
   // Display columns [first, last) of line that the selection covers; empty when none.

@@ -23,6 +23,19 @@ int ScanLineEnd(TSynCustomHighlighter& highlighter, const std::string& text, int
 
 }  // namespace
 
+std::string JoinLines(const TSynTextPieces& pieces, std::string_view separator) {
+  std::size_t size = 0;
+  for (const std::string& piece : pieces)
+    size += piece.size() + separator.size();
+  std::string text;
+  text.reserve(size);
+  for (const std::string& piece : pieces) {
+    if (&piece != &pieces.front()) text += separator;
+    text += piece;
+  }
+  return text;
+}
+
 TSynEditLines::TSynEditLines() = default;
 TSynEditLines::~TSynEditLines() = default;
 
@@ -79,16 +92,7 @@ void TSynEditLines::Assign(std::vector<std::string> lines) {
 }
 
 std::string TSynEditLines::Text() const {
-  std::size_t size = 0;
-  for (const std::string& line : FText)
-    size += line.size() + 2;
-  std::string text;
-  text.reserve(size);
-  for (const std::string& line : FText) {
-    if (&line != &FText.front()) text += "\r\n";
-    text += line;
-  }
-  return text;
+  return JoinLines(FText, "\r\n");
 }
 
 const std::shared_ptr<void>& TSynEditLines::Objects(int index) const {

@@ -5,6 +5,7 @@
 
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "SynEditTypes.h"
@@ -16,6 +17,9 @@ class TSynCustomHighlighter;
 // Text that may span line breaks, one entry per line piece: {"a", "b"} is "a", a line break,
 // "b"; {""} is nothing. Pieces keep every byte, so a line holding a CR survives undo.
 using TSynTextPieces = std::vector<std::string>;
+
+// The pieces in one string, with separator between each two.
+std::string JoinLines(const TSynTextPieces& pieces, std::string_view separator);
 
 struct TSynTextSpan {
   TBufferCoord Begin;
