@@ -401,7 +401,7 @@ void TSynEdit::DeleteSelection() {
   MoveCaretTo(caret, false);
 }
 
-void TSynEdit::InsertPieces(const TSynTextPieces& text, TSynMergeKind merge) {
+void TSynEdit::InsertPieces(TSynTextPieces text, TSynMergeKind merge) {
   const TSynCaretState before = CaretState();
   // Replacing a selection is one step; plain insertions stay open to merging.
   const bool replacing = SelAvail();
@@ -409,7 +409,7 @@ void TSynEdit::InsertPieces(const TSynTextPieces& text, TSynMergeKind merge) {
     FUndoList.BeginBlock();
     DeleteSelection();
   }
-  const TSynTextSpan span = FUndoList.Insert(FLines, FCaret, text, before, merge);
+  const TSynTextSpan span = FUndoList.Insert(FLines, FCaret, std::move(text), before, merge);
   if (replacing) FUndoList.EndBlock();
   MoveCaretTo(span.End, false);
 }
@@ -440,11 +440,11 @@ std::optional<std::string> TSynEdit::EncodeInput(const QString& text) {
 void TSynEdit::InsertUserText(const QString& text) {
   const std::optional<std::string> bytes = EncodeInput(text);
   if (!bytes || !CanEdit()) return;
-  const TSynTextPieces pieces = SplitLines(*bytes);
+  TSynTextPieces pieces = SplitLines(*bytes);
   if (FSelectionMode == TSynSelectionMode::smColumn) {
     InsertColumnPieces(pieces);
   } else {
-    InsertPieces(pieces);
+    InsertPieces(std::move(pieces));
   }
   EditDone();
 }

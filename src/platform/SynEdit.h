@@ -238,7 +238,7 @@ class TSynEdit : public QAbstractScrollArea,
   bool CanEdit() const;
   void EditDone();
   void DeleteSelection();
-  void InsertPieces(const TSynTextPieces& text, TSynMergeKind merge = TSynMergeKind::None);
+  void InsertPieces(TSynTextPieces text, TSynMergeKind merge = TSynMergeKind::None);
   void InsertColumnPieces(const TSynTextPieces& text);
   void InsertUserText(const QString& text);  // at the caret, replacing any selection
   std::optional<std::string> EncodeInput(const QString& text);

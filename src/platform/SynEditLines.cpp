@@ -160,8 +160,8 @@ TBufferCoord TSynEditLines::Clamp(TBufferCoord pos) const {
   return pos;
 }
 
-TSynTextSpan TSynEditLines::InsertText(TBufferCoord pos, const TSynTextPieces& text) {
-  TSynTextPieces pieces = text.empty() ? TSynTextPieces{""} : text;
+TSynTextSpan TSynEditLines::InsertText(TBufferCoord pos, TSynTextPieces pieces) {
+  if (pieces.empty()) pieces.emplace_back();
   pos.Char = std::max(pos.Char, 1);
   pos.Line = std::clamp(pos.Line, 1, Count() + 1);
   if (FText.empty()) {
@@ -176,7 +176,8 @@ TSynTextSpan TSynEditLines::InsertText(TBufferCoord pos, const TSynTextPieces& t
   const int lastLine = pos.Line + static_cast<int>(pieces.size()) - 1;
   if (pos.Char == 1 && pieces.size() > 1 && pieces.back().empty()) {
     // Whole lines go in before the line, which keeps its object and bookmarks.
-    InsertLines(index, TSynTextPieces(pieces.begin(), pieces.end() - 1));
+    pieces.pop_back();
+    InsertLines(index, std::move(pieces));
     return {pos, {1, lastLine}};
   }
   std::string& line = FText[static_cast<std::size_t>(index)];
@@ -191,14 +192,16 @@ TSynTextSpan TSynEditLines::InsertText(TBufferCoord pos, const TSynTextPieces& t
     MarkChanged(index);
     return {begin, {begin.Char + LengthOf(pieces[0]), begin.Line}};
   }
+  const TBufferCoord end{LengthOf(pieces.back()) + 1, lastLine};
   const std::string tail = line.substr(at);
   line.erase(at);
   line += pieces[0];
-  TSynTextPieces added(pieces.begin() + 1, pieces.end());
+  TSynTextPieces added(std::make_move_iterator(pieces.begin() + 1),
+                       std::make_move_iterator(pieces.end()));
   added.back() += tail;
   MarkChanged(index);
   InsertLines(index + 1, std::move(added));
-  return {begin, {LengthOf(pieces.back()) + 1, lastLine}};
+  return {begin, end};
 }
 
 TSynTextPieces TSynEditLines::GetText(TBufferCoord begin, TBufferCoord end) const {

@@ -70,7 +70,7 @@ class TSynEditLines {
   // Inserts at a 1-based position. A position past the end of its line pads the line with
   // blanks first; a position on the line after the last appends a line. Returns the span the
   // inserted text (padding included) now covers.
-  TSynTextSpan InsertText(TBufferCoord pos, const TSynTextPieces& text);
+  TSynTextSpan InsertText(TBufferCoord pos, TSynTextPieces text);
   // Removes the text from begin up to (not including) end and returns it; positions past the
   // end of a line stand for its end.
   TSynTextPieces DeleteText(TBufferCoord begin, TBufferCoord end);
