@@ -384,21 +384,25 @@ void TSynEdit::DeleteSelection() {
       caret = {ColumnToChar(begin.Line, left), begin.Line};
       break;
     }
-    case TSynSelectionMode::smLine: {
-      const int last = std::min(end.Line, FLines.Count());
-      if (last < FLines.Count()) {
-        FUndoList.Delete(FLines, {1, begin.Line}, {1, last + 1}, before);
-      } else if (begin.Line > 1) {
-        FUndoList.Delete(FLines, {LineLength(begin.Line - 1) + 1, begin.Line - 1},
-                         {LineLength(last) + 1, last}, before);
-      } else {
-        FUndoList.Delete(FLines, {1, 1}, {LineLength(last) + 1, last}, before);
-      }
-      caret = ClampToLines({1, begin.Line});
-      break;
-    }
+    case TSynSelectionMode::smLine:
+      DeleteWholeLines(begin.Line, std::min(end.Line, FLines.Count()), before);
+      return;
   }
   MoveCaretTo(caret, false);
+}
+
+// Removes lines first to last with the line break after them, or before them when they are the
+// last lines (an emptied list keeps one empty line), and puts the caret where they began.
+void TSynEdit::DeleteWholeLines(int first, int last, const TSynCaretState& before) {
+  if (last < FLines.Count()) {
+    FUndoList.Delete(FLines, {1, first}, {1, last + 1}, before);
+  } else if (first > 1) {
+    FUndoList.Delete(FLines, {LineLength(first - 1) + 1, first - 1}, {LineLength(last) + 1, last},
+                     before);
+  } else {
+    FUndoList.Delete(FLines, {1, 1}, {LineLength(last) + 1, last}, before);
+  }
+  MoveCaretTo(ClampToLines({1, first}), false);
 }
 
 void TSynEdit::InsertPieces(TSynTextPieces text, TSynMergeKind merge) {

@@ -238,6 +238,7 @@ class TSynEdit : public QAbstractScrollArea,
   bool CanEdit() const;
   void EditDone();
   void DeleteSelection();
+  void DeleteWholeLines(int first, int last, const TSynCaretState& before);
   void InsertPieces(TSynTextPieces text, TSynMergeKind merge = TSynMergeKind::None);
   void InsertColumnPieces(const TSynTextPieces& text);
   void InsertUserText(const QString& text);  // at the caret, replacing any selection

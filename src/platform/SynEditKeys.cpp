@@ -531,19 +531,8 @@ void TSynEdit::DeleteChar() {
 }
 
 void TSynEdit::DeleteLine() {
-  const int count = FLines.Count();
-  if (count == 0) return;
-  const int line = FCaret.Line;
-  const TSynCaretState before = CaretState();
-  if (line < count) {
-    FUndoList.Delete(FLines, {1, line}, {1, line + 1}, before);
-  } else if (line > 1) {
-    FUndoList.Delete(FLines, {LineLength(line - 1) + 1, line - 1}, {LineLength(line) + 1, line},
-                     before);
-  } else {
-    FUndoList.Delete(FLines, {1, 1}, {LineLength(1) + 1, 1}, before);
-  }
-  MoveCaretTo(ClampToLines({1, line}), false);
+  if (FLines.Count() == 0) return;
+  DeleteWholeLines(FCaret.Line, FCaret.Line, CaretState());
   EditDone();
 }
 
