@@ -276,7 +276,7 @@ class TSynEdit : public QAbstractScrollArea,
   void InvalidateLines(int firstLine, int lastLine);
   bool TrackLineWidth(int line);  // true when the line is wider than any seen before
   void RecomputeMaxWidth();
-  void PaintLine(QPainter& painter, int line, int y);
+  void PaintLine(QPainter& painter, int line, int y, const QColor& background);
   void PaintGutter(QPainter& painter, int firstLine, int lastLine);
   void PaintCaret(QPainter& painter);
   QColor TextBackground() const;

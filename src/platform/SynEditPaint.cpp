@@ -40,19 +40,24 @@ QChar DisplayChar(unsigned char byte) {
   return c.category() == QChar::Other_Control ? QChar(0x00B7) : c;
 }
 
-// A line as drawn: tabs expanded to blanks, and the display column of every character.
+// A line as drawn, from its start up to a column: tabs expanded to blanks, and the display
+// column of every character.
 struct TDisplayLine {
   QString Text;
   std::vector<int> Columns;  // Columns[i]: 1-based column where character i starts; one more
-                             // entry for the line's end
+                             // entry where the expansion ended
 };
 
-TDisplayLine ExpandLine(std::string_view text) {
+// Expands the characters that start before column limit.
+TDisplayLine ExpandLine(std::string_view text, int limit) {
+  // Every character takes a column at least.
+  const std::size_t most = std::min(text.size(), static_cast<std::size_t>(limit));
   TDisplayLine display;
-  display.Text.reserve(static_cast<qsizetype>(text.size()));
-  display.Columns.reserve(text.size() + 1);
+  display.Text.reserve(static_cast<qsizetype>(most));
+  display.Columns.reserve(most + 1);
   int column = 1;
   for (const char c : text) {
+    if (column >= limit) break;
     display.Columns.push_back(column);
     if (c == '\t') {
       const int next = TSynEdit::NextTabColumn(column);
@@ -314,7 +319,7 @@ void TSynEdit::paintEvent(QPaintEvent* event) {
   for (int row = firstRow; row <= lastRow; ++row) {
     const int line = FTopLine + row;
     if (line <= FLines.Count()) {
-      PaintLine(painter, line, row * FLineHeight);
+      PaintLine(painter, line, row * FLineHeight, background);
     } else {
       painter.fillRect(FGutterWidth, row * FLineHeight, viewport()->width(), FLineHeight,
                        background);
@@ -325,15 +330,18 @@ void TSynEdit::paintEvent(QPaintEvent* event) {
   if (FGutterVisible) PaintGutter(painter, FTopLine + firstRow, FTopLine + lastRow);
 }
 
-void TSynEdit::PaintLine(QPainter& painter, int line, int y) {
-  const QColor background = TextBackground();
+void TSynEdit::PaintLine(QPainter& painter, int line, int y, const QColor& background) {
   painter.fillRect(FGutterWidth, y, viewport()->width() - FGutterWidth, FLineHeight, background);
 
   const std::string& text = FLines.Get(line - 1);
-  const TDisplayLine display = ExpandLine(text);
-  const int textEnd = display.Columns.back();
   const int viewFirst = FLeftColumn;
   const int viewLast = FLeftColumn + VisibleColumns() + 1;
+  // A long line is expanded only as far as the view reaches; a repaint of the caret line must
+  // not cost the whole line.
+  const TDisplayLine display = ExpandLine(text, viewLast);
+  const auto expanded = display.Columns.size() - 1;  // characters expanded
+  const bool whole = expanded == text.size();
+  const int textEnd = display.Columns.back();  // the text's end, or past the view
   const auto [selFirst, selLast] = SelectedColumns(line);
   const QPalette::ColorGroup group = hasFocus() ? QPalette::Active : QPalette::Inactive;
   const QColor selBack = palette().color(group, QPalette::Highlight);
@@ -383,12 +391,12 @@ void TSynEdit::PaintLine(QPainter& painter, int line, int y) {
   }
   for (const TRun& run : runs) {
     const auto start =
-        static_cast<std::size_t>(std::clamp(run.Start, 0, static_cast<int>(text.size())));
-    const auto end = std::min(start + static_cast<std::size_t>(run.Length), text.size());
+        static_cast<std::size_t>(std::clamp(run.Start, 0, static_cast<int>(expanded)));
+    const auto end = std::min(start + static_cast<std::size_t>(run.Length), expanded);
     paintRun(display.Columns[start], display.Columns[end], run.Attribute);
   }
   // The selection past the end of the text.
-  if (selLast > textEnd) {
+  if (whole && selLast > textEnd) {
     paintCells(std::max(selFirst, textEnd), selLast, FFonts[0], selText, selBack);
   }
 }

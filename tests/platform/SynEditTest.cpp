@@ -738,6 +738,23 @@ TEST_F(SynEditPaintTest, TokensAndTheSpaceBackgroundArePainted) {
   EXPECT_EQ(PixelAt(besideGutter), QColor(Qt::yellow));
 }
 
+TEST_F(SynEditPaintTest, ALongLineScrolledSidewaysIsPaintedToTheViewsEdge) {
+  TRunHighlighter highlighter;
+  highlighter.Word->SetBackground(clRed);
+  Editor.SetHighlighter(&highlighter);
+  Load({"\t" + std::string(1000, 'a')});
+  QScrollBar* horizontal = Editor.horizontalScrollBar();
+  horizontal->setValue(4);  // the view starts inside the tab
+  ASSERT_EQ(horizontal->value(), 4);
+  const int columns = horizontal->pageStep();
+  // The tab takes columns 1 to 8, so character n stands at column n + 7.
+  const QPoint firstVisible = CellCorner({2, 1}) - QPoint(4 * Editor.CharWidth(), 0);
+  EXPECT_EQ(PixelAt(firstVisible), Editor.palette().color(QPalette::Base));
+  EXPECT_EQ(PixelAt(CellCorner({2, 1})), QColor(Qt::red));
+  const int lastVisibleColumn = 5 + columns - 1;
+  EXPECT_EQ(PixelAt(CellCorner({lastVisibleColumn - 7, 1})), QColor(Qt::red));
+}
+
 // Counts the paints of a widget.
 class PaintCounter : public QObject {
  public:
