@@ -103,12 +103,7 @@ class SynEditTest : public testing::Test {
     QApplication::sendEvent(&Editor, &press);
   }
 
-  Lines Text() const {
-    Lines lines;
-    for (int i = 0; i < Editor.Lines().Count(); ++i)
-      lines.push_back(Editor.Lines().Get(i));
-    return lines;
-  }
+  const Lines& Text() const { return Editor.Lines().Strings(); }
 
   // Drops text dragged from another window on the cell of pos.
   void Drop(const QString& text, TBufferCoord pos) {
