@@ -43,15 +43,6 @@ TSynTextPieces SplitLines(std::string_view text) {
   return pieces;
 }
 
-std::string JoinLines(const TSynTextPieces& pieces) {
-  std::string text;
-  for (const std::string& piece : pieces) {
-    if (&piece != &pieces.front()) text += "\r\n";
-    text += piece;
-  }
-  return text;
-}
-
 // The position where text ending at end begins. The first piece of a text spanning lines runs
 // to the end of its line, so this holds after text before it was removed.
 TBufferCoord BeginOfInserted(TBufferCoord end, const TSynTextPieces& text, int beginLineLength) {
@@ -117,6 +108,13 @@ int TSynEdit::ColumnToChar(int line, int column) const {
     start = next;
   }
   return static_cast<int>(text.size()) + 1 + std::max(0, column - start);
+}
+
+int TSynEdit::LineWidth(int line) const {
+  const std::string_view text = LineText(line);
+  // Most lines hold no tab, and then every byte takes one column.
+  if (text.find('\t') == std::string_view::npos) return static_cast<int>(text.size());
+  return CharToColumn(line, static_cast<int>(text.size()) + 1) - 1;
 }
 
 bool TSynEdit::IsWordChar(char c) const {
@@ -221,22 +219,22 @@ std::pair<int, int> TSynEdit::SelectedColumns(int line) const {
   return {first, last};
 }
 
-std::string TSynEdit::SelText() const {
-  if (!SelAvail()) return {};
+TSynTextPieces TSynEdit::SelPieces() const {
+  if (!SelAvail()) return {""};
   const TBufferCoord begin = BlockBegin();
   const TBufferCoord end = BlockEnd();
   switch (FSelectionMode) {
     case TSynSelectionMode::smNormal:
-      return JoinLines(FLines.GetText(begin, end));
+      return FLines.GetText(begin, end);
     case TSynSelectionMode::smColumn: {
+      const auto [left, right] = SelectedColumns(begin.Line);
       TSynTextPieces pieces;
       for (int line = begin.Line; line <= end.Line; ++line) {
-        const auto [first, last] = SelectedColumns(line);
         pieces.push_back(
-            FLines.GetText({ColumnToChar(line, first), line}, {ColumnToChar(line, last), line})
+            FLines.GetText({ColumnToChar(line, left), line}, {ColumnToChar(line, right), line})
                 .front());
       }
-      return JoinLines(pieces);
+      return pieces;
     }
     case TSynSelectionMode::smLine:
       break;
@@ -245,7 +243,11 @@ std::string TSynEdit::SelText() const {
   for (int line = begin.Line; line <= std::min(end.Line, FLines.Count()); ++line)
     pieces.emplace_back(LineText(line));
   if (end.Line < FLines.Count()) pieces.emplace_back();
-  return JoinLines(pieces);
+  return pieces;
+}
+
+std::string TSynEdit::SelText() const {
+  return JoinLines(SelPieces(), "\r\n");
 }
 
 void TSynEdit::SelectAll() {
@@ -298,10 +300,11 @@ void TSynEdit::MoveCaretTo(TBufferCoord pos, bool select, bool keepColumn) {
 }
 
 QString TSynEdit::SelTextForClipboard() const {
-  return AnsiToUnicode(SelText()).replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+  return AnsiToUnicode(JoinLines(SelPieces(), "\n"));
 }
 
 void TSynEdit::ExportPrimarySelection() {
+  FPrimaryPending = false;
   QClipboard* clipboard = QGuiApplication::clipboard();
   if (clipboard->supportsSelection() && SelAvail()) {
     clipboard->setText(SelTextForClipboard(), QClipboard::Selection);
@@ -369,35 +372,40 @@ void TSynEdit::DeleteSelection() {
       FUndoList.Delete(FLines, begin, end, before);
       break;
     case TSynSelectionMode::smColumn: {
-      const int left = SelectedColumns(begin.Line).first;
+      // Taken once: the columns come from the characters at the block's ends, and deleting from
+      // the top line can shift the column of the end that lies there.
+      const auto [left, right] = SelectedColumns(begin.Line);
       FUndoList.BeginBlock();
       for (int line = begin.Line; line <= end.Line; ++line) {
-        const auto [first, last] = SelectedColumns(line);
-        FUndoList.Delete(FLines, {ColumnToChar(line, first), line},
-                         {ColumnToChar(line, last), line}, before);
+        FUndoList.Delete(FLines, {ColumnToChar(line, left), line},
+                         {ColumnToChar(line, right), line}, before);
       }
       FUndoList.EndBlock();
       caret = {ColumnToChar(begin.Line, left), begin.Line};
       break;
     }
-    case TSynSelectionMode::smLine: {
-      const int last = std::min(end.Line, FLines.Count());
-      if (last < FLines.Count()) {
-        FUndoList.Delete(FLines, {1, begin.Line}, {1, last + 1}, before);
-      } else if (begin.Line > 1) {
-        FUndoList.Delete(FLines, {LineLength(begin.Line - 1) + 1, begin.Line - 1},
-                         {LineLength(last) + 1, last}, before);
-      } else {
-        FUndoList.Delete(FLines, {1, 1}, {LineLength(last) + 1, last}, before);
-      }
-      caret = ClampToLines({1, begin.Line});
-      break;
-    }
+    case TSynSelectionMode::smLine:
+      DeleteWholeLines(begin.Line, std::min(end.Line, FLines.Count()), before);
+      return;
   }
   MoveCaretTo(caret, false);
 }
 
-void TSynEdit::InsertPieces(const TSynTextPieces& text, TSynMergeKind merge) {
+// Removes lines first to last with the line break after them, or before them when they are the
+// last lines (an emptied list keeps one empty line), and puts the caret where they began.
+void TSynEdit::DeleteWholeLines(int first, int last, const TSynCaretState& before) {
+  if (last < FLines.Count()) {
+    FUndoList.Delete(FLines, {1, first}, {1, last + 1}, before);
+  } else if (first > 1) {
+    FUndoList.Delete(FLines, {LineLength(first - 1) + 1, first - 1}, {LineLength(last) + 1, last},
+                     before);
+  } else {
+    FUndoList.Delete(FLines, {1, 1}, {LineLength(last) + 1, last}, before);
+  }
+  MoveCaretTo(ClampToLines({1, first}), false);
+}
+
+void TSynEdit::InsertPieces(TSynTextPieces text, TSynMergeKind merge) {
   const TSynCaretState before = CaretState();
   // Replacing a selection is one step; plain insertions stay open to merging.
   const bool replacing = SelAvail();
@@ -405,7 +413,7 @@ void TSynEdit::InsertPieces(const TSynTextPieces& text, TSynMergeKind merge) {
     FUndoList.BeginBlock();
     DeleteSelection();
   }
-  const TSynTextSpan span = FUndoList.Insert(FLines, FCaret, text, before, merge);
+  const TSynTextSpan span = FUndoList.Insert(FLines, FCaret, std::move(text), before, merge);
   if (replacing) FUndoList.EndBlock();
   MoveCaretTo(span.End, false);
 }
@@ -433,15 +441,14 @@ std::optional<std::string> TSynEdit::EncodeInput(const QString& text) {
   return bytes;
 }
 
-void TSynEdit::InsertUserText(const QString& text, TBufferCoord at) {
+void TSynEdit::InsertUserText(const QString& text) {
   const std::optional<std::string> bytes = EncodeInput(text);
   if (!bytes || !CanEdit()) return;
-  if (at != FCaret) MoveCaretTo(at, false);
-  const TSynTextPieces pieces = SplitLines(*bytes);
+  TSynTextPieces pieces = SplitLines(*bytes);
   if (FSelectionMode == TSynSelectionMode::smColumn) {
     InsertColumnPieces(pieces);
   } else {
-    InsertPieces(pieces);
+    InsertPieces(std::move(pieces));
   }
   EditDone();
 }
@@ -541,7 +548,7 @@ void TSynEdit::IndentLines(bool indent) {
 
 void TSynEdit::DropMove(TBufferCoord pos) {
   const TSynCaretState before = CaretState();
-  const TSynTextPieces text = SplitLines(SelText());
+  const TSynTextPieces text = SelPieces();
   if (FSelectionMode == TSynSelectionMode::smLine) pos.Char = 1;
   FUndoList.BeginBlock();
   TBufferCoord end;
@@ -605,7 +612,7 @@ void TSynEdit::PasteFromClipboard() {
   const QString text = QGuiApplication::clipboard()->text();
   if (text.isEmpty()) return;
   FUndoList.BreakMerge();
-  InsertUserText(text, FCaret);
+  InsertUserText(text);
 }
 
 // ---- reactions to the lines and the highlighter -------------------------------------------
@@ -663,8 +670,9 @@ void TSynEdit::LinesDeleted(int index, int count) {
 }
 
 void TSynEdit::LinesChanged(int index) {
-  TrackLineWidth(index + 1);
+  const bool wider = TrackLineWidth(index + 1);
   if (FLines.Updating()) return;
+  if (wider) UpdateScrollBars();
   // A changed line may change the colours of the lines after it.
   InvalidateLines(index + 1, FHighlighter ? FTopLine + LinesInWindow() : index + 1);
 }

@@ -185,6 +185,7 @@ class TSynEdit : public QAbstractScrollArea,
   void resizeEvent(QResizeEvent* event) override;
   void changeEvent(QEvent* event) override;
   void keyPressEvent(QKeyEvent* event) override;
+  void keyReleaseEvent(QKeyEvent* event) override;
   void inputMethodEvent(QInputMethodEvent* event) override;
   QVariant inputMethodQuery(Qt::InputMethodQuery query) const override;
   void focusInEvent(QFocusEvent* event) override;
@@ -216,6 +217,7 @@ class TSynEdit : public QAbstractScrollArea,
   std::string_view LineText(int line) const;
   int CharToColumn(int line, int charIndex) const;
   int ColumnToChar(int line, int column) const;
+  int LineWidth(int line) const;  // display columns the line's text takes
   bool IsWordChar(char c) const;
   TSynTextSpan WordSpanAt(TBufferCoord pos) const;
   TBufferCoord ClampToLines(TBufferCoord pos) const;
@@ -225,6 +227,7 @@ class TSynEdit : public QAbstractScrollArea,
   TSynCaretState CaretState() const;
   void RestoreCaretState(const TSynCaretState& state);
   void MoveCaretTo(TBufferCoord pos, bool select, bool keepColumn = false);
+  TSynTextPieces SelPieces() const;  // the selected text, one piece per line
   void ExportPrimarySelection();
   QString SelTextForClipboard() const;  // line breaks as this desktop's clipboard expects
   // Display columns [first, last) of line that the selection covers; empty when none.
@@ -235,9 +238,10 @@ class TSynEdit : public QAbstractScrollArea,
   bool CanEdit() const;
   void EditDone();
   void DeleteSelection();
-  void InsertPieces(const TSynTextPieces& text, TSynMergeKind merge = TSynMergeKind::None);
+  void DeleteWholeLines(int first, int last, const TSynCaretState& before);
+  void InsertPieces(TSynTextPieces text, TSynMergeKind merge = TSynMergeKind::None);
   void InsertColumnPieces(const TSynTextPieces& text);
-  void InsertUserText(const QString& text, TBufferCoord at);
+  void InsertUserText(const QString& text);  // at the caret, replacing any selection
   std::optional<std::string> EncodeInput(const QString& text);
   void TypeText(const std::string& text);
   void TypeUserText(const QString& text);
@@ -270,9 +274,9 @@ class TSynEdit : public QAbstractScrollArea,
   int VisibleColumns() const;
   int ColumnX(int column) const;
   void InvalidateLines(int firstLine, int lastLine);
-  void TrackLineWidth(int line);
+  bool TrackLineWidth(int line);  // true when the line is wider than any seen before
   void RecomputeMaxWidth();
-  void PaintLine(QPainter& painter, int line, int y);
+  void PaintLine(QPainter& painter, int line, int y, const QColor& background);
   void PaintGutter(QPainter& painter, int firstLine, int lastLine);
   void PaintCaret(QPainter& painter);
   QColor TextBackground() const;
@@ -295,6 +299,7 @@ class TSynEdit : public QAbstractScrollArea,
   int FDesiredColumn = 1;    // display column kept while moving up and down
   TSynSelectionMode FSelectionMode = TSynSelectionMode::smNormal;
   std::array<TBufferCoord, 10> FBookmarks;  // Line 0: not set
+  bool FPrimaryPending = false;             // keys changed the selection since it was last exported
 
   bool FModified = false;
   bool FChangePending = false;  // an edit made while the lines were updating

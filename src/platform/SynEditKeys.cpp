@@ -223,6 +223,11 @@ void TSynEdit::keyPressEvent(QKeyEvent* event) {
   }
 }
 
+void TSynEdit::keyReleaseEvent(QKeyEvent* event) {
+  if (FPrimaryPending && !event->isAutoRepeat()) ExportPrimarySelection();
+  QAbstractScrollArea::keyReleaseEvent(event);
+}
+
 void TSynEdit::inputMethodEvent(QInputMethodEvent* event) {
   if (!event->commitString().isEmpty()) TypeUserText(event->commitString());
   event->accept();
@@ -428,7 +433,8 @@ void TSynEdit::ExecuteMove(TSynEditorCommand command) {
   const bool select = IsSelecting(command);
   MoveCaretTo(target, select, keepColumn);
   EnsureCursorPosVisible();
-  if (select) ExportPrimarySelection();
+  // Exported once the key is up: a held key would copy the growing selection at every repeat.
+  if (select) FPrimaryPending = true;
 }
 
 void TSynEdit::ScrollLines(int delta) {
@@ -525,19 +531,8 @@ void TSynEdit::DeleteChar() {
 }
 
 void TSynEdit::DeleteLine() {
-  const int count = FLines.Count();
-  if (count == 0) return;
-  const int line = FCaret.Line;
-  const TSynCaretState before = CaretState();
-  if (line < count) {
-    FUndoList.Delete(FLines, {1, line}, {1, line + 1}, before);
-  } else if (line > 1) {
-    FUndoList.Delete(FLines, {LineLength(line - 1) + 1, line - 1}, {LineLength(line) + 1, line},
-                     before);
-  } else {
-    FUndoList.Delete(FLines, {1, 1}, {LineLength(1) + 1, 1}, before);
-  }
-  MoveCaretTo(ClampToLines({1, line}), false);
+  if (FLines.Count() == 0) return;
+  DeleteWholeLines(FCaret.Line, FCaret.Line, CaretState());
   EditDone();
 }
 

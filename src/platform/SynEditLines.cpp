@@ -23,6 +23,19 @@ int ScanLineEnd(TSynCustomHighlighter& highlighter, const std::string& text, int
 
 }  // namespace
 
+std::string JoinLines(const TSynTextPieces& pieces, std::string_view separator) {
+  std::size_t size = 0;
+  for (const std::string& piece : pieces)
+    size += piece.size() + separator.size();
+  std::string text;
+  text.reserve(size);
+  for (const std::string& piece : pieces) {
+    if (&piece != &pieces.front()) text += separator;
+    text += piece;
+  }
+  return text;
+}
+
 TSynEditLines::TSynEditLines() = default;
 TSynEditLines::~TSynEditLines() = default;
 
@@ -79,16 +92,7 @@ void TSynEditLines::Assign(std::vector<std::string> lines) {
 }
 
 std::string TSynEditLines::Text() const {
-  std::size_t size = 0;
-  for (const std::string& line : FText)
-    size += line.size() + 2;
-  std::string text;
-  text.reserve(size);
-  for (const std::string& line : FText) {
-    if (&line != &FText.front()) text += "\r\n";
-    text += line;
-  }
-  return text;
+  return JoinLines(FText, "\r\n");
 }
 
 const std::shared_ptr<void>& TSynEditLines::Objects(int index) const {
@@ -156,8 +160,8 @@ TBufferCoord TSynEditLines::Clamp(TBufferCoord pos) const {
   return pos;
 }
 
-TSynTextSpan TSynEditLines::InsertText(TBufferCoord pos, const TSynTextPieces& text) {
-  TSynTextPieces pieces = text.empty() ? TSynTextPieces{""} : text;
+TSynTextSpan TSynEditLines::InsertText(TBufferCoord pos, TSynTextPieces pieces) {
+  if (pieces.empty()) pieces.emplace_back();
   pos.Char = std::max(pos.Char, 1);
   pos.Line = std::clamp(pos.Line, 1, Count() + 1);
   if (FText.empty()) {
@@ -172,7 +176,8 @@ TSynTextSpan TSynEditLines::InsertText(TBufferCoord pos, const TSynTextPieces& t
   const int lastLine = pos.Line + static_cast<int>(pieces.size()) - 1;
   if (pos.Char == 1 && pieces.size() > 1 && pieces.back().empty()) {
     // Whole lines go in before the line, which keeps its object and bookmarks.
-    InsertLines(index, TSynTextPieces(pieces.begin(), pieces.end() - 1));
+    pieces.pop_back();
+    InsertLines(index, std::move(pieces));
     return {pos, {1, lastLine}};
   }
   std::string& line = FText[static_cast<std::size_t>(index)];
@@ -187,14 +192,16 @@ TSynTextSpan TSynEditLines::InsertText(TBufferCoord pos, const TSynTextPieces& t
     MarkChanged(index);
     return {begin, {begin.Char + LengthOf(pieces[0]), begin.Line}};
   }
+  const TBufferCoord end{LengthOf(pieces.back()) + 1, lastLine};
   const std::string tail = line.substr(at);
   line.erase(at);
   line += pieces[0];
-  TSynTextPieces added(pieces.begin() + 1, pieces.end());
+  TSynTextPieces added(std::make_move_iterator(pieces.begin() + 1),
+                       std::make_move_iterator(pieces.end()));
   added.back() += tail;
   MarkChanged(index);
   InsertLines(index + 1, std::move(added));
-  return {begin, {LengthOf(pieces.back()) + 1, lastLine}};
+  return {begin, end};
 }
 
 TSynTextPieces TSynEditLines::GetText(TBufferCoord begin, TBufferCoord end) const {

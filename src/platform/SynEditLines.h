@@ -5,6 +5,7 @@
 
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "SynEditTypes.h"
@@ -16,6 +17,9 @@ class TSynCustomHighlighter;
 // Text that may span line breaks, one entry per line piece: {"a", "b"} is "a", a line break,
 // "b"; {""} is nothing. Pieces keep every byte, so a line holding a CR survives undo.
 using TSynTextPieces = std::vector<std::string>;
+
+// The pieces in one string, with separator between each two.
+std::string JoinLines(const TSynTextPieces& pieces, std::string_view separator);
 
 struct TSynTextSpan {
   TBufferCoord Begin;
@@ -66,7 +70,7 @@ class TSynEditLines {
   // Inserts at a 1-based position. A position past the end of its line pads the line with
   // blanks first; a position on the line after the last appends a line. Returns the span the
   // inserted text (padding included) now covers.
-  TSynTextSpan InsertText(TBufferCoord pos, const TSynTextPieces& text);
+  TSynTextSpan InsertText(TBufferCoord pos, TSynTextPieces text);
   // Removes the text from begin up to (not including) end and returns it; positions past the
   // end of a line stand for its end.
   TSynTextPieces DeleteText(TBufferCoord begin, TBufferCoord end);

@@ -36,7 +36,7 @@ void TSynEdit::mousePressEvent(QMouseEvent* event) {
     if (!clipboard->supportsSelection() || !CanEdit()) return;
     const QString text = clipboard->text(QClipboard::Selection);
     MoveCaretTo(pos, false);
-    if (!text.isEmpty()) InsertUserText(text, pos);
+    if (!text.isEmpty()) InsertUserText(text);
   }
 }
 
@@ -161,7 +161,9 @@ void TSynEdit::dropEvent(QDropEvent* event) {
   if (move) {
     DropMove(pos);
   } else {
-    InsertUserText(text, pos);
+    // Inserted where it falls, even at the caret: a selection there stays in the text.
+    MoveCaretTo(pos, false);
+    InsertUserText(text);
   }
   if (FDragging) {
     FDragging = false;  // handled here: the drag's end must not remove the text again

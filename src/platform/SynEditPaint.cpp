@@ -8,7 +8,6 @@
 #include <QPainter>
 #include <QScrollBar>
 #include <algorithm>
-#include <cstring>
 
 #include "AnsiCodec.h"
 #include "ColorConv.h"
@@ -41,19 +40,24 @@ QChar DisplayChar(unsigned char byte) {
   return c.category() == QChar::Other_Control ? QChar(0x00B7) : c;
 }
 
-// A line as drawn: tabs expanded to blanks, and the display column of every character.
+// A line as drawn, from its start up to a column: tabs expanded to blanks, and the display
+// column of every character.
 struct TDisplayLine {
   QString Text;
   std::vector<int> Columns;  // Columns[i]: 1-based column where character i starts; one more
-                             // entry for the line's end
+                             // entry where the expansion ended
 };
 
-TDisplayLine ExpandLine(std::string_view text) {
+// Expands the characters that start before column limit.
+TDisplayLine ExpandLine(std::string_view text, int limit) {
+  // Every character takes a column at least.
+  const std::size_t most = std::min(text.size(), static_cast<std::size_t>(limit));
   TDisplayLine display;
-  display.Text.reserve(static_cast<qsizetype>(text.size()));
-  display.Columns.reserve(text.size() + 1);
+  display.Text.reserve(static_cast<qsizetype>(most));
+  display.Columns.reserve(most + 1);
   int column = 1;
   for (const char c : text) {
+    if (column >= limit) break;
     display.Columns.push_back(column);
     if (c == '\t') {
       const int next = TSynEdit::NextTabColumn(column);
@@ -236,19 +240,17 @@ void TSynEdit::InvalidateLines(int firstLine, int lastLine) {
                      (lastRow - firstRow + 1) * FLineHeight);
 }
 
-void TSynEdit::TrackLineWidth(int line) {
-  FMaxWidth = std::max(FMaxWidth, CharToColumn(line, LineLength(line) + 1) - 1);
+bool TSynEdit::TrackLineWidth(int line) {
+  const int width = LineWidth(line);
+  if (width <= FMaxWidth) return false;
+  FMaxWidth = width;
+  return true;
 }
 
 void TSynEdit::RecomputeMaxWidth() {
   FMaxWidth = 0;
-  for (int index = 0; index < FLines.Count(); ++index) {
-    const std::string& text = FLines.Get(index);
-    const bool hasTab = std::memchr(text.data(), '\t', text.size()) != nullptr;
-    const int width = hasTab ? CharToColumn(index + 1, static_cast<int>(text.size()) + 1) - 1
-                             : static_cast<int>(text.size());
-    FMaxWidth = std::max(FMaxWidth, width);
-  }
+  for (int line = 1; line <= FLines.Count(); ++line)
+    TrackLineWidth(line);
 }
 
 void TSynEdit::SetInsertMode(bool value) {
@@ -276,6 +278,7 @@ void TSynEdit::focusInEvent(QFocusEvent* event) {
 
 void TSynEdit::focusOutEvent(QFocusEvent* event) {
   QAbstractScrollArea::focusOutEvent(event);
+  if (FPrimaryPending) ExportPrimarySelection();  // the key may come up in another window
   FCaretTimer.stop();
   viewport()->update();
 }
@@ -316,7 +319,7 @@ void TSynEdit::paintEvent(QPaintEvent* event) {
   for (int row = firstRow; row <= lastRow; ++row) {
     const int line = FTopLine + row;
     if (line <= FLines.Count()) {
-      PaintLine(painter, line, row * FLineHeight);
+      PaintLine(painter, line, row * FLineHeight, background);
     } else {
       painter.fillRect(FGutterWidth, row * FLineHeight, viewport()->width(), FLineHeight,
                        background);
@@ -327,15 +330,18 @@ void TSynEdit::paintEvent(QPaintEvent* event) {
   if (FGutterVisible) PaintGutter(painter, FTopLine + firstRow, FTopLine + lastRow);
 }
 
-void TSynEdit::PaintLine(QPainter& painter, int line, int y) {
-  const QColor background = TextBackground();
+void TSynEdit::PaintLine(QPainter& painter, int line, int y, const QColor& background) {
   painter.fillRect(FGutterWidth, y, viewport()->width() - FGutterWidth, FLineHeight, background);
 
   const std::string& text = FLines.Get(line - 1);
-  const TDisplayLine display = ExpandLine(text);
-  const int textEnd = display.Columns.back();
   const int viewFirst = FLeftColumn;
   const int viewLast = FLeftColumn + VisibleColumns() + 1;
+  // A long line is expanded only as far as the view reaches; a repaint of the caret line must
+  // not cost the whole line.
+  const TDisplayLine display = ExpandLine(text, viewLast);
+  const auto expanded = display.Columns.size() - 1;  // characters expanded
+  const bool whole = expanded == text.size();
+  const int textEnd = display.Columns.back();  // the text's end, or past the view
   const auto [selFirst, selLast] = SelectedColumns(line);
   const QPalette::ColorGroup group = hasFocus() ? QPalette::Active : QPalette::Inactive;
   const QColor selBack = palette().color(group, QPalette::Highlight);
@@ -385,12 +391,12 @@ void TSynEdit::PaintLine(QPainter& painter, int line, int y) {
   }
   for (const TRun& run : runs) {
     const auto start =
-        static_cast<std::size_t>(std::clamp(run.Start, 0, static_cast<int>(text.size())));
-    const auto end = std::min(start + static_cast<std::size_t>(run.Length), text.size());
+        static_cast<std::size_t>(std::clamp(run.Start, 0, static_cast<int>(expanded)));
+    const auto end = std::min(start + static_cast<std::size_t>(run.Length), expanded);
     paintRun(display.Columns[start], display.Columns[end], run.Attribute);
   }
   // The selection past the end of the text.
-  if (selLast > textEnd) {
+  if (whole && selLast > textEnd) {
     paintCells(std::max(selFirst, textEnd), selLast, FFonts[0], selText, selBack);
   }
 }

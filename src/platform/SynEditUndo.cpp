@@ -22,14 +22,13 @@ TSynCaretState CollapsedAt(TBufferCoord pos, TSynSelectionMode mode) {
 
 }  // namespace
 
-TSynTextSpan TSynEditUndoList::Insert(TSynEditLines& lines, TBufferCoord pos,
-                                      const TSynTextPieces& text, const TSynCaretState& before,
-                                      TSynMergeKind merge) {
+TSynTextSpan TSynEditUndoList::Insert(TSynEditLines& lines, TBufferCoord pos, TSynTextPieces text,
+                                      const TSynCaretState& before, TSynMergeKind merge) {
   TSynEditChange change;
   change.Kind = TSynChangeKind::Insert;
   change.Pos = pos;
-  change.Text = text.empty() ? TSynTextPieces{""} : text;
-  change.Span = lines.InsertText(pos, change.Text);
+  change.Text = text.empty() ? TSynTextPieces{""} : std::move(text);
+  change.Span = lines.InsertText(pos, change.Text);  // the record keeps its own copy for redo
   change.Before = before;
   change.Merge = merge;
   const TSynTextSpan span = change.Span;
@@ -37,8 +36,8 @@ TSynTextSpan TSynEditUndoList::Insert(TSynEditLines& lines, TBufferCoord pos,
   return span;
 }
 
-TSynTextPieces TSynEditUndoList::Delete(TSynEditLines& lines, TBufferCoord begin, TBufferCoord end,
-                                        const TSynCaretState& before, TSynMergeKind merge) {
+void TSynEditUndoList::Delete(TSynEditLines& lines, TBufferCoord begin, TBufferCoord end,
+                              const TSynCaretState& before, TSynMergeKind merge) {
   TSynEditChange change;
   change.Kind = TSynChangeKind::Delete;
   change.Pos = lines.Clamp(begin);
@@ -46,9 +45,7 @@ TSynTextPieces TSynEditUndoList::Delete(TSynEditLines& lines, TBufferCoord begin
   change.Span = {change.Pos, EndOf(change.Pos, change.Text)};
   change.Before = before;
   change.Merge = merge;
-  TSynTextPieces removed = change.Text;
   Record(std::move(change));
-  return removed;
 }
 
 void TSynEditUndoList::Record(TSynEditChange change) {

@@ -37,10 +37,10 @@ struct TSynEditChange {
 class TSynEditUndoList {
  public:
   // Applies an insertion or deletion to the lines and records it (the redo list empties).
-  TSynTextSpan Insert(TSynEditLines& lines, TBufferCoord pos, const TSynTextPieces& text,
+  TSynTextSpan Insert(TSynEditLines& lines, TBufferCoord pos, TSynTextPieces text,
                       const TSynCaretState& before, TSynMergeKind merge = TSynMergeKind::None);
-  TSynTextPieces Delete(TSynEditLines& lines, TBufferCoord begin, TBufferCoord end,
-                        const TSynCaretState& before, TSynMergeKind merge = TSynMergeKind::None);
+  void Delete(TSynEditLines& lines, TBufferCoord begin, TBufferCoord end,
+              const TSynCaretState& before, TSynMergeKind merge = TSynMergeKind::None);
 
   // Records made between the outermost BeginBlock and EndBlock undo as one step.
   void BeginBlock();

@@ -12,13 +12,6 @@
 namespace zolt {
 namespace {
 
-std::vector<std::string> AllLines(const TSynEditLines& lines) {
-  std::vector<std::string> result;
-  for (int i = 0; i < lines.Count(); ++i)
-    result.push_back(lines.Get(i));
-  return result;
-}
-
 TEST(SynEditLines, ListOperationsAndText) {
   TSynEditLines lines;
   lines.Add("b");
@@ -29,7 +22,7 @@ TEST(SynEditLines, ListOperationsAndText) {
   EXPECT_EQ(*std::static_pointer_cast<int>(lines.Objects(2)), 7);
   EXPECT_EQ(lines.Objects(0), nullptr);
   lines.Delete(0);
-  EXPECT_EQ(AllLines(lines), (std::vector<std::string>{"B", "c"}));
+  EXPECT_EQ(lines.Strings(), (std::vector<std::string>{"B", "c"}));
   lines.Assign({"x", "y", "z"});
   EXPECT_EQ(lines.Count(), 3);
   EXPECT_EQ(lines.Objects(2), nullptr);
@@ -59,7 +52,7 @@ TEST(SynEditLines, WholeLineEditsLeaveTheObjectsWithTheirLines) {
   lines.Add("c", std::make_shared<int>(3));
   lines.InsertText({1, 2}, {"new", ""});
   lines.DeleteText({1, 1}, {1, 2});
-  EXPECT_EQ(AllLines(lines), (std::vector<std::string>{"new", "b", "c"}));
+  EXPECT_EQ(lines.Strings(), (std::vector<std::string>{"new", "b", "c"}));
   EXPECT_EQ(lines.Objects(0), nullptr);
   EXPECT_EQ(*std::static_pointer_cast<int>(lines.Objects(1)), 2);
 }
@@ -80,12 +73,12 @@ TEST_P(InsertText, ChangesLinesAndReportsTheSpan) {
   TSynEditLines lines;
   lines.Assign(c.Before);
   const TSynTextSpan span = lines.InsertText(c.At, c.Text);
-  EXPECT_EQ(AllLines(lines), c.After);
+  EXPECT_EQ(lines.Strings(), c.After);
   EXPECT_EQ(span.Begin, c.Span.Begin);
   EXPECT_EQ(span.End, c.Span.End);
   // Removing the span gives back the text as it was.
   lines.DeleteText(span.Begin, span.End);
-  EXPECT_EQ(AllLines(lines), c.Before.empty() ? std::vector<std::string>{""} : c.Before);
+  EXPECT_EQ(lines.Strings(), c.Before.empty() ? std::vector<std::string>{""} : c.Before);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -121,7 +114,7 @@ TEST_P(DeleteText, RemovesAndReturnsTheText) {
   TSynEditLines lines;
   lines.Assign(c.Before);
   EXPECT_EQ(lines.DeleteText(c.Begin, c.End), c.Removed);
-  EXPECT_EQ(AllLines(lines), c.After);
+  EXPECT_EQ(lines.Strings(), c.After);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -206,7 +199,7 @@ TEST(SynEditUndo, DeletingCharacterByCharacterMergesInBothDirections) {
   undo.Delete(lines, {1, 2}, {2, 2}, At(2, 2), TSynMergeKind::DeleteBackward);
   undo.Delete(lines, {3, 1}, {1, 2}, At(1, 2), TSynMergeKind::DeleteBackward);
   undo.Delete(lines, {2, 1}, {3, 1}, At(3, 1), TSynMergeKind::DeleteBackward);
-  EXPECT_EQ(AllLines(lines), (std::vector<std::string>{"adef"}));
+  EXPECT_EQ(lines.Strings(), (std::vector<std::string>{"adef"}));
   undo.BreakMerge();
   // Delete twice at (2, 1).
   undo.Delete(lines, {2, 1}, {3, 1}, At(2, 1), TSynMergeKind::DeleteForward);
@@ -216,9 +209,9 @@ TEST(SynEditUndo, DeletingCharacterByCharacterMergesInBothDirections) {
   undo.Undo(lines);
   EXPECT_EQ(lines.Get(0), "adef");
   EXPECT_EQ(undo.Undo(lines)->Caret, (TBufferCoord{2, 2}));
-  EXPECT_EQ(AllLines(lines), (std::vector<std::string>{"ab", "cdef"}));
+  EXPECT_EQ(lines.Strings(), (std::vector<std::string>{"ab", "cdef"}));
   undo.Redo(lines);
-  EXPECT_EQ(AllLines(lines), (std::vector<std::string>{"adef"}));
+  EXPECT_EQ(lines.Strings(), (std::vector<std::string>{"adef"}));
 }
 
 TEST(SynEditUndo, ABlockIsOneStepAndANewEditDropsTheRedo) {
@@ -232,11 +225,11 @@ TEST(SynEditUndo, ABlockIsOneStepAndANewEditDropsTheRedo) {
   undo.Insert(lines, {1, 2}, {"  "}, At(1, 1));
   undo.Delete(lines, {1, 1}, {2, 1}, At(1, 1));
   undo.EndBlock();
-  EXPECT_EQ(AllLines(lines), (std::vector<std::string>{" one", "  two"}));
+  EXPECT_EQ(lines.Strings(), (std::vector<std::string>{" one", "  two"}));
   undo.Undo(lines);
-  EXPECT_EQ(AllLines(lines), (std::vector<std::string>{"one", "two"}));
+  EXPECT_EQ(lines.Strings(), (std::vector<std::string>{"one", "two"}));
   undo.Redo(lines);
-  EXPECT_EQ(AllLines(lines), (std::vector<std::string>{" one", "  two"}));
+  EXPECT_EQ(lines.Strings(), (std::vector<std::string>{" one", "  two"}));
   undo.Undo(lines);
   undo.Insert(lines, {4, 1}, {"!"}, At(4, 1));
   EXPECT_FALSE(undo.CanRedo());
@@ -247,11 +240,11 @@ TEST(SynEditUndo, PaddingPastTheEndIsUndoneAndRedoneWithTheText) {
   lines.Assign({"ab"});
   TSynEditUndoList undo;
   undo.Insert(lines, {6, 1}, {"x", "y"}, At(6, 1), TSynMergeKind::Typing);
-  EXPECT_EQ(AllLines(lines), (std::vector<std::string>{"ab   x", "y"}));
+  EXPECT_EQ(lines.Strings(), (std::vector<std::string>{"ab   x", "y"}));
   undo.Undo(lines);
-  EXPECT_EQ(AllLines(lines), (std::vector<std::string>{"ab"}));
+  EXPECT_EQ(lines.Strings(), (std::vector<std::string>{"ab"}));
   EXPECT_EQ(undo.Redo(lines)->Caret, (TBufferCoord{2, 2}));
-  EXPECT_EQ(AllLines(lines), (std::vector<std::string>{"ab   x", "y"}));
+  EXPECT_EQ(lines.Strings(), (std::vector<std::string>{"ab   x", "y"}));
 }
 
 // ---- ranges --------------------------------------------------------------------------------

@@ -103,11 +103,19 @@ class SynEditTest : public testing::Test {
     QApplication::sendEvent(&Editor, &press);
   }
 
-  Lines Text() const {
-    Lines lines;
-    for (int i = 0; i < Editor.Lines().Count(); ++i)
-      lines.push_back(Editor.Lines().Get(i));
-    return lines;
+  const Lines& Text() const { return Editor.Lines().Strings(); }
+
+  // Drops text dragged from another window on the cell of pos.
+  void Drop(const QString& text, TBufferCoord pos) {
+    QMimeData data;
+    data.setText(text);
+    const QPoint point = CellPoint(pos);
+    QDragEnterEvent enter(point, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(Editor.viewport(), &enter);
+    QDragMoveEvent move(point, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(Editor.viewport(), &move);
+    QDropEvent drop(point, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(Editor.viewport(), &drop);
   }
 
   // A point in the viewport just inside the left edge of a character cell.
@@ -516,6 +524,42 @@ TEST_F(SynEditTest, ColumnAndLineSelection) {
   EXPECT_EQ(Editor.SelectionMode(), TSynSelectionMode::smNormal);
 }
 
+TEST_F(SynEditTest, ColumnBlockDeleteTakesTheSameColumnsFromEveryLine) {
+  const struct {
+    const char* Name;
+    Lines Before;
+    TBufferCoord Anchor;
+    TBufferCoord End;
+    Lines After;
+    TBufferCoord Caret;
+  } cases[] = {
+      {"NoTabs", {"abcd", "efgh", "ij"}, {2, 1}, {4, 3}, {"ad", "eh", "i"}, {2, 1}},
+      // Columns 2 to 9 of the top line are its tab and the "b" after it.
+      {"TabOnTheTopLineSelectedFromTheTopRight",
+       {"a\tbcdefghijk", "abcdefghijkl"},
+       {4, 1},
+       {2, 2},
+       {"acdefghijk", "ajkl"},
+       {2, 1}},
+      {"TabOnTheTopLineSelectedFromTheTopLeft",
+       {"a\tbc", "abcdefghijkl"},
+       {3, 1},
+       {11, 2},
+       {"a\t", "abcdefghkl"},
+       {3, 1}},
+  };
+  Key(Qt::Key_C, kCtrlShift);
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Name);
+    Load(c.Before);
+    Editor.SetBlockBegin(c.Anchor);
+    Editor.SetBlockEnd(c.End);
+    Key(Qt::Key_Delete);
+    EXPECT_EQ(Text(), c.After);
+    EXPECT_EQ(Editor.CaretXY(), c.Caret);
+  }
+}
+
 TEST_F(SynEditTest, BookmarksFollowTheirLine) {
   Load({"a", "b", "c", "d"}, {1, 3});
   Key(Qt::Key_3, kCtrlShift);
@@ -620,17 +664,35 @@ TEST_F(SynEditTest, DoubleClickSelectsTheWordAndTellsTheOwner) {
 
 TEST_F(SynEditTest, DroppedTextIsInsertedWhereItFalls) {
   Load({"abc", "def"});
-  QMimeData data;
-  data.setText(QStringLiteral("1\n2"));
-  const QPoint point = CellPoint({2, 2});
-  QDragEnterEvent enter(point, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
-  QApplication::sendEvent(Editor.viewport(), &enter);
-  QDragMoveEvent move(point, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
-  QApplication::sendEvent(Editor.viewport(), &move);
-  QDropEvent drop(point, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
-  QApplication::sendEvent(Editor.viewport(), &drop);
+  Drop(QStringLiteral("1\n2"), {2, 2});
   EXPECT_EQ(Text(), (Lines{"abc", "d1", "2ef"}));
   EXPECT_TRUE(Editor.Modified());
+}
+
+TEST_F(SynEditTest, TextDroppedAtTheCaretLeavesTheSelectionAlone) {
+  Load({"abc", "def"});
+  Key(Qt::Key_Right, kShift);
+  Key(Qt::Key_Right, kShift);  // "ab" selected, the caret at its end
+  Drop(QStringLiteral("X"), {3, 1});
+  EXPECT_EQ(Text(), (Lines{"abXc", "def"}));
+  EXPECT_EQ(Editor.CaretXY(), (TBufferCoord{4, 1}));
+  EXPECT_FALSE(Editor.SelAvail());
+}
+
+TEST_F(SynEditTest, TheHorizontalScrollRangeFollowsALineThatGrowsInView) {
+  QScrollBar* horizontal = Editor.horizontalScrollBar();
+  const int columns = horizontal->pageStep();
+  ASSERT_GT(columns, 20);
+  Load({std::string(static_cast<std::size_t>(columns - 2), 'x')});
+  EXPECT_EQ(horizontal->maximum(), 0);
+  // The caret stays in view throughout, so only the edits themselves can widen the range; it
+  // covers the longest line and one cell past its end.
+  QTest::keyClicks(&Editor, "abcd");
+  EXPECT_EQ(horizontal->maximum(), 3);
+  QGuiApplication::clipboard()->setText(QStringLiteral("0123456789"));
+  Key(Qt::Key_V, kCtrl);
+  EXPECT_EQ(horizontal->maximum(), 13);
+  EXPECT_EQ(Editor.CaretXY(), (TBufferCoord{15, 1}));
 }
 
 TEST_F(SynEditTest, PixelsAndPositionsConvertBothWays) {
@@ -669,6 +731,23 @@ TEST_F(SynEditPaintTest, TokensAndTheSpaceBackgroundArePainted) {
   EXPECT_EQ(PixelAt(belowText), QColor(Qt::yellow));
   const QPoint besideGutter = CellCorner({1, 1}) - QPoint(2, 0);
   EXPECT_EQ(PixelAt(besideGutter), QColor(Qt::yellow));
+}
+
+TEST_F(SynEditPaintTest, ALongLineScrolledSidewaysIsPaintedToTheViewsEdge) {
+  TRunHighlighter highlighter;
+  highlighter.Word->SetBackground(clRed);
+  Editor.SetHighlighter(&highlighter);
+  Load({"\t" + std::string(1000, 'a')});
+  QScrollBar* horizontal = Editor.horizontalScrollBar();
+  horizontal->setValue(4);  // the view starts inside the tab
+  ASSERT_EQ(horizontal->value(), 4);
+  const int columns = horizontal->pageStep();
+  // The tab takes columns 1 to 8, so character n stands at column n + 7.
+  const QPoint firstVisible = CellCorner({2, 1}) - QPoint(4 * Editor.CharWidth(), 0);
+  EXPECT_EQ(PixelAt(firstVisible), Editor.palette().color(QPalette::Base));
+  EXPECT_EQ(PixelAt(CellCorner({2, 1})), QColor(Qt::red));
+  const int lastVisibleColumn = 5 + columns - 1;
+  EXPECT_EQ(PixelAt(CellCorner({lastVisibleColumn - 7, 1})), QColor(Qt::red));
 }
 
 // Counts the paints of a widget.
