@@ -32,7 +32,7 @@ class MainWindowGrepTest : public testing::Test {
   void SearchFor(const QString& term) {
     FPrompts->Inputs = {term};
     FWindow->StartScriptGrep();
-    QTRY_VERIFY_WITH_TIMEOUT(FWindow->GrepThread() == nullptr, 10000);
+    ASSERT_TRUE(QTest::qWaitFor([this] { return FWindow->GrepThread() == nullptr; }, 10000));
   }
   TSynEdit* Results() const { return FWindow->GrepResults()->Messages(); }
 
