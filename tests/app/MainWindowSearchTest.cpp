@@ -97,12 +97,6 @@ class MainWindowSearchTest : public testing::Test {
     Buff().Lines().Assign(std::move(lines));
     Buff().SetCaretXY(caret);
   }
-  std::vector<std::string> Text() const {
-    std::vector<std::string> lines;
-    for (int i = 0; i < Buff().Lines().Count(); ++i)
-      lines.push_back(Buff().Lines().Get(i));
-    return lines;
-  }
   void Key(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
     QTest::keyClick(&Buff(), key, modifiers);
   }
@@ -187,20 +181,20 @@ TEST_F(MainWindowSearchTest, YesToAllAtTheFirstQuestionReplacesTheRestAndUndoesI
              match = Buff().mapToGlobal(Buff().RowColumnToPixels({1, 1}));
              Answer("btnReplaceAll")(dialog);
            }});
-  EXPECT_THAT(Text(), ElementsAre("b b", "b"));
+  EXPECT_THAT(Buff().Lines().Strings(), ElementsAre("b b", "b"));
   EXPECT_EQ(FModals.Opened(), 2);
   EXPECT_EQ(question, "Replace this occurence of \"A\"?");
   EXPECT_EQ(placed, match + QPoint(0, Buff().LineHeight() + 4));  // below a match high up
   EXPECT_EQ(ConfirmReplaceDialog, nullptr);
 
   Key(Qt::Key_Z, Qt::ControlModifier);
-  EXPECT_THAT(Text(), ElementsAre("a A", "a"));
+  EXPECT_THAT(Buff().Lines().Strings(), ElementsAre("a A", "a"));
 }
 
 TEST_F(MainWindowSearchTest, CancelMidPassKeepsTheEarlierReplacements) {
   Load({"a a a a"});
   Replace({OkReplace("a", "b"), Answer("btnReplace"), Answer("btnSkip"), Answer("btnCancel")});
-  EXPECT_THAT(Text(), ElementsAre("b a a a"));
+  EXPECT_THAT(Buff().Lines().Strings(), ElementsAre("b a a a"));
   EXPECT_EQ(FModals.Opened(), 4);
   EXPECT_EQ(FWindow->StatusText(), "");
   EXPECT_EQ(ConfirmReplaceDialog, nullptr);
@@ -209,11 +203,11 @@ TEST_F(MainWindowSearchTest, CancelMidPassKeepsTheEarlierReplacements) {
 TEST_F(MainWindowSearchTest, F3AfterAReplaceOnlyFinds) {
   Load({"a a a"});
   Replace({OkReplace("a", "b"), Answer("btnReplace"), Answer("btnCancel")});
-  ASSERT_THAT(Text(), ElementsAre("b a a"));
+  ASSERT_THAT(Buff().Lines().Strings(), ElementsAre("b a a"));
   const int opened = FModals.Opened();
   Key(Qt::Key_F3);
   ExpectSelected({5, 1}, {6, 1}, "a");
-  EXPECT_THAT(Text(), ElementsAre("b a a"));
+  EXPECT_THAT(Buff().Lines().Strings(), ElementsAre("b a a"));
   EXPECT_EQ(FModals.Opened(), opened);
 }
 
@@ -221,12 +215,12 @@ TEST_F(MainWindowSearchTest, IdenticalReplaceTextAsksNothingButOtherCaseAsksAtEv
   Load({"a a"});
   Replace({OkReplace("a", "a")});
   EXPECT_EQ(FModals.Opened(), 1);
-  EXPECT_THAT(Text(), ElementsAre("a a"));
+  EXPECT_THAT(Buff().Lines().Strings(), ElementsAre("a a"));
   EXPECT_EQ(FWindow->StatusText(), "");
 
   Replace({OkReplace("a", "A"), Answer("btnReplace"), Answer("btnReplace")});
   EXPECT_EQ(FModals.Opened(), 4);
-  EXPECT_THAT(Text(), ElementsAre("A A"));
+  EXPECT_THAT(Buff().Lines().Strings(), ElementsAre("A A"));
 }
 
 TEST_F(MainWindowSearchTest, OnlyConfirmedChoicesAreRememberedWithOneHistoryEntryPerText) {

@@ -42,13 +42,7 @@ class MainWindowTest : public testing::Test {
   }
   void Select(QTreeWidgetItem* node) { FWindow->Tree()->setCurrentItem(node); }
   QTreeWidgetItem* Current() const { return FWindow->Tree()->currentItem(); }
-  std::vector<std::string> EditorLines() const {
-    std::vector<std::string> lines;
-    for (int i = 0; i < FWindow->Buff()->Lines().Count(); ++i) {
-      lines.push_back(FWindow->Buff()->Lines().Get(i));
-    }
-    return lines;
-  }
+  const std::vector<std::string>& EditorLines() const { return FWindow->Buff()->Lines().Strings(); }
   void TypeInEditor(const QString& text) {
     FWindow->Buff()->setFocus();
     QTest::keyClicks(FWindow->Buff(), text);

@@ -93,12 +93,7 @@ class HostileFilesTest : public testing::Test {
     FWindow->OpenMainIniFile(FDir.Path("zolt.ini"));
   }
   QTreeWidgetItem* Group(int index) const { return FWindow->Tree()->topLevelItem(0)->child(index); }
-  std::vector<std::string> EditorLines() const {
-    std::vector<std::string> lines;
-    for (int i = 0; i < FWindow->Buff()->Lines().Count(); ++i)
-      lines.push_back(FWindow->Buff()->Lines().Get(i));
-    return lines;
-  }
+  const std::vector<std::string>& EditorLines() const { return FWindow->Buff()->Lines().Strings(); }
   // Searches every script and waits for the end; the number of results.
   int SearchFor(const QString& term) {
     FPrompts->Inputs = {term};
