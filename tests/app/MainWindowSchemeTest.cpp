@@ -14,13 +14,13 @@
 #include <QToolButton>
 #include <functional>
 
-#include "ScriptedPrompts.h"
 #include "app/F_Main.h"
 #include "dialogs/D_EditScheme.h"
-#include "dialogs/EditSchemeRepaintSpy.h"
 #include "highlighter/SynIrc.h"
 #include "platform/ColorGrid.h"
 #include "platform/SynEdit.h"
+#include "support/EditSchemeRepaintSpy.h"
+#include "support/MainWindowFixture.h"
 #include "support/TestFiles.h"
 
 namespace zolt {
@@ -70,14 +70,10 @@ std::vector<std::string> Words(const TSynWordList& list) {
   return list.Words();
 }
 
-class MainWindowSchemeTest : public testing::Test {
+class MainWindowSchemeTest : public test::MainWindowFixture {
  protected:
-  MainWindowSchemeTest() { OpenWindow("program"); }
-
-  void OpenWindow(const std::string& programFolder) {
-    auto prompts = std::make_unique<test::ScriptedPrompts>();
-    FPrompts = prompts.get();
-    FWindow = std::make_unique<TfrmMain>(std::move(prompts), FDir.Path(programFolder));
+  void SetUp() override {
+    OpenWindow();
     FWindow->Buff()->Lines().Assign({"/msg #help \"hello\" %nick $me PING"});
     FWindow->show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(FWindow.get()));
@@ -119,10 +115,6 @@ class MainWindowSchemeTest : public testing::Test {
   bool SchemeFileExists() const {
     return QFileInfo::exists(QString::fromStdString(FWindow->SchemeFile()));
   }
-
-  test::ScratchDir FDir;
-  test::ScriptedPrompts* FPrompts = nullptr;
-  std::unique_ptr<TfrmMain> FWindow;
 };
 
 TEST_F(MainWindowSchemeTest, SelectingStringsDropsItsColoursInBothEditorsAndCancelKeepsThat) {

@@ -10,13 +10,12 @@
 #include <deque>
 #include <functional>
 
-#include "ScriptedPrompts.h"
 #include "app/F_Main.h"
 #include "dialogs/dlgConfirmReplace.h"
 #include "dialogs/dlgReplaceText.h"
 #include "platform/AnsiCodec.h"
 #include "platform/SynEdit.h"
-#include "support/TestFiles.h"
+#include "support/MainWindowFixture.h"
 
 namespace zolt {
 namespace {
@@ -82,12 +81,10 @@ ModalScript::Action Answer(const char* button) {
   return [button](QDialog& dialog) { dialog.findChild<QPushButton*>(button)->click(); };
 }
 
-class MainWindowSearchTest : public testing::Test {
+class MainWindowSearchTest : public test::MainWindowFixture {
  protected:
   MainWindowSearchTest() {
-    auto prompts = std::make_unique<test::ScriptedPrompts>();
-    FPrompts = prompts.get();
-    FWindow = std::make_unique<TfrmMain>(std::move(prompts), FDir.Path("program"));
+    OpenWindow();
     FWindow->show();
     Buff().setFocus();
   }
@@ -115,9 +112,6 @@ class MainWindowSearchTest : public testing::Test {
     EXPECT_EQ(Buff().SelText(), text);
   }
 
-  test::ScratchDir FDir;
-  test::ScriptedPrompts* FPrompts = nullptr;
-  std::unique_ptr<TfrmMain> FWindow;
   ModalScript FModals;
 };
 

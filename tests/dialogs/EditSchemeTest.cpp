@@ -13,10 +13,10 @@
 #include <array>
 
 #include "dialogs/D_EditScheme.h"
-#include "dialogs/EditSchemeRepaintSpy.h"
 #include "highlighter/SynIrc.h"
 #include "platform/ColorGrid.h"
 #include "platform/SynEdit.h"
+#include "support/EditSchemeRepaintSpy.h"
 
 namespace zolt {
 namespace {
