@@ -2,11 +2,9 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include <QApplication>
 #include <QLabel>
 #include <QPushButton>
 #include <QTest>
-#include <QTimer>
 #include <deque>
 #include <functional>
 
@@ -16,42 +14,13 @@
 #include "platform/AnsiCodec.h"
 #include "platform/SynEdit.h"
 #include "support/MainWindowFixture.h"
+#include "support/ModalScript.h"
 
 namespace zolt {
 namespace {
 
+using test::ModalScript;
 using testing::ElementsAre;
-
-// Acts on the modal dialogs that open while an operation runs, one action per dialog in
-// order; a dialog beyond the script is cancelled. Counts the dialogs that opened.
-class ModalScript {
- public:
-  using Action = std::function<void(QDialog&)>;
-
-  ModalScript() { Poll(); }
-  void Expect(std::deque<Action> actions) { FActions = std::move(actions); }
-  int Opened() const { return FOpened; }
-
- private:
-  void Poll() {
-    auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
-    if (dialog != nullptr && dialog->isVisible()) {
-      ++FOpened;
-      if (FActions.empty()) {
-        dialog->reject();
-      } else {
-        const Action action = std::move(FActions.front());
-        FActions.pop_front();
-        action(*dialog);
-      }
-    }
-    QTimer::singleShot(5, &FContext, [this] { Poll(); });
-  }
-
-  QObject FContext;  // pending polls end with the script
-  std::deque<Action> FActions;
-  int FOpened = 0;
-};
 
 ModalScript::Action Ok(
     const QString& search,
