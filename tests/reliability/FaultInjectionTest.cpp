@@ -23,11 +23,11 @@
 #include <stdexcept>
 #include <thread>
 
-#include "ChildProcess.h"
 #include "highlighter/SynIrc.h"
 #include "platform/IniFile.h"
 #include "platform/Messages.h"
 #include "scripts/ScriptCodec.h"
+#include "support/ChildProcess.h"
 #include "support/TestFiles.h"
 
 namespace zolt {

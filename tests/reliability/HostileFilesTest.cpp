@@ -9,7 +9,6 @@
 #include <atomic>
 #include <stdexcept>
 
-#include "ChildProcess.h"
 #include "app/F_Main.h"
 #include "app/ScriptTree.h"
 #include "grep/D_GrepResults.h"
@@ -17,6 +16,7 @@
 #include "platform/IniFile.h"
 #include "platform/SynEdit.h"
 #include "scripts/ScriptCodec.h"
+#include "support/ChildProcess.h"
 #include "support/MainWindowFixture.h"
 #include "support/TestFiles.h"
 
