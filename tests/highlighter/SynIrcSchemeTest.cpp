@@ -63,10 +63,6 @@ const std::string kMainWindowFile = SchemeFile(
     Ident("clAqua") + Short("VariableAttri.Background") + Ident("clRed") + Short("Left") +
     std::string("\x03\xd8\x00", 3) + Short("Top") + "\x02\x58");
 
-std::string FixturePath(std::string_view name) {
-  return std::string(ZOLT_HIGHLIGHTER_DATA) + "/" + std::string(name);
-}
-
 class SchemeTest : public testing::Test {
  protected:
   SchemeTest() { ApplyMainWindowSettings(FSyn); }
@@ -107,7 +103,7 @@ TEST_F(SchemeTest, MainWindowSettingsWriteTheDescribed707Bytes) {
 
   FSyn.SaveSchemeToFile(FDir.Path("out.sch"));
   EXPECT_EQ(ReadBytes(FDir.Path("out.sch")), kMainWindowFile);
-  EXPECT_EQ(ReadBytes(FixturePath("default.sch")), kMainWindowFile);
+  EXPECT_EQ(ReadBytes(test::DataFile("highlighter/default.sch")), kMainWindowFile);
 }
 
 TEST_F(SchemeTest, LoadAfterSaveGivesTheSameSettings) {

@@ -29,4 +29,8 @@ std::string ReadBytes(const std::string& path) {
   return bytes.str();
 }
 
+std::string DataFile(std::string_view name) {
+  return std::string(ZOLT_TEST_DATA) + "/" + std::string(name);
+}
+
 }  // namespace zolt::test

@@ -21,4 +21,7 @@ class ScratchDir {
 
 std::string ReadBytes(const std::string& path);
 
+// The path of a file kept with the tests, relative to tests/data.
+std::string DataFile(std::string_view name);
+
 }  // namespace zolt::test
