@@ -6,10 +6,11 @@
 #include <exception>
 #include <filesystem>
 #include <fstream>
-#include <iterator>
+#include <optional>
 #include <stdexcept>
 
 #include "FuzzHarness.h"
+#include "platform/FileIO.h"
 
 namespace zolt::fuzz {
 namespace {
@@ -96,9 +97,9 @@ std::string WriteScratch(std::string_view name, std::string_view bytes) {
 }
 
 std::string ReadScratch(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  Check(in.good(), "the scratch file opens");
-  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+  std::optional<std::string> bytes = ReadWholeFile(path);
+  Check(bytes.has_value(), "the scratch file is read");
+  return std::move(*bytes);
 }
 
 }  // namespace zolt::fuzz

@@ -7,12 +7,12 @@
 #include <algorithm>
 #include <cstdio>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "FuzzHarness.h"
+#include "platform/FileIO.h"
 
 namespace zolt::fuzz {
 namespace {
@@ -38,9 +38,9 @@ std::size_t Replay(const TFuzzHarness& harness, const std::vector<fs::path>& pat
   for (const fs::path& path : paths) {
     for (const fs::path& input : InputsAt(path)) {
       std::fprintf(stderr, "%s: %s\n", std::string(harness.Name).c_str(), input.c_str());
-      std::ifstream in(input, std::ios::binary);
-      const std::string bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-      harness.Run(bytes);
+      const std::optional<std::string> bytes = ReadWholeFile(input.string());
+      Check(bytes.has_value(), "the input is read");
+      harness.Run(*bytes);
       ++count;
     }
   }

@@ -6,6 +6,8 @@
 # Usage: fuzz/hostile-files.sh ZOLTSCRIPT [LIMIT_SECONDS]
 set -euo pipefail
 [ $# -ge 1 ] || { echo "usage: fuzz/hostile-files.sh ZOLTSCRIPT [LIMIT_SECONDS]" >&2; exit 2; }
+source "$(dirname "$0")/../tools/ensure-packages.sh"
+ensure_packages "${ZOLT_BENCH_PACKAGES[@]}"
 zoltscript=$(realpath "$1")
 limit=${2:-300}
 work=$(mktemp -d)

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Installs the Debian packages given as arguments that are not installed yet.
-# Sourced by run.sh and test.sh; does nothing (and needs no network) when all are present.
+# Sourced by run.sh, test.sh and the helper scripts; does nothing (and needs no network) when
+# all are present.
 ensure_packages() {
   local missing=()
   local pkg
@@ -28,3 +29,11 @@ ZOLT_WINE_PACKAGES=(g++-mingw-w64-x86-64 gcc-mingw-w64-x86-64 wine64)
 # What fuzz/run.sh and fuzz/coverage.sh need: clang 14, its sanitizer and libFuzzer runtimes, and
 # the LLVM tools that report coverage.
 ZOLT_FUZZ_PACKAGES=(clang-14 libclang-rt-14-dev llvm-14)
+
+# What the measuring scripts need: hyperfine and ripgrep for bench/grep/compare.sh, GNU time
+# (time and peak memory) for fuzz/hostile-files.sh.
+ZOLT_BENCH_PACKAGES=(hyperfine ripgrep time)
+
+# What tools/screenshot.sh and xvfb-run need: a virtual X display, window automation and a
+# screen grab.
+ZOLT_SCREENSHOT_PACKAGES=(xvfb xauth xdotool imagemagick)

@@ -1,11 +1,13 @@
 #!/usr/bin/env bash
 # Takes the README's screenshot: the editor on the bundled sample under a virtual X display,
-# with a remote script selected. Needs a built program (./run.sh builds one) and the packages
-# xvfb, xdotool and imagemagick.
+# with a remote script selected. Needs a built program (./run.sh builds one); installs the X
+# tools it drives (ZOLT_SCREENSHOT_PACKAGES).
 #
 #   tools/screenshot.sh [ZOLTSCRIPT] [OUT.png]
 set -euo pipefail
 cd "$(dirname "$0")/.."
+source tools/ensure-packages.sh
+ensure_packages "${ZOLT_SCREENSHOT_PACKAGES[@]}"
 program=$(realpath "${1:-build/release/src/app/zoltscript}")
 out=${2:-resources/screenshot.png}
 

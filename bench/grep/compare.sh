@@ -5,12 +5,14 @@
 #
 #   bench/grep/compare.sh [BUILD_DIR]
 #
-# BUILD_DIR (default build-bench) must hold a Release build configured with
+# BUILD_DIR (default build-rel, as in the bench READMEs) must hold a Release build configured with
 # -DZOLT_BUILD_BENCH=ON. The corpus goes to $ZOLT_GREP_CORPUS (default /tmp/zolt-grep-corpus)
 # and is made once, ZOLT_GREP_MB megabytes (default 64).
 set -euo pipefail
 cd "$(dirname "$0")/../.."
-build=$(realpath "${1:-build-bench}")
+source tools/ensure-packages.sh
+ensure_packages "${ZOLT_BENCH_PACKAGES[@]}"
+build=$(realpath "${1:-build-rel}")
 corpus=${ZOLT_GREP_CORPUS:-/tmp/zolt-grep-corpus}
 zoltscript=$build/src/app/zoltscript
 runs=${ZOLT_GREP_RUNS:-10}

@@ -1,44 +1,25 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include <QTest>
-
-#include "ScriptedPrompts.h"
 #include "app/F_Main.h"
 #include "app/ScriptTree.h"
 #include "grep/D_GrepResults.h"
 #include "grep/thread_Grep.h"
 #include "platform/SynEdit.h"
-#include "support/TestFiles.h"
+#include "support/MainWindowFixture.h"
 
 namespace zolt {
 namespace {
 
-class MainWindowGrepTest : public testing::Test {
+class MainWindowGrepTest : public test::MainWindowFixture {
  protected:
   MainWindowGrepTest() {
-    FDir.Write("zolt.ini",
-               "[afiles]\nn0=a.ini\nn1=b.txt\n[rfiles]\nn0=u.ini\nn1=v.ini\nn2=a.ini\n");
     FDir.Write("a.ini",
                "[aliases]\nn0=/x {\nn1=echo hit one\nn2=}\n"
                "[script]\nn0=on 1:TEXT:*:#:{\nn1=\nn2=notice $nick\nn3=msg hit two\nn4=}\n");
     FDir.Write("b.txt", "/y echo\n/z echo hit three\n");
-    auto prompts = std::make_unique<test::ScriptedPrompts>();
-    FPrompts = prompts.get();
-    FWindow = std::make_unique<TfrmMain>(std::move(prompts), FDir.Path("program"));
-    FWindow->OpenMainIniFile(FDir.Path("zolt.ini"));
+    OpenMainIni("[afiles]\nn0=a.ini\nn1=b.txt\n[rfiles]\nn0=u.ini\nn1=v.ini\nn2=a.ini\n");
   }
-
-  void SearchFor(const QString& term) {
-    FPrompts->Inputs = {term};
-    FWindow->StartScriptGrep();
-    QTRY_VERIFY_WITH_TIMEOUT(FWindow->GrepThread() == nullptr, 10000);
-  }
-  TSynEdit* Results() const { return FWindow->GrepResults()->Messages(); }
-
-  test::ScratchDir FDir;
-  test::ScriptedPrompts* FPrompts = nullptr;
-  std::unique_ptr<TfrmMain> FWindow;
 };
 
 TEST_F(MainWindowGrepTest, ListsEveryHitInTreeOrderAsStored) {
@@ -91,8 +72,7 @@ TEST_F(MainWindowGrepTest, ClosingDuringASearchEndsIt) {
   for (int i = 0; i < 100000; ++i)
     big += "n" + std::to_string(i) + "=msg $chan hello\n";
   FDir.Write("a.ini", big);
-  FPrompts->Inputs = {QStringLiteral("hello")};
-  FWindow->StartScriptGrep();
+  StartSearch(QStringLiteral("hello"));
   EXPECT_NE(FWindow->GrepThread(), nullptr);
   EXPECT_TRUE(FWindow->close());
   EXPECT_EQ(FWindow->GrepThread(), nullptr);

@@ -4,51 +4,33 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include <QApplication>
 #include <QDir>
 #include <QFileInfo>
-#include <QListWidget>
 #include <QTabWidget>
 #include <QTest>
-#include <QTimer>
 #include <QToolButton>
-#include <functional>
 
-#include "ScriptedPrompts.h"
 #include "app/F_Main.h"
 #include "dialogs/D_EditScheme.h"
-#include "dialogs/EditSchemeRepaintSpy.h"
 #include "highlighter/SynIrc.h"
-#include "platform/ColorGrid.h"
 #include "platform/SynEdit.h"
+#include "support/EditSchemeRepaintSpy.h"
+#include "support/MainWindowFixture.h"
+#include "support/ModalScript.h"
+#include "support/SchemeDialogControls.h"
 #include "support/TestFiles.h"
 
 namespace zolt {
 namespace {
 
+using test::ClickCell;
+using test::Control;
+using test::kReservedWords;
+using test::kStrings;
+using test::ModalScript;
 using test::ReadBytes;
+using test::SelectElement;
 using testing::ElementsAre;
-
-constexpr int kReservedWords = 2;
-constexpr int kStrings = 5;
-
-template <typename T>
-T* Control(const QDialog& dialog, const char* name) {
-  T* control = dialog.findChild<T*>(QString::fromLatin1(name));
-  EXPECT_NE(control, nullptr) << name;
-  return control;
-}
-
-void SelectElement(const QDialog& dialog, int row) {
-  auto* list = Control<QListWidget>(dialog, "lstElements");
-  QTest::mouseClick(list->viewport(), Qt::LeftButton, {},
-                    list->visualItemRect(list->item(row)).center());
-}
-
-void ClickCell(const QDialog& dialog, int cell, Qt::MouseButton button) {
-  auto* grid = Control<TColorGrid>(dialog, "cgSynColors");
-  QTest::mouseClick(grid, button, {}, grid->CellRect(cell).center());
-}
 
 void Close(const QDialog& dialog, const char* button) {
   QTest::mouseClick(Control<QWidget>(dialog, button), Qt::LeftButton);
@@ -66,48 +48,28 @@ void TypeWords(const QDialog& dialog, const char* editorName, const QStringList&
   }
 }
 
-std::vector<std::string> Words(const TSynWordList& list) {
-  return list.Words();
-}
-
-class MainWindowSchemeTest : public testing::Test {
+class MainWindowSchemeTest : public test::MainWindowFixture {
  protected:
-  MainWindowSchemeTest() { OpenWindow("program"); }
-
-  void OpenWindow(const std::string& programFolder) {
-    auto prompts = std::make_unique<test::ScriptedPrompts>();
-    FPrompts = prompts.get();
-    FWindow = std::make_unique<TfrmMain>(std::move(prompts), FDir.Path(programFolder));
+  void SetUp() override {
+    OpenWindow();
     FWindow->Buff()->Lines().Assign({"/msg #help \"hello\" %nick $me PING"});
     FWindow->show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(FWindow.get()));
   }
   void MakeProgramFolder() const { QDir().mkpath(QString::fromStdString(FDir.Path("program"))); }
 
-  // Presses CONFIG and hands the modal dialog to drive, which closes it.
-  void RunConfig(std::function<void(QDialog&)> drive) {
-    WhenModal(std::move(drive));
+  // Presses CONFIG and hands the modal dialog to drive, which closes it. A dialog that drive
+  // leaves open is seen, and cancelled, as a second one.
+  void RunConfig(ModalScript::Action drive) {
+    FModals.Expect({std::move(drive)});
     QToolButton* config = nullptr;
     for (QToolButton* button : FWindow->findChildren<QToolButton*>()) {
       if (button->text() == "CONFIG") config = button;
     }
     ASSERT_NE(config, nullptr);
     QTest::mouseClick(config, Qt::LeftButton);
+    EXPECT_EQ(FModals.Opened(), 1) << "the dialog did not open, or was left open";
     EXPECT_TRUE(FWindow->findChildren<TdlgEditScheme*>().isEmpty()) << "dialog not destroyed";
-  }
-  static void WhenModal(std::function<void(QDialog&)> drive) {
-    QTimer::singleShot(0, [drive = std::move(drive)]() mutable {
-      auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
-      if (dialog == nullptr) {
-        WhenModal(std::move(drive));
-        return;
-      }
-      drive(*dialog);
-      if (dialog->isVisible()) {
-        ADD_FAILURE() << "the dialog was left open";
-        dialog->reject();
-      }
-    });
   }
 
   // What SaveSchemeToFile writes for the highlighter as it stands.
@@ -120,9 +82,7 @@ class MainWindowSchemeTest : public testing::Test {
     return QFileInfo::exists(QString::fromStdString(FWindow->SchemeFile()));
   }
 
-  test::ScratchDir FDir;
-  test::ScriptedPrompts* FPrompts = nullptr;
-  std::unique_ptr<TfrmMain> FWindow;
+  ModalScript FModals;
 };
 
 TEST_F(MainWindowSchemeTest, SelectingStringsDropsItsColoursInBothEditorsAndCancelKeepsThat) {
@@ -183,7 +143,7 @@ TEST_F(MainWindowSchemeTest, OkWithoutChangesRewritesTheFileWithThePreprocessorU
   EXPECT_EQ(reread.PreprocessorAttri()->Foreground(), clMaroon);
   EXPECT_EQ(reread.PreprocessorAttri()->Background(), RGBColor(18, 52, 86));
   EXPECT_EQ(reread.PreprocessorAttri()->Style(), fsBold | fsUnderline);
-  EXPECT_THAT(Words(reread.KeyWords()), ElementsAre("FINGER", "PING"));
+  EXPECT_THAT(reread.KeyWords().Words(), ElementsAre("FINGER", "PING"));
 }
 
 TEST_F(MainWindowSchemeTest, CancelKeepsColourChangesAndDropsWordEdits) {
@@ -196,8 +156,8 @@ TEST_F(MainWindowSchemeTest, CancelKeepsColourChangesAndDropsWordEdits) {
     QTest::keyClick(&dialog, Qt::Key_Escape);
   });
   EXPECT_EQ(FWindow->Syn().KeyAttri()->Foreground(), clBlue);
-  EXPECT_THAT(Words(FWindow->Syn().KeyWords()), ElementsAre("FINGER", "PING"));
-  EXPECT_THAT(Words(FWindow->Syn().IRCCommands()), ElementsAre("/CTCP", "/MSG"));
+  EXPECT_THAT(FWindow->Syn().KeyWords().Words(), ElementsAre("FINGER", "PING"));
+  EXPECT_THAT(FWindow->Syn().IRCCommands().Words(), ElementsAre("/CTCP", "/MSG"));
   EXPECT_FALSE(SchemeFileExists());
 }
 
@@ -208,12 +168,12 @@ TEST_F(MainWindowSchemeTest, WordsTypedInTheDialogAreSortedAndCaseDuplicatesDrop
     TypeWords(dialog, "synIrcCommands", {"/msg", "/join", "/MSG"});
     Close(dialog, "BitBtn1");
   });
-  EXPECT_THAT(Words(FWindow->Syn().KeyWords()), ElementsAre("ping"));
-  EXPECT_THAT(Words(FWindow->Syn().IRCCommands()), ElementsAre("/join", "/msg"));
+  EXPECT_THAT(FWindow->Syn().KeyWords().Words(), ElementsAre("ping"));
+  EXPECT_THAT(FWindow->Syn().IRCCommands().Words(), ElementsAre("/join", "/msg"));
   TSynIrc reread;
   reread.LoadSchemeFromFile(FWindow->SchemeFile());
-  EXPECT_THAT(Words(reread.KeyWords()), ElementsAre("ping"));
-  EXPECT_THAT(Words(reread.IRCCommands()), ElementsAre("/join", "/msg"));
+  EXPECT_THAT(reread.KeyWords().Words(), ElementsAre("ping"));
+  EXPECT_THAT(reread.IRCCommands().Words(), ElementsAre("/join", "/msg"));
 }
 
 TEST_F(MainWindowSchemeTest, AFailedWriteIsShownAfterTheWordListsAreTakenOver) {
@@ -224,7 +184,7 @@ TEST_F(MainWindowSchemeTest, AFailedWriteIsShownAfterTheWordListsAreTakenOver) {
   });
   EXPECT_THAT(FPrompts->Errors,
               ElementsAre(QString::fromStdString("Cannot create file " + FWindow->SchemeFile())));
-  EXPECT_THAT(Words(FWindow->Syn().KeyWords()), ElementsAre("VERSION"));
+  EXPECT_THAT(FWindow->Syn().KeyWords().Words(), ElementsAre("VERSION"));
   EXPECT_FALSE(SchemeFileExists());
 }
 

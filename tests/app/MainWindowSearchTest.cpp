@@ -2,57 +2,25 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include <QApplication>
 #include <QLabel>
 #include <QPushButton>
 #include <QTest>
-#include <QTimer>
 #include <deque>
 #include <functional>
 
-#include "ScriptedPrompts.h"
 #include "app/F_Main.h"
 #include "dialogs/dlgConfirmReplace.h"
 #include "dialogs/dlgReplaceText.h"
 #include "platform/AnsiCodec.h"
 #include "platform/SynEdit.h"
-#include "support/TestFiles.h"
+#include "support/MainWindowFixture.h"
+#include "support/ModalScript.h"
 
 namespace zolt {
 namespace {
 
+using test::ModalScript;
 using testing::ElementsAre;
-
-// Acts on the modal dialogs that open while an operation runs, one action per dialog in
-// order; a dialog beyond the script is cancelled. Counts the dialogs that opened.
-class ModalScript {
- public:
-  using Action = std::function<void(QDialog&)>;
-
-  ModalScript() { Poll(); }
-  void Expect(std::deque<Action> actions) { FActions = std::move(actions); }
-  int Opened() const { return FOpened; }
-
- private:
-  void Poll() {
-    auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
-    if (dialog != nullptr && dialog->isVisible()) {
-      ++FOpened;
-      if (FActions.empty()) {
-        dialog->reject();
-      } else {
-        const Action action = std::move(FActions.front());
-        FActions.pop_front();
-        action(*dialog);
-      }
-    }
-    QTimer::singleShot(5, &FContext, [this] { Poll(); });
-  }
-
-  QObject FContext;  // pending polls end with the script
-  std::deque<Action> FActions;
-  int FOpened = 0;
-};
 
 ModalScript::Action Ok(
     const QString& search,
@@ -82,12 +50,10 @@ ModalScript::Action Answer(const char* button) {
   return [button](QDialog& dialog) { dialog.findChild<QPushButton*>(button)->click(); };
 }
 
-class MainWindowSearchTest : public testing::Test {
+class MainWindowSearchTest : public test::MainWindowFixture {
  protected:
   MainWindowSearchTest() {
-    auto prompts = std::make_unique<test::ScriptedPrompts>();
-    FPrompts = prompts.get();
-    FWindow = std::make_unique<TfrmMain>(std::move(prompts), FDir.Path("program"));
+    OpenWindow();
     FWindow->show();
     Buff().setFocus();
   }
@@ -96,12 +62,6 @@ class MainWindowSearchTest : public testing::Test {
   void Load(std::vector<std::string> lines, TBufferCoord caret = {1, 1}) {
     Buff().Lines().Assign(std::move(lines));
     Buff().SetCaretXY(caret);
-  }
-  std::vector<std::string> Text() const {
-    std::vector<std::string> lines;
-    for (int i = 0; i < Buff().Lines().Count(); ++i)
-      lines.push_back(Buff().Lines().Get(i));
-    return lines;
   }
   void Key(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
     QTest::keyClick(&Buff(), key, modifiers);
@@ -121,9 +81,6 @@ class MainWindowSearchTest : public testing::Test {
     EXPECT_EQ(Buff().SelText(), text);
   }
 
-  test::ScratchDir FDir;
-  test::ScriptedPrompts* FPrompts = nullptr;
-  std::unique_ptr<TfrmMain> FWindow;
   ModalScript FModals;
 };
 
@@ -187,20 +144,20 @@ TEST_F(MainWindowSearchTest, YesToAllAtTheFirstQuestionReplacesTheRestAndUndoesI
              match = Buff().mapToGlobal(Buff().RowColumnToPixels({1, 1}));
              Answer("btnReplaceAll")(dialog);
            }});
-  EXPECT_THAT(Text(), ElementsAre("b b", "b"));
+  EXPECT_THAT(Buff().Lines().Strings(), ElementsAre("b b", "b"));
   EXPECT_EQ(FModals.Opened(), 2);
   EXPECT_EQ(question, "Replace this occurence of \"A\"?");
   EXPECT_EQ(placed, match + QPoint(0, Buff().LineHeight() + 4));  // below a match high up
   EXPECT_EQ(ConfirmReplaceDialog, nullptr);
 
   Key(Qt::Key_Z, Qt::ControlModifier);
-  EXPECT_THAT(Text(), ElementsAre("a A", "a"));
+  EXPECT_THAT(Buff().Lines().Strings(), ElementsAre("a A", "a"));
 }
 
 TEST_F(MainWindowSearchTest, CancelMidPassKeepsTheEarlierReplacements) {
   Load({"a a a a"});
   Replace({OkReplace("a", "b"), Answer("btnReplace"), Answer("btnSkip"), Answer("btnCancel")});
-  EXPECT_THAT(Text(), ElementsAre("b a a a"));
+  EXPECT_THAT(Buff().Lines().Strings(), ElementsAre("b a a a"));
   EXPECT_EQ(FModals.Opened(), 4);
   EXPECT_EQ(FWindow->StatusText(), "");
   EXPECT_EQ(ConfirmReplaceDialog, nullptr);
@@ -209,11 +166,11 @@ TEST_F(MainWindowSearchTest, CancelMidPassKeepsTheEarlierReplacements) {
 TEST_F(MainWindowSearchTest, F3AfterAReplaceOnlyFinds) {
   Load({"a a a"});
   Replace({OkReplace("a", "b"), Answer("btnReplace"), Answer("btnCancel")});
-  ASSERT_THAT(Text(), ElementsAre("b a a"));
+  ASSERT_THAT(Buff().Lines().Strings(), ElementsAre("b a a"));
   const int opened = FModals.Opened();
   Key(Qt::Key_F3);
   ExpectSelected({5, 1}, {6, 1}, "a");
-  EXPECT_THAT(Text(), ElementsAre("b a a"));
+  EXPECT_THAT(Buff().Lines().Strings(), ElementsAre("b a a"));
   EXPECT_EQ(FModals.Opened(), opened);
 }
 
@@ -221,12 +178,12 @@ TEST_F(MainWindowSearchTest, IdenticalReplaceTextAsksNothingButOtherCaseAsksAtEv
   Load({"a a"});
   Replace({OkReplace("a", "a")});
   EXPECT_EQ(FModals.Opened(), 1);
-  EXPECT_THAT(Text(), ElementsAre("a a"));
+  EXPECT_THAT(Buff().Lines().Strings(), ElementsAre("a a"));
   EXPECT_EQ(FWindow->StatusText(), "");
 
   Replace({OkReplace("a", "A"), Answer("btnReplace"), Answer("btnReplace")});
   EXPECT_EQ(FModals.Opened(), 4);
-  EXPECT_THAT(Text(), ElementsAre("A A"));
+  EXPECT_THAT(Buff().Lines().Strings(), ElementsAre("A A"));
 }
 
 TEST_F(MainWindowSearchTest, OnlyConfirmedChoicesAreRememberedWithOneHistoryEntryPerText) {

@@ -5,11 +5,11 @@
 #include <QTest>
 #include <QToolButton>
 
-#include "ScriptedPrompts.h"
 #include "app/F_Main.h"
 #include "app/ScriptTree.h"
 #include "platform/HelpViewer.h"
 #include "platform/SynEdit.h"
+#include "support/MainWindowFixture.h"
 #include "support/TestFiles.h"
 
 namespace zolt {
@@ -19,19 +19,15 @@ using test::ReadBytes;
 using testing::ElementsAre;
 
 // A main window over a small client folder of its own.
-class MainWindowTest : public testing::Test {
+class MainWindowTest : public test::MainWindowFixture {
  protected:
   MainWindowTest() {
-    FDir.Write("zolt.ini",
-               "[DDE]\nServiceName=zoltsvc\n[afiles]\nn0=aliases.ini\nn1=plain.txt\n"
-               "[pfiles]\nn0=pop.ini\n[rfiles]\nn0=users.ini\nn1=vars.ini\nn2=r.ini\n");
     FDir.Write("aliases.ini", "[aliases]\nn0=/a {\nn1=echo a\nn2=}\n");
     FDir.Write("r.ini", "[other]\nk=v\n[script]\nn0=on 1:TEXT:*:#:{\nn1=echo x\nn2=}\n");
     FDir.Write("plain.txt", "/p echo plain\n");
-    auto prompts = std::make_unique<test::ScriptedPrompts>();
-    FPrompts = prompts.get();
-    FWindow = std::make_unique<TfrmMain>(std::move(prompts), FDir.Path("program"));
-    FWindow->OpenMainIniFile(FDir.Path("zolt.ini"));
+    OpenMainIni(
+        "[DDE]\nServiceName=zoltsvc\n[afiles]\nn0=aliases.ini\nn1=plain.txt\n"
+        "[pfiles]\nn0=pop.ini\n[rfiles]\nn0=users.ini\nn1=vars.ini\nn2=r.ini\n");
   }
 
   QTreeWidgetItem* Node(const QString& group, const QString& text) const {
@@ -42,21 +38,10 @@ class MainWindowTest : public testing::Test {
   }
   void Select(QTreeWidgetItem* node) { FWindow->Tree()->setCurrentItem(node); }
   QTreeWidgetItem* Current() const { return FWindow->Tree()->currentItem(); }
-  std::vector<std::string> EditorLines() const {
-    std::vector<std::string> lines;
-    for (int i = 0; i < FWindow->Buff()->Lines().Count(); ++i) {
-      lines.push_back(FWindow->Buff()->Lines().Get(i));
-    }
-    return lines;
-  }
   void TypeInEditor(const QString& text) {
     FWindow->Buff()->setFocus();
     QTest::keyClicks(FWindow->Buff(), text);
   }
-
-  test::ScratchDir FDir;
-  test::ScriptedPrompts* FPrompts = nullptr;
-  std::unique_ptr<TfrmMain> FWindow;
 };
 
 TEST_F(MainWindowTest, OpeningBuildsTheTreeWithOnlyTheRootExpanded) {

@@ -13,19 +13,20 @@
 #include <array>
 
 #include "dialogs/D_EditScheme.h"
-#include "dialogs/EditSchemeRepaintSpy.h"
 #include "highlighter/SynIrc.h"
 #include "platform/ColorGrid.h"
 #include "platform/SynEdit.h"
+#include "support/EditSchemeRepaintSpy.h"
+#include "support/SchemeDialogControls.h"
 
 namespace zolt {
 namespace {
 
-constexpr int kComments = 0;
-constexpr int kIdentifiers = 1;
-constexpr int kReservedWords = 2;
-constexpr int kStrings = 5;
-constexpr int kIrcCommands = 9;
+using test::kComments;
+using test::kIdentifiers;
+using test::kIrcCommands;
+using test::kReservedWords;
+using test::kStrings;
 
 struct TColors {
   TColor Foreground;
@@ -49,22 +50,14 @@ class SchemeDialog {
 
   template <typename T>
   T* Control(const char* name) const {
-    T* control = Dialog.findChild<T*>(QString::fromLatin1(name));
-    EXPECT_NE(control, nullptr) << name;
-    return control;
+    return test::Control<T>(Dialog, name);
   }
   QListWidget* Elements() const { return Control<QListWidget>("lstElements"); }
   TColorGrid* Grid() const { return Control<TColorGrid>("cgSynColors"); }
   QCheckBox* Box(const char* name) const { return Control<QCheckBox>(name); }
 
-  void SelectElement(int row) const {
-    QListWidget* list = Elements();
-    QTest::mouseClick(list->viewport(), Qt::LeftButton, {},
-                      list->visualItemRect(list->item(row)).center());
-  }
-  void ClickCell(int cell, Qt::MouseButton button) const {
-    QTest::mouseClick(Grid(), button, {}, Grid()->CellRect(cell).center());
-  }
+  void SelectElement(int row) const { test::SelectElement(Dialog, row); }
+  void ClickCell(int cell, Qt::MouseButton button) const { test::ClickCell(Dialog, cell, button); }
   void ClickBox(const char* name) const { QTest::mouseClick(Box(name), Qt::LeftButton); }
   // Every attribute of the highlighter, the one the dialog does not offer included.
   std::vector<TColors> AllColors() const {

@@ -9,12 +9,9 @@
 namespace zolt {
 namespace {
 
+using test::DataFile;
 using test::ReadBytes;
 using test::RunZoltscript;
-
-std::string Data(std::string_view name) {
-  return std::string(ZOLT_HIGHLIGHTER_DATA) + "/" + std::string(name);
-}
 
 // The third record names a property the highlighter does not have.
 std::string FailingScheme(const test::ScratchDir& dir) {
@@ -28,9 +25,9 @@ std::string FailingScheme(const test::ScratchDir& dir) {
 }
 
 TEST(CliTokens, DumpsEveryLineWithTheStartUpSettings) {
-  const auto result = RunZoltscript({"tokens"}, ReadBytes(Data("tokens.txt")));
+  const auto result = RunZoltscript({"tokens"}, ReadBytes(DataFile("highlighter/tokens.txt")));
   EXPECT_EQ(result.exitCode, 0);
-  EXPECT_EQ(result.out, ReadBytes(Data("tokens.expected")));
+  EXPECT_EQ(result.out, ReadBytes(DataFile("highlighter/tokens.expected")));
 }
 
 TEST(CliTokens, SchemeFileChangesListsAndFlag) {
@@ -53,10 +50,10 @@ TEST(CliScheme, DefaultsAndShow) {
   test::ScratchDir dir;
   const auto written = RunZoltscript({"scheme", "defaults", dir.Path("d.sch")});
   EXPECT_EQ(written.exitCode, 0);
-  EXPECT_EQ(ReadBytes(dir.Path("d.sch")), ReadBytes(Data("default.sch")));
-  const auto shown = RunZoltscript({"scheme", "show", Data("default.sch")});
+  EXPECT_EQ(ReadBytes(dir.Path("d.sch")), ReadBytes(DataFile("highlighter/default.sch")));
+  const auto shown = RunZoltscript({"scheme", "show", DataFile("highlighter/default.sch")});
   EXPECT_EQ(shown.exitCode, 0);
-  EXPECT_EQ(shown.out, ReadBytes(Data("default.show.expected")));
+  EXPECT_EQ(shown.out, ReadBytes(DataFile("highlighter/default.show.expected")));
 }
 
 TEST(CliScheme, ResaveWritesAfterAnErrorOnlyWhenPartial) {
@@ -74,15 +71,18 @@ TEST(CliScheme, ResaveWritesAfterAnErrorOnlyWhenPartial) {
   EXPECT_NE(shown.out.find("DetectPreprocessor = True\n"), std::string::npos);
   EXPECT_NE(shown.out.find("Left = 5\n"), std::string::npos);
 
-  EXPECT_EQ(RunZoltscript({"scheme", "resave", Data("default.sch"), dir.Path("same.sch")}).exitCode,
-            0);
-  EXPECT_EQ(ReadBytes(dir.Path("same.sch")), ReadBytes(Data("default.sch")));
+  EXPECT_EQ(
+      RunZoltscript({"scheme", "resave", DataFile("highlighter/default.sch"), dir.Path("same.sch")})
+          .exitCode,
+      0);
+  EXPECT_EQ(ReadBytes(dir.Path("same.sch")), ReadBytes(DataFile("highlighter/default.sch")));
 }
 
 TEST(CliExport, WritesAHighlightedPage) {
-  const auto ini = RunZoltscript({"export", "--html", Data("script.ini"), "script"});
+  const auto ini =
+      RunZoltscript({"export", "--html", DataFile("highlighter/script.ini"), "script"});
   EXPECT_EQ(ini.exitCode, 0);
-  EXPECT_EQ(ini.out, ReadBytes(Data("script.expected.html")));
+  EXPECT_EQ(ini.out, ReadBytes(DataFile("highlighter/script.expected.html")));
 
   test::ScratchDir dir;
   const auto plain = RunZoltscript(
@@ -96,7 +96,7 @@ TEST(CliHighlighterTools, Errors) {
   const auto missing = RunZoltscript({"export", "--html", "/nonexistent/a.txt"});
   EXPECT_EQ(missing.exitCode, 2);
   EXPECT_EQ(missing.LastErrorLine(), "Cannot open file /nonexistent/a.txt");
-  EXPECT_EQ(RunZoltscript({"export", Data("script.ini")}).exitCode, 2);
+  EXPECT_EQ(RunZoltscript({"export", DataFile("highlighter/script.ini")}).exitCode, 2);
   EXPECT_EQ(RunZoltscript({"scheme", "bogus", "x"}).exitCode, 2);
   EXPECT_EQ(RunZoltscript({"scheme", "show", "--partial", "x"}).exitCode, 2);
   const auto unwritable = RunZoltscript({"scheme", "defaults", "/nonexistent/d.sch"});

@@ -1,8 +1,6 @@
 // The scheme file: the main window's file byte for byte, load after save, what is not
 // written, each load error, hostile files, and the notifications that settings send.
 #include <sys/resource.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -12,6 +10,7 @@
 
 #include "highlighter/SynIrc.h"
 #include "highlighter/SynIrcScheme.h"
+#include "support/ChildProcess.h"
 #include "support/TestFiles.h"
 
 namespace zolt {
@@ -64,10 +63,6 @@ const std::string kMainWindowFile = SchemeFile(
     Ident("clAqua") + Short("VariableAttri.Background") + Ident("clRed") + Short("Left") +
     std::string("\x03\xd8\x00", 3) + Short("Top") + "\x02\x58");
 
-std::string FixturePath(std::string_view name) {
-  return std::string(ZOLT_HIGHLIGHTER_DATA) + "/" + std::string(name);
-}
-
 class SchemeTest : public testing::Test {
  protected:
   SchemeTest() { ApplyMainWindowSettings(FSyn); }
@@ -108,7 +103,7 @@ TEST_F(SchemeTest, MainWindowSettingsWriteTheDescribed707Bytes) {
 
   FSyn.SaveSchemeToFile(FDir.Path("out.sch"));
   EXPECT_EQ(ReadBytes(FDir.Path("out.sch")), kMainWindowFile);
-  EXPECT_EQ(ReadBytes(FixturePath("default.sch")), kMainWindowFile);
+  EXPECT_EQ(ReadBytes(test::DataFile("highlighter/default.sch")), kMainWindowFile);
 }
 
 TEST_F(SchemeTest, LoadAfterSaveGivesTheSameSettings) {
@@ -311,21 +306,19 @@ TEST_F(SchemeTest, RenamesWhenAWindowBearsTheName) {
 
 TEST_F(SchemeTest, FailedSaveKeepsThePreviousFile) {
   const std::string path = FDir.Write("keep.sch", "previous");
-  const pid_t child = ::fork();
-  if (child == 0) {
+  // In a child with a small file-size limit the scheme cannot be written whole.
+  const std::string report = test::RunInChild([&]() -> std::string {
     std::signal(SIGXFSZ, SIG_IGN);
     const rlimit limit{100, 100};
-    ::setrlimit(RLIMIT_FSIZE, &limit);
+    if (::setrlimit(RLIMIT_FSIZE, &limit) != 0) return "setrlimit failed";
     try {
       FSyn.SaveSchemeToFile(path);
+      return "the save did not fail";
     } catch (const std::runtime_error& error) {
-      ::_exit(std::string(error.what()) == "Cannot create file " + path ? 0 : 2);
+      return error.what() == "Cannot create file " + path ? "" : error.what();
     }
-    ::_exit(1);
-  }
-  int status = 0;
-  ::waitpid(child, &status, 0);
-  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+  });
+  EXPECT_EQ(report, "");
   EXPECT_EQ(ReadBytes(path), "previous");
 }
 

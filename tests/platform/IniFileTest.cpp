@@ -1,5 +1,4 @@
 #include <sys/resource.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <gmock/gmock.h>
@@ -8,6 +7,7 @@
 #include <csignal>
 
 #include "platform/IniFile.h"
+#include "support/ChildProcess.h"
 #include "support/TestFiles.h"
 
 namespace zolt {
@@ -132,25 +132,21 @@ TEST(IniFile, FailedWriteRaisesAndLeavesTheFileAsItWas) {
   const std::string original = "[keep]\nk=1\n[s]\nn0=old\n";
   const std::string path = dir.Write("a.ini", original);
   // In a child with a tiny file-size limit the temporary file cannot be written.
-  const pid_t child = ::fork();
-  if (child == 0) {
+  const std::string report = test::RunInChild([&]() -> std::string {
     std::signal(SIGXFSZ, SIG_IGN);
     const rlimit limit{8, 8};
-    ::setrlimit(RLIMIT_FSIZE, &limit);
+    if (::setrlimit(RLIMIT_FSIZE, &limit) != 0) return "setrlimit failed";
     TIniFile ini(path);
     ini.EraseSection("s");
     ini.WriteString("s", "n0", std::string(100, 'x'));
     try {
       ini.UpdateFile();
+      return "the write did not fail";
     } catch (const std::runtime_error& error) {
-      ::_exit(std::string(error.what()) == "Unable to write to " + path ? 0 : 2);
+      return error.what() == "Unable to write to " + path ? "" : error.what();
     }
-    ::_exit(1);
-  }
-  int status = 0;
-  ::waitpid(child, &status, 0);
-  ASSERT_TRUE(WIFEXITED(status));
-  EXPECT_EQ(WEXITSTATUS(status), 0);
+  });
+  EXPECT_EQ(report, "");
   EXPECT_EQ(ReadBytes(path), original);
 }
 

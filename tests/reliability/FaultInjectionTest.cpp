@@ -17,17 +17,16 @@
 #include <cstdint>
 #include <deque>
 #include <filesystem>
-#include <fstream>
 #include <random>
 #include <set>
 #include <stdexcept>
 #include <thread>
 
-#include "ChildProcess.h"
 #include "highlighter/SynIrc.h"
 #include "platform/IniFile.h"
 #include "platform/Messages.h"
 #include "scripts/ScriptCodec.h"
+#include "support/ChildProcess.h"
 #include "support/TestFiles.h"
 
 namespace zolt {
@@ -42,11 +41,6 @@ TScriptLines NumberedLines(std::size_t count, std::string_view text) {
   for (std::size_t i = 0; i < count; ++i)
     lines.push_back("echo " + std::string(text) + " line " + std::to_string(i));
   return lines;
-}
-
-void WriteFile(const std::string& path, std::string_view bytes) {
-  std::ofstream out(path, std::ios::binary | std::ios::trunc);
-  out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
 }
 
 std::set<std::string> Listing(const fs::path& folder) {
@@ -128,7 +122,7 @@ std::string FillDisk(const fs::path& folder) {
   if (::statvfs(folder.c_str(), &disk) != 0) return "statvfs failed";
   const std::size_t free = disk.f_bavail * disk.f_bsize;
   if (free <= 16384) return "the disk is full already";
-  WriteFile((folder / "filler").string(), std::string(free - 16384, 'f'));
+  test::WriteBytes((folder / "filler").string(), std::string(free - 16384, 'f'));
   return {};
 }
 
@@ -142,7 +136,7 @@ const TFault kFaults[] = {
 std::string SaveUnderFault(const TWritePath& write, const TFault& fault, const fs::path& folder) {
   if (std::string report = fault.Prepare(folder); !report.empty()) return report;
   const std::string path = (folder / write.FileName).string();
-  WriteFile(path, write.Previous);
+  test::WriteBytes(path, write.Previous);
   if (std::string report = fault.Arm(folder); !report.empty()) return report;
   const std::set<std::string> before = Listing(folder);
   const std::string expected = FormatMessage(write.ErrorText, {path});
@@ -319,7 +313,7 @@ TEST_P(KilledSave, LeavesTheFileWhollyOldOrWhollyNew) {
   const std::string path = (folder / layout.FileName).string();
   const TScriptLines oldLines = NumberedLines(kScriptLines, "old");
   const TScriptLines newLines = NumberedLines(kScriptLines, "new");
-  WriteFile(path, "[users]\r\nn0=kept\r\n");
+  test::WriteBytes(path, "[users]\r\nn0=kept\r\n");
   layout.Save(path, newLines);
   const std::string newImage = test::ReadBytes(path);
   layout.Save(path, oldLines);

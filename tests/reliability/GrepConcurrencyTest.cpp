@@ -9,12 +9,12 @@
 
 #include "app/F_Main.h"
 #include "app/ScriptTree.h"
-#include "app/ScriptedPrompts.h"
 #include "grep/D_GrepResults.h"
 #include "grep/thread_Grep.h"
 #include "platform/IniFile.h"
 #include "platform/SynEdit.h"
 #include "scripts/ScriptCodec.h"
+#include "support/MainWindowFixture.h"
 #include "support/TestFiles.h"
 
 namespace zolt {
@@ -52,33 +52,22 @@ std::vector<std::vector<TGrepHit>> RunsPerScript(const std::vector<TGrepHit>& hi
   return runs;
 }
 
-class GrepConcurrencyTest : public testing::Test {
+class GrepConcurrencyTest : public test::MainWindowFixture {
  protected:
   GrepConcurrencyTest() {
     SaveScript(FDir.Path("big.ini"), BigScript(kScriptLines));
     std::string mainIni = "[afiles]\n";
     for (int i = 0; i < kListings; ++i)
       mainIni += "n" + std::to_string(i) + "=big.ini\n";
-    FDir.Write("zolt.ini", mainIni);
     FDir.Write("small.ini", "[aliases]\r\nn0=echo hello small\r\n");
     FDir.Write("other.ini", "[afiles]\nn0=small.ini\n");
-    auto prompts = std::make_unique<test::ScriptedPrompts>();
-    FPrompts = prompts.get();
-    FWindow = std::make_unique<TfrmMain>(std::move(prompts), FDir.Path("program"));
-    FWindow->OpenMainIniFile(FDir.Path("zolt.ini"));
+    OpenMainIni(mainIni);
   }
 
-  void StartSearch(const QString& term) {
-    FPrompts->Inputs = {term};
-    FWindow->StartScriptGrep();
-  }
   // Waits until the worker reports from its first script, and makes sure it is still busy.
   void WaitUntilSearching(const QString& term) {
     ASSERT_TRUE(QTest::qWaitFor([&] { return Caption().startsWith("Searching for " + term); }));
     ASSERT_NE(FWindow->GrepThread(), nullptr) << "the search ended before the test could act";
-  }
-  void WaitForTheEnd() {
-    ASSERT_TRUE(QTest::qWaitFor([this] { return FWindow->GrepThread() == nullptr; }, 60000));
   }
   // Nothing more arrives from a halted search.
   void ExpectNoMoreResults() {
@@ -89,13 +78,7 @@ class GrepConcurrencyTest : public testing::Test {
     EXPECT_EQ(Caption(), caption);
   }
   QString Caption() const { return FWindow->GrepResults()->windowTitle(); }
-  TSynEdit* Results() const { return FWindow->GrepResults()->Messages(); }
-  int ResultCount() const { return Results()->Lines().Count(); }
   QTreeWidgetItem* Aliases() const { return FWindow->Tree()->topLevelItem(0)->child(2); }
-
-  test::ScratchDir FDir;
-  test::ScriptedPrompts* FPrompts = nullptr;
-  std::unique_ptr<TfrmMain> FWindow;
 };
 
 TEST_F(GrepConcurrencyTest, ClosingTheWindowHaltsTheSearchMidway) {
@@ -116,7 +99,7 @@ TEST_F(GrepConcurrencyTest, OpeningAnotherMainIniFileHaltsTheSearchMidway) {
   ASSERT_EQ(Aliases()->childCount(), 1);
 
   StartSearch(QStringLiteral("hello"));
-  WaitForTheEnd();
+  WaitForTheSearch();
   ASSERT_EQ(ResultCount(), 1);
   EXPECT_EQ(Results()->Lines().Get(0), "echo hello small");
 }
@@ -125,7 +108,7 @@ TEST_F(GrepConcurrencyTest, ANewSearchReplacesTheRunningOne) {
   StartSearch(QStringLiteral("hello"));
   WaitUntilSearching(QStringLiteral("hello"));
   StartSearch(QStringLiteral("bye"));
-  WaitForTheEnd();
+  WaitForTheSearch();
   ASSERT_EQ(ResultCount(), kListings * kHitsPerListing);
   for (int i = 0; i < ResultCount(); ++i)
     ASSERT_TRUE(Results()->Lines().Get(i).starts_with("msg bye ")) << Results()->Lines().Get(i);
@@ -141,7 +124,7 @@ TEST_F(GrepConcurrencyTest, SavingAScriptWhileTheSearchReadsIt) {
   FPrompts->Answers = {TPromptAnswer::Yes};
   FWindow->ConfirmAndSave();
   EXPECT_TRUE(FPrompts->Errors.empty());
-  WaitForTheEnd();
+  WaitForTheSearch();
 
   EXPECT_EQ(TIniFile(FDir.Path("big.ini")).ReadScriptLine("aliases", "n1"), "xmsg hello 1");
   // Each listing was read wholly before or wholly after the save.

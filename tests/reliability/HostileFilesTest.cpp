@@ -5,20 +5,19 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <QTest>
 #include <algorithm>
 #include <atomic>
 #include <stdexcept>
 
-#include "ChildProcess.h"
 #include "app/F_Main.h"
 #include "app/ScriptTree.h"
-#include "app/ScriptedPrompts.h"
 #include "grep/D_GrepResults.h"
 #include "grep/ScriptSearch.h"
 #include "platform/IniFile.h"
 #include "platform/SynEdit.h"
 #include "scripts/ScriptCodec.h"
+#include "support/ChildProcess.h"
+#include "support/MainWindowFixture.h"
 #include "support/TestFiles.h"
 
 namespace zolt {
@@ -82,34 +81,9 @@ const THostileScript kHostileScripts[] = {
      [](const std::string& path) { ::mkfifo(path.c_str(), 0600); }},
 };
 
-// A main window over a client folder of its own.
-class HostileFilesTest : public testing::Test {
+class HostileFilesTest : public test::MainWindowFixture {
  protected:
-  void OpenWindow(const std::string& mainIni) {
-    FDir.Write("zolt.ini", mainIni);
-    auto prompts = std::make_unique<test::ScriptedPrompts>();
-    FPrompts = prompts.get();
-    FWindow = std::make_unique<TfrmMain>(std::move(prompts), FDir.Path("program"));
-    FWindow->OpenMainIniFile(FDir.Path("zolt.ini"));
-  }
   QTreeWidgetItem* Group(int index) const { return FWindow->Tree()->topLevelItem(0)->child(index); }
-  std::vector<std::string> EditorLines() const {
-    std::vector<std::string> lines;
-    for (int i = 0; i < FWindow->Buff()->Lines().Count(); ++i)
-      lines.push_back(FWindow->Buff()->Lines().Get(i));
-    return lines;
-  }
-  // Searches every script and waits for the end; the number of results.
-  int SearchFor(const QString& term) {
-    FPrompts->Inputs = {term};
-    FWindow->StartScriptGrep();
-    EXPECT_TRUE(QTest::qWaitFor([this] { return FWindow->GrepThread() == nullptr; }, 60000));
-    return FWindow->GrepResults()->Messages()->Lines().Count();
-  }
-
-  test::ScratchDir FDir;
-  test::ScriptedPrompts* FPrompts = nullptr;
-  std::unique_ptr<TfrmMain> FWindow;
 };
 
 class HostileScriptTest : public HostileFilesTest,
@@ -124,7 +98,7 @@ TEST_P(HostileScriptTest, LoadsWhatItCanReportsTheRestAndGoesOn) {
     FDir.Write(script.FileName, script.Bytes);
   }
   FDir.Write("ok.ini", "[aliases]\r\nn0=echo ok\r\n");
-  OpenWindow("[afiles]\nn0=" + std::string(script.FileName) + "\nn1=ok.ini\n");
+  OpenMainIni("[afiles]\nn0=" + std::string(script.FileName) + "\nn1=ok.ini\n");
   QTreeWidgetItem* hostile = Group(2)->child(0);
 
   FWindow->Tree()->setCurrentItem(hostile);
@@ -141,7 +115,8 @@ TEST_P(HostileScriptTest, LoadsWhatItCanReportsTheRestAndGoesOn) {
   const auto echoLines =
       std::count_if(script.Lines.begin(), script.Lines.end(),
                     [](const std::string& line) { return line.starts_with("echo"); });
-  EXPECT_EQ(SearchFor(QStringLiteral("echo")), echoLines + 1);
+  SearchFor(QStringLiteral("echo"));
+  EXPECT_EQ(ResultCount(), echoLines + 1);
   FWindow->GrepResults()->grab();
 
   // The window goes on: another script still loads.
@@ -161,11 +136,12 @@ TEST_F(HostileFilesTest, AMainIniFileListingOneScript10000Times) {
   mainIni += "[rfiles]\n";
   for (int i = 0; i < 10000; ++i)
     mainIni += "n0=same.ini\n";
-  OpenWindow(mainIni);
+  OpenMainIni(mainIni);
   ASSERT_EQ(Group(2)->childCount(), 10000);
   ASSERT_EQ(Group(0)->childCount(), 1);
 
-  EXPECT_EQ(SearchFor(QStringLiteral("hit")), 10000);
+  SearchFor(QStringLiteral("hit"));
+  EXPECT_EQ(ResultCount(), 10000);
   FWindow->Tree()->setCurrentItem(Group(2)->child(9999));
   EXPECT_EQ(EditorLines(), std::vector<std::string>{"echo hit"});
   EXPECT_TRUE(FWindow->close());

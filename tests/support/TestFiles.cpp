@@ -3,7 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
-#include <sstream>
+
+#include "platform/FileIO.h"
 
 namespace zolt::test {
 
@@ -17,16 +18,21 @@ std::string ScratchDir::Path(std::string_view name) const {
 
 std::string ScratchDir::Write(std::string_view name, std::string_view bytes) const {
   const std::string path = Path(name);
-  std::ofstream out(path, std::ios::binary | std::ios::trunc);
-  out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+  WriteBytes(path, bytes);
   return path;
 }
 
 std::string ReadBytes(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream bytes;
-  bytes << in.rdbuf();
-  return bytes.str();
+  return ReadWholeFile(path).value_or("");
+}
+
+void WriteBytes(const std::string& path, std::string_view bytes) {
+  std::ofstream out(path, std::ios::binary | std::ios::trunc);
+  out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+}
+
+std::string DataFile(std::string_view name) {
+  return std::string(ZOLT_TEST_DATA) + "/" + std::string(name);
 }
 
 }  // namespace zolt::test

@@ -19,6 +19,11 @@ class ScratchDir {
   QTemporaryDir FDir;
 };
 
+// The file's bytes; "" when it is missing or cannot be read.
 std::string ReadBytes(const std::string& path);
+void WriteBytes(const std::string& path, std::string_view bytes);
+
+// The path of a file kept with the tests, relative to tests/data.
+std::string DataFile(std::string_view name);
 
 }  // namespace zolt::test
