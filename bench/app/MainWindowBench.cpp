@@ -18,12 +18,12 @@
 
 #include "app/F_Main.h"
 #include "app/ScriptTree.h"
+#include "editor/SynEdit.h"
 #include "grep/D_GrepResults.h"
 #include "grep/thread_Grep.h"
 #include "highlighter/SynIrc.h"
 #include "platform/DdeClientConv.h"
 #include "platform/DdeLocalLink.h"
-#include "platform/SynEdit.h"
 #include "scripts/ClientLink.h"
 #include "scripts/zoltscript_Classes.h"
 

@@ -8,8 +8,8 @@
 #include <map>
 
 #include "SampleScript.h"
+#include "editor/SynEdit.h"
 #include "highlighter/SynIrc.h"
-#include "platform/SynEdit.h"
 
 namespace zolt::bench {
 namespace {

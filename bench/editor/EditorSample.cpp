@@ -9,8 +9,8 @@
 #include <cstring>
 
 #include "SampleScript.h"
+#include "editor/SynEdit.h"
 #include "highlighter/SynIrc.h"
-#include "platform/SynEdit.h"
 
 namespace {
 

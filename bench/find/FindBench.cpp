@@ -7,8 +7,8 @@
 #include <QApplication>
 #include <memory>
 
-#include "platform/SynEdit.h"
-#include "platform/SynEditSearchTarget.h"
+#include "editor/SynEdit.h"
+#include "editor/SynEditSearchTarget.h"
 
 namespace zolt {
 namespace {

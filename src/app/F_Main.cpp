@@ -3,7 +3,6 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QLabel>
-#include <QPointer>
 #include <QSplitter>
 #include <QStatusBar>
 #include <QTimer>
@@ -15,49 +14,23 @@
 #include "F_Info.h"
 #include "Glyphs.h"
 #include "ScriptTree.h"
+#include "editor/SynEdit.h"
 #include "grep/D_GrepResults.h"
 #include "grep/thread_Grep.h"
 #include "highlighter/SynIrc.h"
 #include "platform/AnsiCodec.h"
 #include "platform/FileIO.h"
-#include "platform/HelpViewer.h"
 #include "platform/IniFile.h"
 #include "platform/Messages.h"
-#include "platform/SynEdit.h"
 #include "scripts/ClientLink.h"
 #include "scripts/ScriptCatalogue.h"
 #include "scripts/ScriptCodec.h"
+#include "widgets/HelpViewer.h"
 
 namespace zolt {
 namespace {
 
 const QString kSaveQuestion = QStringLiteral("The source has been modified, save?");
-
-// Search results shown per turn of the event loop: a few milliseconds' work.
-constexpr std::size_t kHitsPerDrain = 2000;
-
-QFont ToolbarFont() {
-  QFont font(QStringLiteral("Courier New"));
-  font.setPixelSize(13);
-  font.setBold(true);
-  return font;
-}
-
-QToolButton* MakeToolButton(QWidget* panel, int left, int width, const QString& caption,
-                            TToolbarGlyph glyph) {
-  auto* button = new QToolButton(panel);
-  button->setGeometry(left, 4, width, 40);
-  button->setAutoRaise(true);
-  button->setIcon(ToolbarGlyph(glyph));
-  button->setIconSize(QSize(32, 32));
-  button->setFont(ToolbarFont());
-  button->setFocusPolicy(Qt::NoFocus);
-  if (!caption.isEmpty()) {
-    button->setText(caption);
-    button->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
-  }
-  return button;
-}
 
 // Leaves the editor's update mode on every path.
 class UpdateScope {
@@ -97,38 +70,6 @@ TfrmMain::~TfrmMain() {
   HaltScriptGrep();
   // The editor paints with Syn: let it go before the highlighter does.
   FBuff->SetHighlighter(nullptr);
-}
-
-void TfrmMain::CreateToolbar() {
-  pnlTools = new QWidget;
-  pnlTools->setFixedHeight(49);
-  SpeedButton1 = MakeToolButton(pnlTools, 5, 80, QStringLiteral("OPEN"), TToolbarGlyph::OpenFolder);
-  btnSave = MakeToolButton(pnlTools, 85, 80, QStringLiteral("SAVE"), TToolbarGlyph::Diskette);
-  SpeedButton4 =
-      MakeToolButton(pnlTools, 173, 100, QStringLiteral("CONFIG"), TToolbarGlyph::ColouredCubes);
-  SpeedButton6 = MakeToolButton(pnlTools, 281, 40, QString(), TToolbarGlyph::FindLens);
-  SpeedButton3 = MakeToolButton(pnlTools, 321, 40, QString(), TToolbarGlyph::ReplaceLens);
-  SpeedButton8 = MakeToolButton(pnlTools, 362, 40, QString(), TToolbarGlyph::GrepLens);
-  SpeedButton5 = MakeToolButton(pnlTools, 506, 80, QStringLiteral("ABOUT"), TToolbarGlyph::Book);
-  SpeedButton6->setToolTip(QStringLiteral("Find (Ctrl+F)"));
-  SpeedButton3->setToolTip(QStringLiteral("Replace (Ctrl+H)"));
-  SpeedButton8->setToolTip(QStringLiteral("Search all scripts (Ctrl+G)"));
-
-  connect(SpeedButton1, &QToolButton::clicked, this,
-          [this] { Guarded([this] { OpenMainIni(); }); });
-  connect(btnSave, &QToolButton::clicked, this, [this] { Guarded([this] { ConfirmAndSave(); }); });
-  connect(SpeedButton4, &QToolButton::clicked, this, [this] { Guarded([this] { EditScheme(); }); });
-  connect(SpeedButton6, &QToolButton::clicked, this, [this] {
-    Guarded([this] { AskSearchOptions(false); });
-    FBuff->setFocus();
-  });
-  connect(SpeedButton3, &QToolButton::clicked, this, [this] {
-    Guarded([this] { AskSearchOptions(true); });
-    FBuff->setFocus();
-  });
-  connect(SpeedButton8, &QToolButton::clicked, this,
-          [this] { Guarded([this] { StartScriptGrep(); }); });
-  connect(SpeedButton5, &QToolButton::clicked, this, [this] { Guarded([this] { ShowAbout(); }); });
 }
 
 void TfrmMain::CreateWorkArea() {
@@ -192,8 +133,7 @@ void TfrmMain::FormCreate() {
   FDdeService = "***";
 }
 
-template <typename Operation>
-bool TfrmMain::Guarded(Operation&& operation) {
+bool TfrmMain::Guarded(const std::function<void()>& operation) {
   try {
     operation();
     return true;
@@ -409,76 +349,6 @@ void TfrmMain::SavePlainScript(const TScriptNodeInfo& info) {
 
 void TfrmMain::ReloadInClient(const std::string& path, const TScriptNodeInfo& info) {
   zolt::ReloadInClient(ZoltDde, FDdeService, path, info);
-}
-
-void TfrmMain::StartScriptGrep() {
-  const std::optional<QString> term =
-      FPrompts->InputQuery(this, QStringLiteral("Term to search for"),
-                           QStringLiteral("Please enter a term to search for"));
-  if (!term) return;
-  const std::string termBytes = TypedAnsiBytes(*term);
-
-  HaltScriptGrep();  // one search at a time
-  FGrepResults->ClearResults();
-  FGrepResults->show();
-  auto* thread = new TGrepThread(ScriptsInTreeOrder(), termBytes, this);
-  FGrepThread = thread;
-  const QPointer<TGrepThread> guard(thread);
-  const auto drain = [this, guard] {
-    if (guard) ShowGrepProgress(guard);
-  };
-  connect(thread, &TGrepThread::progressAvailable, this, drain, Qt::QueuedConnection);
-  connect(thread, &QThread::finished, this, drain, Qt::QueuedConnection);
-  thread->start();
-}
-
-void TfrmMain::ShowGrepProgress(TGrepThread* thread) {
-  if (thread != FGrepThread) return;  // halted: it has nothing more to say
-  FGrepResults->ShowProgress(thread->TakeProgress(kHitsPerDrain));
-  // The search is over once the thread has ended and everything it found is shown.
-  if (thread->isFinished() && !thread->HasProgress()) GrepThreadDone(thread);
-}
-
-void TfrmMain::GrepThreadDone(TGrepThread* thread) {
-  FGrepThread = nullptr;
-  const std::optional<std::string> failure = thread->Failure();
-  thread->deleteLater();
-  if (failure) FPrompts->ShowError(FGrepResults, DisplayText(*failure));
-}
-
-void TfrmMain::HaltScriptGrep() {
-  if (FGrepThread == nullptr) return;
-  TGrepThread* thread = std::exchange(FGrepThread, nullptr);
-  // The worker never waits for this thread, so waiting for it to notice the stop is safe; it
-  // checks before every line.
-  thread->RequestStop();
-  thread->wait();
-  delete thread;
-}
-
-std::vector<TScriptNodeInfo> TfrmMain::ScriptsInTreeOrder() const {
-  std::vector<TScriptNodeInfo> scripts;
-  for (const QTreeWidgetItem* node : FTree->NodesInTreeOrder()) {
-    if (const TScriptNodeInfo* info = PayloadOf(node)) scripts.push_back(*info);
-  }
-  return scripts;
-}
-
-void TfrmMain::OpenGrepResult(const TGrepInfo& info) {
-  // Every node of that script is selected in turn; the last one stays selected.
-  for (QTreeWidgetItem* node : FTree->NodesInTreeOrder()) {
-    const TScriptNodeInfo* payload = PayloadOf(node);
-    if (payload == nullptr || payload->ScriptFile != info.ScriptFile ||
-        payload->SectionName != info.SectionName) {
-      continue;
-    }
-    FTree->setCurrentItem(node);
-    FBuff->SetCaretXY(info.CaretPos);
-    FBuff->EnsureCursorPosVisible();
-    FBuff->setFocus();
-    show();
-    activateWindow();
-  }
 }
 
 void TfrmMain::ShowHelpOnWord(const std::string& word) {

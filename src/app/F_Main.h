@@ -5,6 +5,7 @@
 
 #include <QIcon>
 #include <QMainWindow>
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -107,8 +108,7 @@ class TfrmMain : public QMainWindow {
   void SetStatusText(const QString& text);
   // Runs a user-triggered operation: an error is shown and the window goes on. True when the
   // operation completed.
-  template <typename Operation>
-  bool Guarded(Operation&& operation);
+  bool Guarded(const std::function<void()>& operation);
 
   std::unique_ptr<IUserPrompts> FPrompts;
   std::string FProgramDir;

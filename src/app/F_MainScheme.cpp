@@ -1,8 +1,8 @@
 // The CONFIG button: the highlighting-scheme dialog on the live highlighter.
 #include "F_Main.h"
 #include "dialogs/D_EditScheme.h"
+#include "editor/SynEdit.h"
 #include "highlighter/SynIrc.h"
-#include "platform/SynEdit.h"
 
 namespace zolt {
 

@@ -7,9 +7,9 @@
 #include "F_Main.h"
 #include "dialogs/dlgConfirmReplace.h"
 #include "dialogs/dlgReplaceText.h"
+#include "editor/SynEdit.h"
+#include "editor/SynEditSearchTarget.h"
 #include "platform/AnsiCodec.h"
-#include "platform/SynEdit.h"
-#include "platform/SynEditSearchTarget.h"
 
 namespace zolt {
 namespace {

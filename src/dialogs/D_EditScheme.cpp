@@ -13,9 +13,9 @@
 #include <QVBoxLayout>
 #include <array>
 
+#include "editor/SynEdit.h"
 #include "highlighter/SynIrc.h"
-#include "platform/ColorGrid.h"
-#include "platform/SynEdit.h"
+#include "widgets/ColorGrid.h"
 
 namespace zolt {
 

@@ -2,8 +2,8 @@
 
 #include <QVBoxLayout>
 
+#include "editor/SynEdit.h"
 #include "platform/AnsiCodec.h"
-#include "platform/SynEdit.h"
 
 namespace zolt {
 

@@ -9,8 +9,8 @@
 #include <string>
 #include <string_view>
 
+#include "editor/SynHighlighter.h"
 #include "highlighter/SynWordList.h"
-#include "platform/SynHighlighter.h"
 
 namespace zolt {
 

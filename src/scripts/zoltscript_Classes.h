@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "platform/SynEditTypes.h"
+#include "platform/BufferCoord.h"
 
 namespace zolt {
 

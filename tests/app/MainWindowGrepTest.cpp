@@ -3,9 +3,9 @@
 
 #include "app/F_Main.h"
 #include "app/ScriptTree.h"
+#include "editor/SynEdit.h"
 #include "grep/D_GrepResults.h"
 #include "grep/thread_Grep.h"
-#include "platform/SynEdit.h"
 #include "support/MainWindowFixture.h"
 
 namespace zolt {

@@ -12,8 +12,8 @@
 
 #include "app/F_Main.h"
 #include "dialogs/D_EditScheme.h"
+#include "editor/SynEdit.h"
 #include "highlighter/SynIrc.h"
-#include "platform/SynEdit.h"
 #include "support/EditSchemeRepaintSpy.h"
 #include "support/MainWindowFixture.h"
 #include "support/ModalScript.h"

@@ -11,8 +11,8 @@
 #include "app/F_Main.h"
 #include "dialogs/dlgConfirmReplace.h"
 #include "dialogs/dlgReplaceText.h"
+#include "editor/SynEdit.h"
 #include "platform/AnsiCodec.h"
-#include "platform/SynEdit.h"
 #include "support/MainWindowFixture.h"
 #include "support/ModalScript.h"
 

@@ -7,10 +7,10 @@
 
 #include "app/F_Main.h"
 #include "app/ScriptTree.h"
-#include "platform/HelpViewer.h"
-#include "platform/SynEdit.h"
+#include "editor/SynEdit.h"
 #include "support/MainWindowFixture.h"
 #include "support/TestFiles.h"
+#include "widgets/HelpViewer.h"
 
 namespace zolt {
 namespace {

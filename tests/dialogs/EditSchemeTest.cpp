@@ -13,11 +13,11 @@
 #include <array>
 
 #include "dialogs/D_EditScheme.h"
+#include "editor/SynEdit.h"
 #include "highlighter/SynIrc.h"
-#include "platform/ColorGrid.h"
-#include "platform/SynEdit.h"
 #include "support/EditSchemeRepaintSpy.h"
 #include "support/SchemeDialogControls.h"
+#include "widgets/ColorGrid.h"
 
 namespace zolt {
 namespace {

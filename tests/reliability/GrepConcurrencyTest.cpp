@@ -9,10 +9,10 @@
 
 #include "app/F_Main.h"
 #include "app/ScriptTree.h"
+#include "editor/SynEdit.h"
 #include "grep/D_GrepResults.h"
 #include "grep/thread_Grep.h"
 #include "platform/IniFile.h"
-#include "platform/SynEdit.h"
 #include "scripts/ScriptCodec.h"
 #include "support/MainWindowFixture.h"
 #include "support/TestFiles.h"

@@ -11,10 +11,10 @@
 
 #include "app/F_Main.h"
 #include "app/ScriptTree.h"
+#include "editor/SynEdit.h"
 #include "grep/D_GrepResults.h"
 #include "grep/ScriptSearch.h"
 #include "platform/IniFile.h"
-#include "platform/SynEdit.h"
 #include "scripts/ScriptCodec.h"
 #include "support/ChildProcess.h"
 #include "support/MainWindowFixture.h"

@@ -11,8 +11,8 @@
 #include <vector>
 
 #include "app/F_Main.h"
+#include "editor/SynEdit.h"
 #include "grep/D_GrepResults.h"
-#include "platform/SynEdit.h"
 #include "support/ScriptedPrompts.h"
 #include "support/TestFiles.h"
 

@@ -7,7 +7,7 @@
 #include <QTest>
 #include <QWidget>
 
-#include "platform/ColorGrid.h"
+#include "widgets/ColorGrid.h"
 
 namespace zolt::test {
 

@@ -8,7 +8,7 @@
 #include <QTest>
 #include <vector>
 
-#include "platform/ColorGrid.h"
+#include "widgets/ColorGrid.h"
 
 namespace zolt {
 namespace {

@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <string>
 
-#include "Messages.h"
 #include "SynHighlighter.h"
+#include "platform/Messages.h"
 
 namespace zolt {
 namespace {

@@ -4,7 +4,7 @@
 #include <QPainter>
 #include <array>
 
-#include "ColorConv.h"
+#include "platform/ColorConv.h"
 
 namespace zolt {
 namespace {

@@ -1,14 +1,10 @@
-// Positions in an editor's text: 1-based column (Char) and line.
+// A position in a script's text: 1-based column (Char) and line. Shared by the editor control
+// and the payloads that point into a script (a search result's caret position).
 #pragma once
 
 #include <compare>
 
 namespace zolt {
-
-enum class TSynSelectionMode { smNormal, smColumn, smLine };
-
-// The answer to the question asked before each replacement of a prompted replace pass.
-enum class TSynReplaceAction { raCancel = 0, raSkip = 1, raReplace = 2, raReplaceAll = 3 };
 
 struct TBufferCoord {
   int Char = 1;

@@ -5,9 +5,9 @@
 #include <set>
 #include <stdexcept>
 
-#include "platform/SynEditLines.h"
-#include "platform/SynEditUndo.h"
-#include "platform/SynHighlighter.h"
+#include "editor/SynEditLines.h"
+#include "editor/SynEditUndo.h"
+#include "editor/SynHighlighter.h"
 
 namespace zolt {
 namespace {

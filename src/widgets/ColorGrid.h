@@ -5,7 +5,7 @@
 
 #include <QWidget>
 
-#include "Graphics.h"
+#include "platform/Graphics.h"
 
 namespace zolt {
 

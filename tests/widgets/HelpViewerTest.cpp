@@ -8,8 +8,8 @@
 #include <QTextBrowser>
 #include <QUrl>
 
-#include "platform/HelpViewer.h"
 #include "support/TestFiles.h"
+#include "widgets/HelpViewer.h"
 
 namespace zolt {
 namespace {

@@ -9,9 +9,9 @@
 #include <QScrollBar>
 #include <algorithm>
 
-#include "AnsiCodec.h"
-#include "ColorConv.h"
 #include "SynEdit.h"
+#include "platform/AnsiCodec.h"
+#include "platform/ColorConv.h"
 
 namespace zolt {
 namespace {

@@ -6,8 +6,8 @@
 #include <optional>
 #include <vector>
 
-#include "AnsiCodec.h"
 #include "SynEditLines.h"
+#include "platform/AnsiCodec.h"
 
 namespace zolt {
 namespace {

@@ -10,7 +10,7 @@
 #include <string_view>
 #include <vector>
 
-#include "Graphics.h"
+#include "platform/Graphics.h"
 
 namespace zolt {
 

@@ -13,8 +13,8 @@
 #include <QVBoxLayout>
 #include <stdexcept>
 
-#include "AnsiCodec.h"
-#include "HelpFile.h"
+#include "platform/AnsiCodec.h"
+#include "platform/HelpFile.h"
 
 namespace zolt {
 namespace {

@@ -5,9 +5,9 @@
 #include <deque>
 #include <optional>
 
-#include "platform/SynEdit.h"
-#include "platform/SynEditSearch.h"
-#include "platform/SynEditSearchTarget.h"
+#include "editor/SynEdit.h"
+#include "editor/SynEditSearch.h"
+#include "editor/SynEditSearchTarget.h"
 
 namespace zolt {
 namespace {

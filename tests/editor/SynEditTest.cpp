@@ -9,9 +9,9 @@
 #include <QTest>
 #include <memory>
 
+#include "editor/SynEdit.h"
 #include "platform/AnsiCodec.h"
 #include "platform/ColorConv.h"
-#include "platform/SynEdit.h"
 
 namespace zolt {
 namespace {
