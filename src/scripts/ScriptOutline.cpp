@@ -46,23 +46,24 @@ std::string_view FieldAt(std::string_view text, std::size_t from) {
   return TrimBlanks(text.substr(from, end == std::string_view::npos ? end : end - from));
 }
 
-std::string Joined(std::string_view first, std::string_view second) {
-  std::string joined;
-  joined.reserve(first.size() + 1 + second.size());
-  joined.append(first).append(" ").append(second);
-  return joined;
+void AppendJoined(std::string& out, std::string_view first, std::string_view second) {
+  out.append(first).append(" ").append(second);
 }
 
 // "on LEVEL:EVENT:MATCH:..." -> "EVENT MATCH"; the match field only when another ":" follows
 // it, since otherwise it is the commands ("on 1:START:{" -> "START").
-std::string EventName(std::string_view head) {
+void AppendEventName(std::string& out, std::string_view head) {
   const std::size_t levelEnd = FieldEnd(head, 0);
-  if (levelEnd == std::string_view::npos) return std::string(TrimBlanks(head));
+  if (levelEnd == std::string_view::npos) {
+    out.append(TrimBlanks(head));
+    return;
+  }
   const std::size_t eventEnd = FieldEnd(head, levelEnd + 1);
   const std::string_view event = FieldAt(head, levelEnd + 1);
   if (eventEnd == std::string_view::npos || FieldEnd(head, eventEnd + 1) == std::string_view::npos)
-    return std::string(event);
-  return Joined(event, FieldAt(head, eventEnd + 1));
+    out.append(event);
+  else
+    AppendJoined(out, event, FieldAt(head, eventEnd + 1));
 }
 
 // "ctcp LEVEL:WORD:..." -> "WORD".
@@ -107,30 +108,35 @@ TLineRole PopupLineRole(std::string_view line) {
   return Defines(TDefinitionKind::Item);
 }
 
-// The name the outline shows for a line whose role is a definition of kind.
-std::string OutlineName(TScriptKind scriptKind, TDefinitionKind kind, std::string_view line) {
-  if (scriptKind == TScriptKind::Alias) return std::string(AliasFileName(line));
+// Appends the name the outline shows for a line whose role is a definition of kind.
+void AppendOutlineName(std::string& out, TScriptKind scriptKind, TDefinitionKind kind,
+                       std::string_view line) {
+  if (scriptKind == TScriptKind::Alias) {
+    out.append(AliasFileName(line));
+    return;
+  }
   TWordReader words(line);
   const std::string_view first = words.Next();
   switch (kind) {
     case TDefinitionKind::On:
-      return EventName(words.Rest());
+      return AppendEventName(out, words.Rest());
     case TDefinitionKind::Ctcp:
-      return Joined("ctcp", CtcpWord(words.Rest()));
+      return AppendJoined(out, "ctcp", CtcpWord(words.Rest()));
     case TDefinitionKind::Raw:
-      return Joined("raw", FieldAt(words.Rest(), 0));
+      return AppendJoined(out, "raw", FieldAt(words.Rest(), 0));
     case TDefinitionKind::Alias:
-      return Joined("alias", words.NextAfterOptions());
+      return AppendJoined(out, "alias", words.NextAfterOptions());
     case TDefinitionKind::Menu:
-      return Joined("menu", words.Next());
+      return AppendJoined(out, "menu", words.Next());
     case TDefinitionKind::Dialog:
-      return Joined("dialog", words.NextAfterOptions());
+      return AppendJoined(out, "dialog", words.NextAfterOptions());
     case TDefinitionKind::Group:
-      return std::string(first);
+      out.append(first);
+      return;
     case TDefinitionKind::Item:
-      return std::string(FieldAt(TrimBlanks(line), 0));
+      out.append(FieldAt(TrimBlanks(line), 0));
+      return;
   }
-  return {};
 }
 
 }  // namespace
@@ -166,66 +172,64 @@ std::optional<TAliasHead> AliasDefinedBy(TScriptKind scriptKind, std::string_vie
   return head;
 }
 
-int ClampedDepthAfter(int depth, const TLineBraces& line) {
-  return depth + line.MinPrefix < 0 ? line.MaxSuffix() : depth + line.Delta;
+std::string_view TOutline::Name(int index) const {
+  const auto i = static_cast<std::size_t>(index);
+  const std::size_t start = i == 0 ? 0 : FNameEnds[i - 1];
+  return std::string_view(FNames).substr(start, FNameEnds[i] - start);
 }
 
-void TOutlineBuilder::Close(int& openEntry, int endLine) {
-  if (openEntry < 0) return;
-  FEntries[static_cast<std::size_t>(openEntry)].EndLine = endLine;
-  openEntry = -1;
-}
-
-void TOutlineBuilder::AddLine(std::string_view text, const TLineBraces& braces, TLineRole role) {
-  ++FLine;
-  if (FDepth == 0 && role.Type != TType::Other) {
-    if (role.Type == TType::GroupEnd) {
-      Close(FOpenGroup, FLine);
-    } else if (role.Type == TType::Separator) {
-      Close(FOpenItem, FLine - 1);
-    } else {
-      int& open = role.Kind == TDefinitionKind::Group  ? FOpenGroup
-                  : role.Kind == TDefinitionKind::Item ? FOpenItem
-                                                       : FOpenBlock;
-      Close(open, FLine - 1);
-      open = static_cast<int>(FEntries.size());
-      FEntries.push_back({FLine, FLine, role.Kind, OutlineName(FScriptKind, role.Kind, text)});
-    }
-  }
-  FDepth = ClampedDepthAfter(FDepth, braces);
-  // A block ends where depth comes back to 0; a popup item runs to the next top-level line.
-  if (FDepth == 0) Close(FOpenBlock, FLine);
-}
-
-std::vector<TOutlineEntry> TOutlineBuilder::Finish() && {
-  Close(FOpenBlock, FLine);
-  Close(FOpenGroup, FLine);
-  Close(FOpenItem, FLine);
-  return std::move(FEntries);
-}
-
-std::vector<TOutlineEntry> ScriptOutline(TScriptKind scriptKind,
-                                         std::span<const std::string_view> lines) {
-  TOutlineBuilder builder(scriptKind);
-  for (const std::string_view line : lines)
-    builder.AddLine(line, ScanLineBraces(line), LineRole(scriptKind, line));
-  return std::move(builder).Finish();
-}
-
-int OutlineEntryAt(const std::vector<TOutlineEntry>& outline, int line) {
+int TOutline::EntryAt(int line) const {
   // Entries are in line order; only a group holds others, so the innermost holder is the
   // latest-starting one that reaches the line.
-  auto after = std::upper_bound(outline.begin(), outline.end(), line,
+  auto after = std::upper_bound(FEntries.begin(), FEntries.end(), line,
                                 [](int l, const TOutlineEntry& entry) { return l < entry.Line; });
-  while (after != outline.begin()) {
+  while (after != FEntries.begin()) {
     --after;
-    if (after->EndLine >= line) return static_cast<int>(after - outline.begin());
+    if (after->EndLine >= line) return static_cast<int>(after - FEntries.begin());
   }
   return -1;
 }
 
+TOutlineBuilder::TOutlineBuilder(TScriptKind scriptKind, std::size_t expectedEntries)
+    : FScriptKind(scriptKind) {
+  FOutline.FEntries.reserve(expectedEntries);
+  FOutline.FNameEnds.reserve(expectedEntries);
+  FOutline.FNames.reserve(expectedEntries * 16);
+}
+
+void TOutlineBuilder::AddTopLevelLine(TLineRole role, std::string_view text) {
+  if (role.Type == TType::GroupEnd) {
+    Close(FOpenGroup, FLine);
+  } else if (role.Type == TType::Separator) {
+    Close(FOpenItem, FLine - 1);
+  } else {
+    int& open = role.Kind == TDefinitionKind::Group  ? FOpenGroup
+                : role.Kind == TDefinitionKind::Item ? FOpenItem
+                                                     : FOpenBlock;
+    Close(open, FLine - 1);
+    open = FOutline.Size();
+    FOutline.FEntries.push_back({FLine, FLine, role.Kind});
+    AppendOutlineName(FOutline.FNames, FScriptKind, role.Kind, text);
+    FOutline.FNameEnds.push_back(FOutline.FNames.size());
+  }
+}
+
+TOutline TOutlineBuilder::Finish() && {
+  Close(FOpenBlock, FLine);
+  Close(FOpenGroup, FLine);
+  Close(FOpenItem, FLine);
+  return std::move(FOutline);
+}
+
+TOutline ScriptOutline(TScriptKind scriptKind, std::span<const std::string_view> lines) {
+  TOutlineBuilder builder(scriptKind);
+  for (const std::string_view line : lines)
+    builder.AddLine(ScanLineBraces(line), LineRole(scriptKind, line), [line] { return line; });
+  return std::move(builder).Finish();
+}
+
 TScriptKind GuessScriptKind(std::span<const std::string_view> lines) {
-  if (!ScriptOutline(TScriptKind::Remote, lines).empty()) return TScriptKind::Remote;
+  if (!ScriptOutline(TScriptKind::Remote, lines).Empty()) return TScriptKind::Remote;
   for (const std::string_view line : lines) {
     const std::string_view text = TrimBlanks(line);
     if (text == "-" || (!text.empty() && text.front() == '.')) return TScriptKind::Popup;

@@ -49,43 +49,79 @@ std::optional<TAliasHead> AliasDefinedBy(TScriptKind scriptKind, std::string_vie
 // The depth at the start of the next line. Definitions only need depth 0 found again, so a
 // surplus "}" leaves depth at 0 here (the brace check reports it) instead of hiding every
 // definition after it.
-int ClampedDepthAfter(int depth, const TLineBraces& line);
+constexpr int ClampedDepthAfter(int depth, const TLineBraces& line) {
+  return depth + line.MinPrefix < 0 ? line.MaxSuffix() : depth + line.Delta;
+}
 
 struct TOutlineEntry {
   int Line = 0;     // 1-based
   int EndLine = 0;  // the last line of its block, group or popup item; Line for a one-liner
   TDefinitionKind Kind = TDefinitionKind::On;
-  std::string Name;  // as the outline shows it: "JOIN #lounge", "ctcp VERSION", "alias sum"
 
   friend bool operator==(const TOutlineEntry&, const TOutlineEntry&) = default;
+};
+
+// A script's definitions in line order, with the names the outline shows ("JOIN #lounge",
+// "ctcp VERSION", "alias sum"). The names share one buffer: an outline of thousands of
+// definitions is rebuilt after edits, and one allocation per name would cost more than the
+// rest of the work.
+class TOutline {
+ public:
+  int Size() const { return static_cast<int>(FEntries.size()); }
+  bool Empty() const { return FEntries.empty(); }
+  const TOutlineEntry& Entry(int index) const { return FEntries[static_cast<std::size_t>(index)]; }
+  std::string_view Name(int index) const;
+
+  // The index of the innermost entry whose lines hold line (1-based), or -1 between
+  // definitions.
+  int EntryAt(int line) const;
+
+  friend bool operator==(const TOutline&, const TOutline&) = default;
+
+ private:
+  friend class TOutlineBuilder;
+
+  std::vector<TOutlineEntry> FEntries;
+  std::vector<std::size_t> FNameEnds;  // name i runs from FNameEnds[i - 1] (or 0) to here
+  std::string FNames;
 };
 
 // Builds an outline from a script's lines given in order with their brace summaries and roles.
 class TOutlineBuilder {
  public:
-  explicit TOutlineBuilder(TScriptKind scriptKind) : FScriptKind(scriptKind) {}
+  // expectedEntries: room to reserve, e.g. the number of lines whose role is a definition.
+  explicit TOutlineBuilder(TScriptKind scriptKind, std::size_t expectedEntries = 0);
 
-  // The text is read only when the line defines something.
-  void AddLine(std::string_view text, const TLineBraces& braces, TLineRole role);
-  std::vector<TOutlineEntry> Finish() &&;
+  // textOf() gives the line's text; it is called only for a line that defines something, so
+  // the lines in between are passed over by their summaries.
+  template <typename TTextOf>
+  void AddLine(const TLineBraces& braces, TLineRole role, const TTextOf& textOf) {
+    ++FLine;
+    if (FDepth == 0 && role.Type != TLineRole::TType::Other) AddTopLevelLine(role, textOf());
+    FDepth = ClampedDepthAfter(FDepth, braces);
+    // A block ends where depth comes back to 0; a popup item runs to the next top-level line.
+    if (FDepth == 0) Close(FOpenBlock, FLine);
+  }
+  TOutline Finish() &&;
 
  private:
-  void Close(int& openEntry, int endLine);
+  void AddTopLevelLine(TLineRole role, std::string_view text);
+  void Close(int& openEntry, int endLine) {
+    if (openEntry < 0) return;
+    FOutline.FEntries[static_cast<std::size_t>(openEntry)].EndLine = endLine;
+    openEntry = -1;
+  }
 
   TScriptKind FScriptKind;
-  std::vector<TOutlineEntry> FEntries;
+  TOutline FOutline;
   int FLine = 0;
   int FDepth = 0;
-  int FOpenBlock = -1;  // indexes into FEntries, -1 when none is open
+  int FOpenBlock = -1;  // indexes of open entries, -1 when none is open
   int FOpenGroup = -1;
   int FOpenItem = -1;
 };
 
-std::vector<TOutlineEntry> ScriptOutline(TScriptKind scriptKind,
-                                         std::span<const std::string_view> lines);
-
-// The index of the innermost entry whose lines hold line (1-based), or -1 between definitions.
-int OutlineEntryAt(const std::vector<TOutlineEntry>& outline, int line);
+TOutline ScriptOutline(TScriptKind scriptKind, std::span<const std::string_view> lines);
 
 // For a script known only by its lines (a plain file named on the command line): Remote when
 // a line defines something a remote script would, Popup when a line looks like a sub-item or

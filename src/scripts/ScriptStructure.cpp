@@ -133,11 +133,14 @@ TBraceMatch TScriptStructure::MatchCurlyBackward(std::span<const std::string> li
   return kUnmatched;
 }
 
-std::vector<TOutlineEntry> TScriptStructure::Outline(std::span<const std::string> lines) const {
-  TOutlineBuilder builder(FKind);
+TOutline TScriptStructure::Outline(std::span<const std::string> lines) const {
   const std::size_t count = std::min(FLines.size(), lines.size());
+  const auto definitions = std::count_if(
+      FLines.begin(), FLines.end(),
+      [](const TLineSummary& line) { return line.Role.Type == TLineRole::TType::Definition; });
+  TOutlineBuilder builder(FKind, static_cast<std::size_t>(definitions));
   for (std::size_t i = 0; i < count; ++i)
-    builder.AddLine(lines[i], FLines[i].Braces, FLines[i].Role);
+    builder.AddLine(FLines[i].Braces, FLines[i].Role, [&] { return std::string_view(lines[i]); });
   return std::move(builder).Finish();
 }
 

@@ -51,7 +51,7 @@ class TScriptStructure {
   // the partner's only; the lines between are passed over by their summaries.
   TBraceMatch MatchBrace(std::span<const std::string> lines, TBufferCoord at) const;
 
-  std::vector<TOutlineEntry> Outline(std::span<const std::string> lines) const;
+  TOutline Outline(std::span<const std::string> lines) const;
 
  private:
   struct TLineSummary {

@@ -14,11 +14,13 @@ std::vector<std::string_view> Views(const std::vector<std::string>& lines) {
 }
 
 // "LINE-ENDLINE:KIND:NAME" per entry.
-std::vector<std::string> Described(const std::vector<TOutlineEntry>& outline) {
+std::vector<std::string> Described(const TOutline& outline) {
   std::vector<std::string> described;
-  for (const TOutlineEntry& entry : outline) {
+  for (int i = 0; i < outline.Size(); ++i) {
+    const TOutlineEntry& entry = outline.Entry(i);
     described.push_back(std::to_string(entry.Line) + "-" + std::to_string(entry.EndLine) + ":" +
-                        std::string(DefinitionKindName(entry.Kind)) + ":" + entry.Name);
+                        std::string(DefinitionKindName(entry.Kind)) + ":" +
+                        std::string(outline.Name(i)));
   }
   return described;
 }
@@ -95,15 +97,15 @@ TEST(Outline, PopupListsTopLevelItemsUpToTheNextTopLevelLine) {
 
 TEST(Outline, DataFilesDefineNothing) {
   const std::vector<std::string> lines = {"%alias 1", "on 1:x"};
-  EXPECT_TRUE(ScriptOutline(TScriptKind::Users, Views(lines)).empty());
-  EXPECT_TRUE(ScriptOutline(TScriptKind::Variables, Views(lines)).empty());
+  EXPECT_TRUE(ScriptOutline(TScriptKind::Users, Views(lines)).Empty());
+  EXPECT_TRUE(ScriptOutline(TScriptKind::Variables, Views(lines)).Empty());
 }
 
 TEST(Outline, EntryAtGivesTheInnermostDefinitionHoldingALine) {
-  const std::vector<TOutlineEntry> outline = ScriptOutline(TScriptKind::Remote, Views(kRemote));
+  const TOutline outline = ScriptOutline(TScriptKind::Remote, Views(kRemote));
   auto nameAt = [&](int line) {
-    const int index = OutlineEntryAt(outline, line);
-    return index < 0 ? std::string("-") : outline[static_cast<std::size_t>(index)].Name;
+    const int index = outline.EntryAt(line);
+    return index < 0 ? std::string("-") : std::string(outline.Name(index));
   };
   EXPECT_EQ(nameAt(1), "-");
   EXPECT_EQ(nameAt(3), "JOIN #lounge");

@@ -45,9 +45,11 @@ int Outline(const Arguments& args) {
   const TScriptKind kind =
       plain ? GuessScriptKind(text.Lines()) : ScriptKindOfSection(script.SectionName);
   std::string out;
-  for (const TOutlineEntry& entry : ScriptOutline(kind, text.Lines())) {
+  const TOutline outline = ScriptOutline(kind, text.Lines());
+  for (int i = 0; i < outline.Size(); ++i) {
+    const TOutlineEntry& entry = outline.Entry(i);
     out.append(std::to_string(entry.Line)).append(":").append(DefinitionKindName(entry.Kind));
-    out.append(":").append(entry.Name).append("\n");
+    out.append(":").append(outline.Name(i)).append("\n");
   }
   WriteOut(out);
   return 0;
