@@ -35,7 +35,6 @@ class TScriptStructure {
  public:
   explicit TScriptStructure(TScriptKind kind) : FKind(kind) {}
 
-  TScriptKind Kind() const { return FKind; }
   int LineCount() const { return static_cast<int>(FLines.size()); }
 
   void LinesReset(std::span<const std::string> lines);

@@ -57,6 +57,11 @@ TEST_F(DefinitionIndexFixture, FindsEveryDefinitionInTreeOrderIgnoringCase) {
 TEST_F(DefinitionIndexFixture, CollectsNamesAndBraceProblemsForCompletionAndTheTree) {
   const TDefinitionIndex index = Built(FixtureScripts());
   EXPECT_THAT(index.AliasNames(), ElementsAre("hello", "Shout", "broken", "sum", "away"));
+  // "alias -l" is local to its file, which completion needs to know.
+  const std::vector<TAliasDefinition>& greet = index.Scripts()[2].Aliases;
+  ASSERT_EQ(greet.size(), 2u);
+  EXPECT_FALSE(greet[0].Local);
+  EXPECT_TRUE(greet[1].Local);
   EXPECT_THAT(index.VariableNames(),
               ElementsAre("%greeted", "%away.since", "%last.nick", "%total", "%i"));
   std::vector<std::string> problems;
