@@ -8,6 +8,10 @@
 namespace zolt {
 namespace {
 
+constexpr std::string_view kUsersSection = "users";
+constexpr std::string_view kVariablesSection = "variables";
+constexpr std::string_view kRemoteSection = "script";
+constexpr std::string_view kAliasSection = "aliases";
 constexpr std::array<std::string_view, 5> kPopupSections = {"mpopup", "cpopup", "qpopup", "lpopup",
                                                             "bpopup"};
 constexpr std::array<std::string_view, 5> kPopupTitles = {"Status", "Channel", "Query", "Nick",
@@ -37,11 +41,11 @@ TScriptGroup RemoteGroup(const TIniFile& mainIni, const std::string& scriptDir) 
   const std::vector<std::string> files = ListedFiles(mainIni, "rfiles");
   for (std::size_t i = 0; i < files.size(); ++i) {
     if (i == 0) {
-      group.Scripts.push_back(MakeEntry(scriptDir, files[i], "users", "users"));
+      group.Scripts.push_back(MakeEntry(scriptDir, files[i], kUsersSection, kUsersSection));
     } else if (i == 1) {
-      group.Scripts.push_back(MakeEntry(scriptDir, files[i], "variables", "variables"));
+      group.Scripts.push_back(MakeEntry(scriptDir, files[i], kVariablesSection, kVariablesSection));
     } else {
-      group.Scripts.push_back(MakeEntry(scriptDir, files[i], files[i], "script"));
+      group.Scripts.push_back(MakeEntry(scriptDir, files[i], files[i], kRemoteSection));
     }
   }
   return group;
@@ -60,7 +64,7 @@ TScriptGroup PopupGroup(const TIniFile& mainIni, const std::string& scriptDir) {
 TScriptGroup AliasGroup(const TIniFile& mainIni, const std::string& scriptDir) {
   TScriptGroup group{"Alias", {}};
   for (const std::string& file : ListedFiles(mainIni, "afiles")) {
-    group.Scripts.push_back(MakeEntry(scriptDir, file, file, "aliases"));
+    group.Scripts.push_back(MakeEntry(scriptDir, file, file, kAliasSection));
   }
   return group;
 }
@@ -73,6 +77,25 @@ TScriptCatalogue ReadScriptCatalogue(const TIniFile& mainIni, const std::string&
   catalogue.Groups.push_back(PopupGroup(mainIni, scriptDir));
   catalogue.Groups.push_back(AliasGroup(mainIni, scriptDir));
   return catalogue;
+}
+
+std::vector<TScriptNodeInfo> ScriptsInTreeOrder(const TScriptCatalogue& catalogue) {
+  std::vector<TScriptNodeInfo> scripts;
+  for (const TScriptGroup& group : catalogue.Groups) {
+    for (const TScriptEntry& script : group.Scripts)
+      scripts.push_back(script.Info);
+  }
+  return scripts;
+}
+
+TScriptKind ScriptKindOfSection(std::string_view sectionName) {
+  if (EqualIgnoringAsciiCase(sectionName, kAliasSection)) return TScriptKind::Alias;
+  if (EqualIgnoringAsciiCase(sectionName, kUsersSection)) return TScriptKind::Users;
+  if (EqualIgnoringAsciiCase(sectionName, kVariablesSection)) return TScriptKind::Variables;
+  for (std::string_view popup : kPopupSections) {
+    if (EqualIgnoringAsciiCase(sectionName, popup)) return TScriptKind::Popup;
+  }
+  return TScriptKind::Remote;
 }
 
 std::string ScriptDirOf(const std::string& mainIniFile) {

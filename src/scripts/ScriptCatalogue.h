@@ -29,7 +29,18 @@ struct TScriptCatalogue {
 
 inline constexpr std::string_view kRootNodeText = "ZOLT SCRIPTS";
 
+// What a script holds, which decides what counts as a definition in it. Users and Variables
+// are the data files of the Remote group.
+enum class TScriptKind { Remote, Alias, Popup, Users, Variables };
+
+// The kind of the script a catalogue entry with that section name holds (letter case
+// ignored); a section the catalogue never names holds a remote script.
+TScriptKind ScriptKindOfSection(std::string_view sectionName);
+
 TScriptCatalogue ReadScriptCatalogue(const TIniFile& mainIni, const std::string& scriptDir);
+
+// The payloads of every script, in tree order.
+std::vector<TScriptNodeInfo> ScriptsInTreeOrder(const TScriptCatalogue& catalogue);
 
 // The folder of the main INI file with a trailing separator; empty for a bare file name.
 std::string ScriptDirOf(const std::string& mainIniFile);

@@ -17,4 +17,8 @@ extern const Command kExportCommand;   // CmdHighlighter.cpp
 extern const Command kReloadCommand;   // CmdClientLink.cpp
 extern const Command kListenCommand;   // CmdClientLink.cpp
 
+extern const Command kCheckCommand;       // CmdStructure.cpp
+extern const Command kOutlineCommand;     // CmdStructure.cpp
+extern const Command kDefinitionCommand;  // CmdStructure.cpp
+
 }  // namespace zolt::cli

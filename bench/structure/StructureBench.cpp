@@ -1,0 +1,133 @@
+// The structure of a 100,000-line script (brace check, outline, a far brace partner) read from
+// scratch and kept up to date per keystroke, and the definition index of a 50 MB catalogue.
+#include <benchmark/benchmark.h>
+
+#include <QTemporaryDir>
+#include <atomic>
+#include <cstdlib>
+#include <fstream>
+
+#include "editor/SampleScript.h"
+#include "platform/IniFile.h"
+#include "scripts/DefinitionIndex.h"
+#include "scripts/ScriptCatalogue.h"
+#include "scripts/ScriptCodec.h"
+#include "scripts/ScriptStructure.h"
+
+namespace zolt {
+namespace {
+
+constexpr int kScriptLines = 100000;
+
+const TScriptLines& Script() {
+  static const TScriptLines lines = bench::SampleScript(kScriptLines);
+  return lines;
+}
+
+void BM_StructureFromScratch(benchmark::State& state) {
+  for (auto _ : state) {
+    TScriptStructure structure(TScriptKind::Remote);
+    structure.LinesReset(Script());
+    benchmark::DoNotOptimize(structure.CheckBraces());
+    benchmark::DoNotOptimize(structure.Outline(Script()));
+  }
+}
+BENCHMARK(BM_StructureFromScratch)->Unit(benchmark::kMillisecond);
+
+// A keystroke in the middle of the script that opens and closes a block in turn, so that the
+// depth of every line after it changes.
+class TTyping {
+ public:
+  TTyping() : FLines(Script()), FStructure(TScriptKind::Remote) { FStructure.LinesReset(FLines); }
+  TScriptStructure& TypeOneKey() {
+    std::string& line = FLines[kScriptLines / 2];
+    if (line.ends_with(" {")) {
+      line.resize(line.size() - 2);
+    } else {
+      line += " {";
+    }
+    FStructure.LineChanged(FLines, kScriptLines / 2);
+    return FStructure;
+  }
+  const TScriptLines& Lines() const { return FLines; }
+
+ private:
+  TScriptLines FLines;
+  TScriptStructure FStructure;
+};
+
+void BM_BraceCheckPerKeystroke(benchmark::State& state) {
+  TTyping typing;
+  for (auto _ : state)
+    benchmark::DoNotOptimize(typing.TypeOneKey().CheckBraces());
+}
+BENCHMARK(BM_BraceCheckPerKeystroke)->Unit(benchmark::kMicrosecond);
+
+void BM_OutlinePerKeystroke(benchmark::State& state) {
+  TTyping typing;
+  for (auto _ : state)
+    benchmark::DoNotOptimize(typing.TypeOneKey().Outline(typing.Lines()));
+}
+BENCHMARK(BM_OutlinePerKeystroke)->Unit(benchmark::kMicrosecond);
+
+// The worst caret move: a "{" on the first line that nothing closes, so the search for its
+// partner passes over every line.
+void BM_UnmatchedBraceOnTheFirstLine(benchmark::State& state) {
+  TScriptLines lines = Script();
+  lines.insert(lines.begin(), "alias unclosed {");
+  TScriptStructure structure(TScriptKind::Remote);
+  structure.LinesReset(lines);
+  for (auto _ : state)
+    benchmark::DoNotOptimize(structure.MatchBrace(lines, {16, 1}));
+}
+BENCHMARK(BM_UnmatchedBraceOnTheFirstLine)->Unit(benchmark::kMicrosecond);
+
+// A client folder of about 50 MB (INI-layout remote scripts and plain alias files), made once.
+const std::string& CorpusMainIni() {
+  static QTemporaryDir dir;
+  static const std::string mainIni = [] {
+    const std::string folder = dir.path().toStdString();
+    const std::string command = std::string("'") + ZOLT_MAKE_CORPUS + "' '" + folder + "' 50";
+    if (std::system(command.c_str()) != 0) std::abort();
+    return folder + "/zolt.ini";
+  }();
+  return mainIni;
+}
+
+std::vector<TScriptNodeInfo> CorpusScripts() {
+  const std::string& mainIni = CorpusMainIni();
+  return ScriptsInTreeOrder(ReadScriptCatalogue(TIniFile(mainIni), ScriptDirOf(mainIni)));
+}
+
+void BM_DefinitionIndexOf50MB(benchmark::State& state) {
+  const std::vector<TScriptNodeInfo> scripts = CorpusScripts();
+  const std::atomic<bool> never{false};
+  for (auto _ : state)
+    benchmark::DoNotOptimize(TDefinitionIndex::Build(scripts, never));
+}
+BENCHMARK(BM_DefinitionIndexOf50MB)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+void BM_FindInTheIndexOf50MB(benchmark::State& state) {
+  const std::atomic<bool> never{false};
+  const TDefinitionIndex index = *TDefinitionIndex::Build(CorpusScripts(), never);
+  for (auto _ : state)
+    benchmark::DoNotOptimize(index.Find("Welcome"));
+}
+BENCHMARK(BM_FindInTheIndexOf50MB)->Unit(benchmark::kMillisecond);
+
+// Bringing the index up to date after saving the 100,000-line script: read and index it again.
+void BM_IndexOneScriptAfterASave(benchmark::State& state) {
+  static QTemporaryDir dir;
+  const std::string path = dir.path().toStdString() + "/big.txt";
+  std::ofstream(path, std::ios::binary) << JoinPlainText(Script());
+  const TScriptNodeInfo script{path, true, "script"};
+  TDefinitionIndex index({IndexScript(script)});
+  for (auto _ : state)
+    index.Update(IndexScript(script));
+}
+BENCHMARK(BM_IndexOneScriptAfterASave)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+}  // namespace zolt
+
+BENCHMARK_MAIN();

@@ -1,0 +1,220 @@
+#include "DefinitionIndex.h"
+
+#include <unordered_set>
+
+#include "ScriptCatalogue.h"
+#include "ScriptOutline.h"
+#include "ScriptText.h"
+#include "ScriptWords.h"
+#include "platform/AnsiCodec.h"
+
+namespace zolt {
+namespace {
+
+bool EqualIgnoringCase(std::string_view a, std::string_view b) {
+  if (a.size() != b.size()) return false;
+  for (std::size_t i = 0; i < a.size(); ++i) {
+    if (kAnsiLowerCase[static_cast<unsigned char>(a[i])] !=
+        kAnsiLowerCase[static_cast<unsigned char>(b[i])])
+      return false;
+  }
+  return true;
+}
+
+// Names compared without letter case, each kept once as first written, in the order added.
+class TNameList {
+ public:
+  void Add(std::string_view name) {
+    if (name.empty()) return;
+    std::string folded(name);
+    for (char& c : folded)
+      c = kAnsiLowerCase[static_cast<unsigned char>(c)];
+    if (FSeen.insert(std::move(folded)).second) FNames.emplace_back(name);
+  }
+  std::vector<std::string> Take() && { return std::move(FNames); }
+
+ private:
+  std::unordered_set<std::string> FSeen;
+  std::vector<std::string> FNames;
+};
+
+// The "%name" a text starts with, up to where the name stops; empty for none, and for a name
+// made up at run time ("%seen.$nick"), which completion cannot offer.
+std::string_view VariableNameAt(std::string_view text) {
+  if (text.size() < 2 || text.front() != '%') return {};
+  constexpr std::string_view kNameEnds = " \t,|(){}=";
+  std::size_t end = 1;
+  for (; end < text.size() && kNameEnds.find(text[end]) == std::string_view::npos; ++end) {
+    if (text[end] == '$' || text[end] == '%' || text[end] == '[') return {};
+  }
+  return end > 1 ? text.substr(0, end) : std::string_view();
+}
+
+// "var %a = 1, %b = 2": the names that start the items after the first, split at the commas
+// that stand outside parentheses.
+void CollectVarItems(std::string_view rest, TNameList& names) {
+  int depth = 0;
+  for (std::size_t i = 0; i < rest.size(); ++i) {
+    if (rest[i] == '(') {
+      ++depth;
+    } else if (rest[i] == ')') {
+      depth = std::max(0, depth - 1);
+    } else if (rest[i] == ',' && depth == 0) {
+      names.Add(VariableNameAt(TrimBlanks(rest.substr(i + 1))));
+    }
+  }
+}
+
+// set, var, inc and dec assign the variable after their options, wherever they stand in the
+// command ("if (%x) inc %count", "{ set %a 1 }").
+void CollectFromCommand(std::string_view command, TNameList& names) {
+  TWordReader words(command);
+  for (std::string_view word = words.Next(); !word.empty(); word = words.Next()) {
+    if (word.front() == '/') word.remove_prefix(1);
+    const bool isVar = EqualIgnoringAsciiCase(word, "var");
+    if (isVar || EqualIgnoringAsciiCase(word, "set") || EqualIgnoringAsciiCase(word, "inc") ||
+        EqualIgnoringAsciiCase(word, "dec")) {
+      names.Add(VariableNameAt(words.NextAfterOptions()));
+      if (isVar) CollectVarItems(words.Rest(), names);
+    }
+  }
+}
+
+void CollectAssignedVariables(std::string_view line, TNameList& names) {
+  if (line.find('%') == std::string_view::npos || IsCommentLine(line)) return;
+  for (std::size_t start = 0; start <= line.size();) {
+    std::size_t bar = line.find('|', start);
+    if (bar == std::string_view::npos) bar = line.size();
+    const std::string_view command = line.substr(start, bar - start);
+    if (command.find('%') != std::string_view::npos) CollectFromCommand(command, names);
+    start = bar + 1;
+  }
+}
+
+// The aliases at depth 0, the variables assigned anywhere, and the brace check, in one pass.
+void IndexCode(TScriptKind kind, std::span<const std::string_view> lines, TIndexedScript& indexed,
+               TNameList& variables) {
+  TBraceBalance balance;
+  int depth = 0;
+  int lineNo = 0;
+  for (const std::string_view line : lines) {
+    ++lineNo;
+    const TLineBraces braces = ScanLineBraces(line);
+    balance.AddLine(braces);
+    if (depth == 0) {
+      if (const auto head = AliasDefinedBy(kind, line))
+        indexed.Aliases.push_back(
+            {lineNo, std::string(head->Name), std::string(line), head->Local});
+    }
+    CollectAssignedVariables(line, variables);
+    depth = ClampedDepthAfter(depth, braces);
+  }
+  indexed.BraceProblem = balance.Problem();
+}
+
+// What may stand in an alias's name where it is called: anything but blanks and the
+// characters that separate words, commands and arguments.
+constexpr bool IsNameChar(char c) {
+  constexpr std::string_view kSeparators = "(){}|,$%/;=[]:\"";
+  return c != '\0' && !IsBlank(c) && kSeparators.find(c) == std::string_view::npos;
+}
+
+}  // namespace
+
+TIndexedScript IndexScriptLines(const TScriptNodeInfo& script,
+                                std::span<const std::string_view> lines) {
+  TIndexedScript indexed{script, {}, {}, std::nullopt};
+  TNameList variables;
+  switch (const TScriptKind kind = ScriptKindOfSection(script.SectionName)) {
+    case TScriptKind::Users:
+      break;
+    case TScriptKind::Variables:
+      for (const std::string_view line : lines)
+        variables.Add(VariableNameAt(TWordReader(line).Next()));
+      break;
+    case TScriptKind::Remote:
+    case TScriptKind::Alias:
+    case TScriptKind::Popup:
+      IndexCode(kind, lines, indexed, variables);
+      break;
+  }
+  indexed.Variables = std::move(variables).Take();
+  return indexed;
+}
+
+TIndexedScript IndexScript(const TScriptNodeInfo& script) {
+  const TScriptText text(script);
+  return IndexScriptLines(script, text.Lines());
+}
+
+std::optional<TDefinitionIndex> TDefinitionIndex::Build(const std::vector<TScriptNodeInfo>& scripts,
+                                                        const std::atomic<bool>& stop) {
+  std::vector<TIndexedScript> indexed;
+  indexed.reserve(scripts.size());
+  for (const TScriptNodeInfo& script : scripts) {
+    if (stop) return std::nullopt;
+    indexed.push_back(IndexScript(script));
+  }
+  return TDefinitionIndex(std::move(indexed));
+}
+
+void TDefinitionIndex::Update(TIndexedScript script) {
+  for (TIndexedScript& held : FScripts) {
+    if (held.Script == script.Script) held = script;
+  }
+}
+
+std::vector<TDefinitionLocation> TDefinitionIndex::Find(std::string_view name) const {
+  std::vector<TDefinitionLocation> found;
+  for (const TIndexedScript& script : FScripts) {
+    for (const TAliasDefinition& alias : script.Aliases) {
+      if (EqualIgnoringCase(alias.Name, name))
+        found.push_back({script.Script, alias.Line, alias.Text});
+    }
+  }
+  return found;
+}
+
+std::vector<std::string> TDefinitionIndex::AliasNames() const {
+  TNameList names;
+  for (const TIndexedScript& script : FScripts) {
+    for (const TAliasDefinition& alias : script.Aliases)
+      names.Add(alias.Name);
+  }
+  return std::move(names).Take();
+}
+
+std::vector<std::string> TDefinitionIndex::VariableNames() const {
+  TNameList names;
+  for (const TIndexedScript& script : FScripts) {
+    for (const std::string& variable : script.Variables)
+      names.Add(variable);
+  }
+  return std::move(names).Take();
+}
+
+std::string_view AliasCallAt(std::string_view line, std::size_t offset) {
+  if (offset > line.size() || IsCommentLine(line)) return {};
+  std::size_t start = offset;
+  std::size_t end = offset;
+  while (start > 0 && IsNameChar(line[start - 1]))
+    --start;
+  while (end < line.size() && IsNameChar(line[end]))
+    ++end;
+  if (start == end) return {};
+  const std::string_view name = line.substr(start, end - start);
+  if (start > 0 && line[start - 1] == '$') return name;
+  // "/name" wherever the "/" starts a word ("dir/file" is no call); a bare name only where a
+  // command starts.
+  if (start > 0 && line[start - 1] == '/') {
+    const bool slashStartsWord = start == 1 || !IsNameChar(line[start - 2]);
+    return slashStartsWord ? name : std::string_view();
+  }
+  std::size_t before = start;
+  while (before > 0 && IsBlank(line[before - 1]))
+    --before;
+  if (before == 0 || line[before - 1] == '|' || line[before - 1] == '{') return name;
+  return {};
+}
+
+}  // namespace zolt

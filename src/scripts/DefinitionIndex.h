@@ -1,0 +1,85 @@
+// What the catalogue defines, script by script: the aliases (for going to a definition), the
+// variables the scripts assign (for completion) and whether each script's braces balance (for
+// the tree's warning marks). Built from copies of the tree's payloads, so it can be built in
+// a worker thread while the window goes on, and brought up to date one script at a time.
+#pragma once
+
+#include <atomic>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "ScriptBraces.h"
+#include "zoltscript_Classes.h"
+
+namespace zolt {
+
+struct TAliasDefinition {
+  int Line = 0;      // 1-based
+  std::string Name;  // as written
+  std::string Text;  // the line as stored
+  bool Local = false;
+
+  friend bool operator==(const TAliasDefinition&, const TAliasDefinition&) = default;
+};
+
+// One script's share of the index.
+struct TIndexedScript {
+  TScriptNodeInfo Script;
+  std::vector<TAliasDefinition> Aliases;
+  // "%name"s that set, var, inc or dec assign, or that the variables file holds; each once
+  // (letter case ignored), as first written.
+  std::vector<std::string> Variables;
+  // None for balanced braces, and for the users and variables files, which are data.
+  std::optional<TBraceProblem> BraceProblem;
+};
+
+// Reads the script in its own layout (a file that cannot be read has no lines). Safe in any
+// thread: it touches nothing but the file.
+TIndexedScript IndexScript(const TScriptNodeInfo& script);
+// The same from lines as stored (for an INI-layout script: without the editor's indentation).
+TIndexedScript IndexScriptLines(const TScriptNodeInfo& script,
+                                std::span<const std::string_view> lines);
+
+struct TDefinitionLocation {
+  TScriptNodeInfo Script;
+  int Line = 0;  // 1-based
+  std::string Text;
+
+  friend bool operator==(const TDefinitionLocation&, const TDefinitionLocation&) = default;
+};
+
+class TDefinitionIndex {
+ public:
+  TDefinitionIndex() = default;
+  explicit TDefinitionIndex(std::vector<TIndexedScript> scripts) : FScripts(std::move(scripts)) {}
+
+  // Indexes the scripts in the order given (the tree's). Checks stop before each script and
+  // gives nullopt once it is set.
+  static std::optional<TDefinitionIndex> Build(const std::vector<TScriptNodeInfo>& scripts,
+                                               const std::atomic<bool>& stop);
+
+  const std::vector<TIndexedScript>& Scripts() const { return FScripts; }
+
+  // Replaces what the index holds for that script (after a save), wherever the tree lists it.
+  void Update(TIndexedScript script);
+
+  // Every definition of the alias, letter case ignored, in tree order.
+  std::vector<TDefinitionLocation> Find(std::string_view name) const;
+
+  // Each name once, letter case ignored, as first written, in tree order.
+  std::vector<std::string> AliasNames() const;
+  std::vector<std::string> VariableNames() const;
+
+ private:
+  std::vector<TIndexedScript> FScripts;
+};
+
+// The alias name that the word at offset (0-based) of a line would call: "/name" and "name"
+// at the start of a command (the line's start, after "|" or "{"), "$name" and "$name(...)".
+// Empty when the word there calls nothing.
+std::string_view AliasCallAt(std::string_view line, std::size_t offset);
+
+}  // namespace zolt

@@ -1,0 +1,85 @@
+#include "ScriptBraces.h"
+
+#include <algorithm>
+#include <array>
+
+namespace zolt {
+
+namespace {
+
+// What each byte means to the brace count; one look-up per byte keeps the scan of a 100,000-line
+// script within a few milliseconds.
+enum TByteClass : unsigned char { kPlain, kOpen, kClose, kEnd };
+
+constexpr std::array<TByteClass, 256> kByteClasses = [] {
+  std::array<TByteClass, 256> classes{};
+  classes['{'] = kOpen;
+  classes['}'] = kClose;
+  classes['\0'] = kEnd;
+  return classes;
+}();
+
+std::size_t FirstNonBlank(std::string_view line) {
+  std::size_t i = 0;
+  while (i < line.size() && (line[i] == ' ' || line[i] == '\t'))
+    ++i;
+  return i;
+}
+
+}  // namespace
+
+bool IsCommentLine(std::string_view line) {
+  const std::size_t first = FirstNonBlank(line);
+  return first < line.size() && line[first] == ';';
+}
+
+std::string_view CountedBraceText(std::string_view line) {
+  if (IsCommentLine(line)) return {};
+  return line.substr(0, line.find('\0'));
+}
+
+TLineBraces ScanLineBraces(std::string_view line) {
+  TLineBraces braces;
+  std::size_t i = FirstNonBlank(line);
+  if (i < line.size() && line[i] == ';') return braces;
+  for (; i < line.size(); ++i) {
+    switch (kByteClasses[static_cast<unsigned char>(line[i])]) {
+      case kPlain:
+        break;
+      case kOpen:
+        ++braces.Delta;
+        break;
+      case kClose:
+        braces.MinPrefix = std::min(braces.MinPrefix, --braces.Delta);
+        break;
+      case kEnd:
+        return braces;
+    }
+  }
+  return braces;
+}
+
+std::string_view BraceProblemText(TBraceProblem::TKind kind) {
+  return kind == TBraceProblem::TKind::UnmatchedClose ? "unmatched }" : "unclosed {";
+}
+
+void TBraceBalance::AddLine(const TLineBraces& line) {
+  ++FLines;
+  if (Broken()) return;
+  if (FDepth + line.MinPrefix < 0) {
+    FUnmatchedClose = FLines;
+    return;
+  }
+  // Depth touches 0 in this line: a "{" still open at the end must come after that point,
+  // in this line when it ends above 0, else in a later one.
+  if (FDepth + line.MinPrefix == 0) FOutermostOpen = FDepth + line.Delta > 0 ? FLines : 0;
+  FDepth += line.Delta;
+}
+
+std::optional<TBraceProblem> TBraceBalance::Problem() const {
+  if (FUnmatchedClose) return TBraceProblem{TBraceProblem::TKind::UnmatchedClose, *FUnmatchedClose};
+  if (FDepth > 0) return TBraceProblem{TBraceProblem::TKind::UnclosedOpen, FOutermostOpen};
+  return std::nullopt;
+}
+
+}  // namespace zolt

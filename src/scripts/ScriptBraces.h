@@ -1,0 +1,57 @@
+// Which braces of a script count, and whether they balance. A brace counts unless its line is
+// a comment ("first non-blank character is ;") or it follows a NUL, where the highlighter's
+// scan of the line ends. Each line is summed up once, so a check or a partner search walks
+// the summaries and reads the text of one line only.
+#pragma once
+
+#include <optional>
+#include <string_view>
+
+namespace zolt {
+
+bool IsCommentLine(std::string_view line);
+
+// A line's effect on the depth of "{" "}" blocks: Delta is opening minus closing braces;
+// MinPrefix the lowest depth reached at any point of the line, the line starting at 0.
+struct TLineBraces {
+  int Delta = 0;
+  int MinPrefix = 0;
+
+  // The most depth gained over any stretch that ends at the line's end.
+  int MaxSuffix() const { return Delta - MinPrefix; }
+  friend bool operator==(const TLineBraces&, const TLineBraces&) = default;
+};
+
+TLineBraces ScanLineBraces(std::string_view line);
+
+// The part of a line in which braces count: none on a comment line, up to a NUL otherwise.
+std::string_view CountedBraceText(std::string_view line);
+
+struct TBraceProblem {
+  enum class TKind { UnmatchedClose, UnclosedOpen };
+  TKind Kind;
+  int Line;  // 1-based: the first "}" without a "{", or the outermost "{" still open at the end
+
+  friend bool operator==(const TBraceProblem&, const TBraceProblem&) = default;
+};
+
+// "unmatched }" or "unclosed {".
+std::string_view BraceProblemText(TBraceProblem::TKind kind);
+
+// Follows the depth over a script's lines in order. Depth is not clamped: once a "}" finds
+// no "{", the script is unbalanced there and the lines after it change nothing.
+class TBraceBalance {
+ public:
+  void AddLine(const TLineBraces& line);
+  // Whether a "}" without a "{" has been seen, so that the rest need not be added.
+  bool Broken() const { return FUnmatchedClose.has_value(); }
+  std::optional<TBraceProblem> Problem() const;
+
+ private:
+  int FLines = 0;
+  int FDepth = 0;
+  int FOutermostOpen = 0;  // 1-based line of the "{" that left depth 0 last, if still open
+  std::optional<int> FUnmatchedClose;
+};
+
+}  // namespace zolt

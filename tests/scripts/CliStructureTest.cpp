@@ -1,0 +1,84 @@
+// zoltscript check, outline and definition, run as a user would on the fixture catalogue in
+// tests/data/structure.
+#include <gtest/gtest.h>
+
+#include "support/CliRunner.h"
+#include "support/TestFiles.h"
+
+namespace zolt {
+namespace {
+
+class CliStructure : public testing::Test {
+ protected:
+  const std::string FMainIni = test::DataFile("structure/zolt.ini");
+  const std::string FFolder = FMainIni.substr(0, FMainIni.size() - std::string("zolt.ini").size());
+};
+
+TEST_F(CliStructure, CheckListsEachUnbalancedScriptInTreeOrder) {
+  const auto result = test::RunZoltscript({"check", FMainIni});
+  EXPECT_EQ(result.exitCode, 1);
+  EXPECT_EQ(result.out, FFolder + "scripts/tools.txt:script:3: unclosed {\n" + FFolder +
+                            "popups.ini:mpopup:2: unmatched }\n");
+}
+
+TEST_F(CliStructure, CheckExitsZeroWhenAllBalanceAndTwoWithoutTheMainIni) {
+  test::ScratchDir dir;
+  const std::string mainIni = dir.Write("zolt.ini", "[rfiles]\nn0=u.ini\nn1=v.ini\nn2=r.ini\n");
+  dir.Write("r.ini", "[script]\nn0=alias a {\nn1=; }\nn2=}\n");
+  dir.Write("v.ini", "[variables]\nn0=%brace {\n");
+  const auto balanced = test::RunZoltscript({"check", mainIni});
+  EXPECT_EQ(balanced.exitCode, 0);
+  EXPECT_EQ(balanced.out, "");
+  const auto missing = test::RunZoltscript({"check", dir.Path("none.ini")});
+  EXPECT_EQ(missing.exitCode, 2);
+  EXPECT_EQ(missing.LastErrorLine(), "Cannot open file " + dir.Path("none.ini"));
+}
+
+TEST_F(CliStructure, OutlineOfAnIniSectionAndOfAPlainFile) {
+  const auto remote = test::RunZoltscript({"outline", FFolder + "scripts/greet.ini", "script"});
+  EXPECT_EQ(remote.exitCode, 0);
+  EXPECT_EQ(remote.out, "1:on:JOIN #lounge\n5:alias:alias hello\n8:alias:alias Shout\n");
+  EXPECT_EQ(test::RunZoltscript({"outline", FFolder + "aliases.ini", "aliases"}).out,
+            "1:alias:sum\n4:alias:hello\n");
+  EXPECT_EQ(test::RunZoltscript({"outline", FFolder + "popups.ini", "mpopup"}).out,
+            "1:item:Hello\n");
+  // A plain file's kind is read from its lines.
+  EXPECT_EQ(test::RunZoltscript({"outline", FFolder + "scripts/tools.txt"}).out,
+            "2:alias:alias HELLO\n3:alias:alias broken\n");
+  EXPECT_EQ(test::RunZoltscript({"outline", FFolder + "more.txt"}).out, "1:alias:away\n");
+}
+
+TEST_F(CliStructure, OutlineKeepsTheScriptsBytes) {
+  test::ScratchDir dir;
+  const std::string file = dir.Write("a.txt", "/caf\xE9 {\r\n  echo\r\n}\r\n");
+  EXPECT_EQ(test::RunZoltscript({"outline", file}).out, "1:alias:caf\xE9\n");
+  const auto missing = test::RunZoltscript({"outline", dir.Path("none.txt")});
+  EXPECT_EQ(missing.exitCode, 2);
+  EXPECT_EQ(missing.LastErrorLine(), "Cannot open file " + dir.Path("none.txt"));
+}
+
+TEST_F(CliStructure, DefinitionListsWhereAnAliasIsDefined) {
+  const auto found = test::RunZoltscript({"definition", "/HELLO", FMainIni});
+  EXPECT_EQ(found.exitCode, 0);
+  EXPECT_EQ(found.out, FFolder + "scripts/greet.ini:script:5:alias hello {\n" + FFolder +
+                           "scripts/tools.txt:script:2:alias HELLO /notice $1 Hi\n" + FFolder +
+                           "aliases.ini:aliases:4:hello echo -a local hello\n");
+  EXPECT_EQ(test::RunZoltscript({"definition", "$away", FMainIni}).out,
+            FFolder + "more.txt:aliases:1:/away {\n");
+  const auto none = test::RunZoltscript({"definition", "nowhere", FMainIni});
+  EXPECT_EQ(none.exitCode, 1);
+  EXPECT_EQ(none.out, "");
+  EXPECT_EQ(test::RunZoltscript({"definition", "x", "/nonexistent/zolt.ini"}).exitCode, 2);
+}
+
+TEST_F(CliStructure, EachCommandExplainsItself) {
+  for (const char* command : {"check", "outline", "definition"}) {
+    const auto help = test::RunZoltscript({command, "--help"});
+    EXPECT_EQ(help.exitCode, 0);
+    EXPECT_EQ(help.out.rfind(std::string("Usage: zoltscript ") + command, 0), 0u) << help.out;
+    EXPECT_EQ(test::RunZoltscript({command}).exitCode, 2);
+  }
+}
+
+}  // namespace
+}  // namespace zolt
