@@ -14,10 +14,10 @@
 namespace zolt::cli {
 namespace {
 
-const std::array<const Command*, 11> kCommands = {
+const std::array<const Command*, 12> kCommands = {
     &kListCommand,    &kCatCommand,    &kPutCommand,    &kGrepCommand,
     &kCompileCommand, &kMatchCommand,  &kTokensCommand, &kSchemeCommand,
-    &kExportCommand,  &kReloadCommand, &kListenCommand};
+    &kExportCommand,  &kReloadCommand, &kListenCommand, &kBridgeCommand};
 
 const Command* FindCommand(std::string_view name) {
   for (const Command* command : kCommands) {

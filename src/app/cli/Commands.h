@@ -16,5 +16,6 @@ extern const Command kSchemeCommand;   // CmdHighlighter.cpp
 extern const Command kExportCommand;   // CmdHighlighter.cpp
 extern const Command kReloadCommand;   // CmdClientLink.cpp
 extern const Command kListenCommand;   // CmdClientLink.cpp
+extern const Command kBridgeCommand;   // CmdClientLink.cpp
 
 }  // namespace zolt::cli
