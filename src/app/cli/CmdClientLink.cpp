@@ -106,7 +106,7 @@ const Command kListenCommand = {
 
 const Command kBridgeCommand = {
     "bridge",
-    "bridge [--wine PROGRAM] SERVICE  forward every command to a client that runs under Wine\n"
+    "bridge [--wine PROGRAM] SERVICE  forward each command to a client under Wine\n"
     "Listens as `listen` does and pokes each command by DDE to SERVICE under Wine, through\n"
     "zoltscript-bridge.exe, which runs under Wine beside the client and is kept running (and\n"
     "started again when it has died). Prints each command, a tab and the outcome: \"sent\", or\n"
