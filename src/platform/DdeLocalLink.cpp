@@ -150,6 +150,12 @@ std::string FormatLocalPoke(std::string_view topic, std::string_view item, std::
   return message;
 }
 
+std::string_view PokedCommand(const TDdePoke& poke) {
+  std::string_view command = poke.Data;
+  if (!command.empty() && command.back() == '\0') command.remove_suffix(1);
+  return command;
+}
+
 std::optional<TDdePoke> ParseLocalPoke(std::string_view message) {
   constexpr std::string_view kHeader("POKE\0", 5);
   if (message.substr(0, kHeader.size()) != kHeader) return std::nullopt;

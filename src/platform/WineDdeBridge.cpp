@@ -129,10 +129,9 @@ TWineDdeBridge::~TWineDdeBridge() {
 }
 
 TWineDdeBridge::TOutcome TWineDdeBridge::Forward(const TDdePoke& poke) {
-  std::string_view command = poke.Data;
-  if (!command.empty() && command.back() == '\0') command.remove_suffix(1);
+  // The Windows transport adds the NUL again.
   const std::string request =
-      FormatBridgeRequest({FService, poke.Topic, poke.Item, std::string(command)});
+      FormatBridgeRequest({FService, poke.Topic, poke.Item, std::string(PokedCommand(poke))});
   std::string restarted;
   // A program that died since the last command is seen here; one that dies while taking this
   // command gets one successor, so that the command still arrives.

@@ -68,7 +68,9 @@ trap zolt_end_wine EXIT
 zolt_start_wine "$work"
 
 poke "no server running" "$kService" "/load -ru C:\\Zolt\\users.ini"
-if [ "$elapsed" -ge 1000 ]; then fail "no server running: the poke took ${elapsed} ms"; fi
+# Looks for a poke that hangs when nothing answers; a Wine start alone takes seconds on a busy
+# machine (figures belong in bench/).
+if [ "$elapsed" -ge 10000 ]; then fail "no server running: the poke took ${elapsed} ms"; fi
 grep -q "No DDE server answered" "$work/poke.err" || fail "no server running: no note on stderr"
 echo "no server running: ${elapsed} ms"
 

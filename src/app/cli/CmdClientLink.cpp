@@ -37,17 +37,11 @@ void StopOnSignals() {
   std::signal(SIGTERM, RequestStop);
 }
 
-std::string_view CommandOf(const TDdePoke& poke) {
-  std::string_view command = poke.Data;
-  if (!command.empty() && command.back() == '\0') command.remove_suffix(1);
-  return command;
-}
-
 int Listen(const Arguments& args) {
   args.ExpectOperands(1, 1);
   StopOnSignals();
   ListenForPokes(args.Operands()[0], gStopListening, [](const TDdePoke& poke) {
-    WriteOut(std::string(CommandOf(poke)) + "\n");
+    WriteOut(std::string(PokedCommand(poke)) + "\n");
     FlushOut();
   });
   return 0;
@@ -79,7 +73,7 @@ int Bridge(const Arguments& args) {
                         gStopListening);
   ListenForPokes(service, gStopListening, [&bridge](const TDdePoke& poke) {
     const TWineDdeBridge::TOutcome outcome = bridge.Forward(poke);
-    WriteOut(std::string(CommandOf(poke)) + "\t" + outcome.Text + "\n");
+    WriteOut(std::string(PokedCommand(poke)) + "\t" + outcome.Text + "\n");
     FlushOut();
   });
   return 0;
