@@ -31,8 +31,8 @@ zolt_start_dde_server "$work/bin" "$kService" "$work/server.log" || {
 "$build/src/app/zoltscript" bridge --wine "$zolt_wine" "$kService" >"$work/bridge.out" \
   2>"$work/bridge.err" &
 bridge_pid=$!
-for try in $(seq 200); do
-  [ -S "$XDG_RUNTIME_DIR/zoltscript/dde/$kService" ] && break
-  sleep 0.05
-done
+zolt_wait_for_socket "$XDG_RUNTIME_DIR/zoltscript/dde/$kService" || {
+  echo "the bridge does not listen: $(cat "$work/bridge.err")" >&2
+  exit 1
+}
 "$build/bench/bridge/bench_bridge" "$@" "$kService" "$work/server.log"

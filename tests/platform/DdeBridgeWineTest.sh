@@ -52,8 +52,8 @@ windows_program_pid() {
 
 # A killed child stays a zombie until the bridge reaps it at the next command: gone as well.
 wait_until_gone() {
-  local pid=$1 try fields state
-  for try in $(seq 200); do
+  local pid=$1 fields state
+  for _ in $(seq 200); do
     fields=$(cat "/proc/$pid/stat" 2>/dev/null) || return 0
     read -r state _ <<<"${fields##*) }"
     [ "$state" = Z ] && return 0
@@ -63,7 +63,7 @@ wait_until_gone() {
 }
 
 stop_bridge() {
-  [ -n "$bridge_pid" ] && kill "$bridge_pid" 2>/dev/null || true
+  if [ -n "$bridge_pid" ]; then kill "$bridge_pid" 2>/dev/null || true; fi
 }
 
 "$root/tools/win/build.sh" "$work/bin" dde-test-server.exe
@@ -72,11 +72,10 @@ zolt_start_wine "$work"
 
 "$zoltscript" bridge --wine "$zolt_wine" "$kService" >"$out" 2>"$work/bridge.err" &
 bridge_pid=$!
-for try in $(seq 200); do
-  [ -S "$socket" ] && break
-  sleep 0.05
-done
-[ -S "$socket" ] || { echo "FAIL the bridge does not listen: $(cat "$work/bridge.err")"; exit 1; }
+zolt_wait_for_socket "$socket" || {
+  echo "FAIL the bridge does not listen: $(cat "$work/bridge.err")"
+  exit 1
+}
 
 lines=0
 # Reloads path as SAVE does and checks the bridge's line for it; sets command and elapsed (ms,
@@ -126,7 +125,7 @@ reload_arrives "blanks and a byte above 127" script "$path_1252" sent 10
 reload_arrives "warm bridge" aliases 'C:\Zolt\aliases.ini' sent 10
 
 first_program=$(windows_program_pid)
-[ -n "$first_program" ] || fail "the bridge runs no Windows program"
+[ -n "$first_program" ] || { echo "FAIL the bridge runs no Windows program"; exit 1; }
 kill -KILL "$first_program"
 wait_until_gone "$first_program" || fail "the Windows program did not die"
 reload_arrives "Windows program killed before" script "$path_1252" \

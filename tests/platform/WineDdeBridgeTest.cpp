@@ -121,11 +121,14 @@ TEST_F(WineDdeBridgeTest, StartsTheProgramAgainWhenItHasDied) {
 }
 
 TEST_F(WineDdeBridgeTest, GivesUpOnAProgramThatDoesNotAnswerAndStartsAnotherOne) {
-  Answering("hang");
-  const auto bridge = StartBridge({200ms, 200ms});
-  EXPECT_EQ(bridge->Forward(Reload("first")).Text,
+  Answering("sent,hang");
+  // A program just started gets long to answer, a warm one does not.
+  const auto bridge = StartBridge({1min, 200ms});
+  EXPECT_EQ(bridge->Forward(Reload("first")).Text, "sent");
+  EXPECT_EQ(bridge->Forward(Reload("second")).Text,
             "not sent: the Windows program did not answer in time");
-  EXPECT_EQ(bridge->Forward(Reload("second")).Text, "sent (the Windows program was started again)");
+  EXPECT_EQ(bridge->Forward(Reload("third")).Text, "sent (the Windows program was started again)");
+  EXPECT_EQ(ReceivedCommands(), (std::vector<std::string>{"first", "second", "third"}));
 }
 
 TEST_F(WineDdeBridgeTest, AStopRequestEndsTheWait) {

@@ -1,3 +1,4 @@
+# shellcheck shell=bash
 # Shell helpers for running our Windows tools under a Wine prefix of their own, shared by the
 # Wine tests and the bridge benchmark. Sourced by scripts that `set -euo pipefail`.
 
@@ -45,9 +46,18 @@ zolt_now_ms() {
 
 # Waits up to seconds (default 5) for count lines of file starting with prefix.
 zolt_wait_for_lines() {
-  local file=$1 prefix=$2 count=$3 seconds=${4:-5} try
-  for try in $(seq $((seconds * 20))); do
+  local file=$1 prefix=$2 count=$3 seconds=${4:-5}
+  for _ in $(seq $((seconds * 20))); do
     [ "$(grep -a -c "^$prefix" "$file" 2>/dev/null)" -ge "$count" ] && return 0
+    sleep 0.05
+  done
+  return 1
+}
+
+# Waits up to 10 seconds for a socket, for instance a listener's.
+zolt_wait_for_socket() {
+  for _ in $(seq 200); do
+    [ -S "$1" ] && return 0
     sleep 0.05
   done
   return 1
