@@ -18,11 +18,11 @@ export ASAN_OPTIONS=halt_on_error=1:detect_leaks=1
 export UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1
 export TSAN_OPTIONS=halt_on_error=1:ignore_noninstrumented_modules=1
 
-# The Wine test runs nothing of this build, so it runs once, above.
+# The Wine tests run nothing of this build but the command line; they run once, above.
 cmake -S . -B build/asan -G Ninja -DCMAKE_BUILD_TYPE=Debug \
   -DZOLT_SANITIZE=address,undefined >/dev/null
 cmake --build build/asan
-QT_QPA_PLATFORM=offscreen ctest --test-dir build/asan --output-on-failure -j2 -E '^test_dde_wine$'
+QT_QPA_PLATFORM=offscreen ctest --test-dir build/asan --output-on-failure -j2 -E '^test_dde(_bridge)?_wine$'
 
 grep_worker_tests=(test_grep_thread test_main_window_grep test_grep_concurrency)
 cmake -S . -B build/tsan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DZOLT_SANITIZE=thread >/dev/null

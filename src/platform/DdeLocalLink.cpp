@@ -13,6 +13,7 @@
 #include <cstring>
 
 #include "DdeClientConv.h"
+#include "Deadline.h"
 #include "Messages.h"
 #include "UniqueFd.h"
 
@@ -57,12 +58,6 @@ bool FillAddress(const std::string& path, sockaddr_un& address) {
   return true;
 }
 
-int MillisecondsLeft(std::chrono::steady_clock::time_point deadline) {
-  const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
-      deadline - std::chrono::steady_clock::now());
-  return left.count() > 0 ? static_cast<int>(left.count()) : 0;
-}
-
 // Connects without ever blocking: a stale socket or a full queue fails at once.
 int ConnectTo(const std::string& path) {
   sockaddr_un address{};
@@ -77,7 +72,7 @@ int ConnectTo(const std::string& path) {
 }
 
 bool SendAll(int fd, std::string_view bytes, int limitMs) {
-  const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(limitMs);
+  const TDeadline deadline(std::chrono::milliseconds{limitMs});
   while (!bytes.empty()) {
     const ssize_t sent = ::send(fd, bytes.data(), bytes.size(), MSG_NOSIGNAL);
     if (sent > 0) {
@@ -86,19 +81,18 @@ bool SendAll(int fd, std::string_view bytes, int limitMs) {
     }
     if (sent < 0 && errno != EAGAIN && errno != EINTR) return false;
     pollfd waitFor{fd, POLLOUT, 0};
-    if (::poll(&waitFor, 1, MillisecondsLeft(deadline)) <= 0) return false;
+    if (::poll(&waitFor, 1, deadline.MillisecondsLeft()) <= 0) return false;
   }
   return true;
 }
 
 std::string ReceiveAll(int fd) {
-  const auto deadline =
-      std::chrono::steady_clock::now() + std::chrono::milliseconds(kReceiveLimitMs);
+  const TDeadline deadline(std::chrono::milliseconds{kReceiveLimitMs});
   std::string bytes;
   char buffer[4096];
   while (bytes.size() <= kLargestPoke) {
     pollfd waitFor{fd, POLLIN, 0};
-    if (::poll(&waitFor, 1, MillisecondsLeft(deadline)) <= 0) break;
+    if (::poll(&waitFor, 1, deadline.MillisecondsLeft()) <= 0) break;
     const ssize_t got = ::recv(fd, buffer, sizeof buffer, 0);
     if (got < 0 && errno == EINTR) continue;
     if (got <= 0) break;
@@ -154,6 +148,12 @@ std::string FormatLocalPoke(std::string_view topic, std::string_view item, std::
   message.append(item).push_back('\0');
   message.append(data);
   return message;
+}
+
+std::string_view PokedCommand(const TDdePoke& poke) {
+  std::string_view command = poke.Data;
+  if (!command.empty() && command.back() == '\0') command.remove_suffix(1);
+  return command;
 }
 
 std::optional<TDdePoke> ParseLocalPoke(std::string_view message) {

@@ -28,6 +28,9 @@ struct TDdePoke {
   std::string Data;  // as sent, the terminating NUL included
 };
 
+// The command a poke carries: its data without the terminating NUL.
+std::string_view PokedCommand(const TDdePoke& poke);
+
 // Parses one connection's bytes; nullopt when they are not a poke.
 std::optional<TDdePoke> ParseLocalPoke(std::string_view message);
 std::string FormatLocalPoke(std::string_view topic, std::string_view item, std::string_view data);

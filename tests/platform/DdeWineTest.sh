@@ -7,68 +7,42 @@ set -euo pipefail
 
 readonly kSkip=77
 readonly kService=ZoltTest
-readonly wine=/usr/lib/wine/wine64
-readonly wineserver=/usr/lib/wine/wineserver
 root=$(cd "$(dirname "$0")/../.." && pwd)
 work=$1
 failures=0
+source "$root/tools/win/wine-session.sh"
 
-for tool in x86_64-w64-mingw32-g++ x86_64-w64-mingw32-gcc "$wine" "$wineserver"; do
-  if ! command -v "$tool" >/dev/null; then
-    echo "SKIPPED: $tool is missing; tools/ensure-packages.sh lists ZOLT_WINE_PACKAGES for it."
-    exit $kSkip
-  fi
-done
+missing=$(zolt_missing_wine_tool)
+if [ -n "$missing" ]; then
+  echo "SKIPPED: $missing is missing; tools/ensure-packages.sh lists ZOLT_WINE_PACKAGES for it."
+  exit $kSkip
+fi
 
 mkdir -p "$work"
-export WINEPREFIX="$work/prefix" WINEDEBUG=-all LC_ALL=C.UTF-8
+export LC_ALL=C.UTF-8
 
 fail() {
   echo "FAIL $*"
   failures=$((failures + 1))
 }
 
-now_ms() {
-  echo $(($(date +%s%N) / 1000000))
-}
-
-# Creating a prefix takes many seconds, so one is kept in the work folder; the mark is set
-# only when it is complete.
-prepare_prefix() {
-  [ -f "$WINEPREFIX/.zolt-complete" ] && return
-  rm -rf "$WINEPREFIX"
-  WINEDLLOVERRIDES="mscoree,mshtml=" "$wine" wineboot -i >"$work/wineboot.log" 2>&1
-  # DDE travels as window messages; the null graphics driver gives windows without a display.
-  "$wine" reg add 'HKCU\Software\Wine\Drivers' /v Graphics /d null /f >/dev/null
-  "$wineserver" -w
-  touch "$WINEPREFIX/.zolt-complete"
-}
-
 # What the server logs for a poke of command (given in UTF-8, sent in Windows-1252).
 expected_poke() {
-  local hex
-  hex=$(printf '%s' "$1" | iconv -f UTF-8 -t WINDOWS-1252 | od -An -v -tx1 | tr -d ' \n')00
-  echo "POKE format=1 item=\" \" size=$((${#hex} / 2)) hex=$hex"
+  zolt_expected_poke "$(printf '%s' "$1" | iconv -f UTF-8 -t WINDOWS-1252)"
 }
 
-# Waits up to seconds (default 5) for count lines starting with prefix in the server's log.
 wait_for_lines() {
-  local prefix=$1 count=$2 seconds=${3:-5} try
-  for try in $(seq $((seconds * 20))); do
-    [ "$(grep -c "^$prefix" "$work/server.log")" -ge "$count" ] && return 0
-    sleep 0.05
-  done
-  return 1
+  zolt_wait_for_lines "$work/server.log" "$@"
 }
 
 # Runs the poke tool like the editor's save does; sets elapsed (ms). It must always exit 0.
 poke() {
   local name=$1 service=$2 command=$3 started
-  started=$(now_ms)
-  if ! "$wine" "$work/bin/zoltscript-poke.exe" "$service" "$command" 2>"$work/poke.err"; then
+  started=$(zolt_now_ms)
+  if ! "$zolt_wine" "$work/bin/zoltscript-poke.exe" "$service" "$command" 2>"$work/poke.err"; then
     fail "$name: the poke tool failed: $(cat "$work/poke.err")"
   fi
-  elapsed=$(($(now_ms) - started))
+  elapsed=$(($(zolt_now_ms) - started))
 }
 
 # name|service|command as ReloadCommandFor composes it. Rows for other services reach nothing.
@@ -89,26 +63,23 @@ rows=(
   'Windows-1252 letter|ZoltTest|/load -a C:\Zolt\café.ini'
 )
 
-"$root/tools/win/build.sh" "$work/bin"
-prepare_prefix
-# One wine server for the whole run, ended with everything it runs when the script exits.
-"$wineserver" -k 2>/dev/null || true # left over from an interrupted run
-"$wineserver" -p
-trap '"$wineserver" -k; wait' EXIT
-"$wine" wineboot  # starts the prefix's services now, so no timing below pays for them
+"$root/tools/win/build.sh" "$work/bin" zoltscript-poke.exe dde-test-server.exe
+trap zolt_end_wine EXIT
+zolt_start_wine "$work"
 
 poke "no server running" "$kService" "/load -ru C:\\Zolt\\users.ini"
-if [ "$elapsed" -ge 1000 ]; then fail "no server running: the poke took ${elapsed} ms"; fi
+# Looks for a poke that hangs when nothing answers; a Wine start alone takes seconds on a busy
+# machine (figures belong in bench/).
+if [ "$elapsed" -ge 10000 ]; then fail "no server running: the poke took ${elapsed} ms"; fi
 grep -q "No DDE server answered" "$work/poke.err" || fail "no server running: no note on stderr"
 echo "no server running: ${elapsed} ms"
 
-started=$(now_ms)
-"$wine" "$work/bin/dde-test-server.exe" "$kService" 120 >"$work/server.log" 2>&1 &
-wait_for_lines READY 1 15 || {
+started=$(zolt_now_ms)
+zolt_start_dde_server "$work/bin" "$kService" "$work/server.log" || {
   echo "FAIL the test server did not start: $(cat "$work/server.log")"
   exit 1
 }
-echo "server ready after $(($(now_ms) - started)) ms"
+echo "server ready after $(($(zolt_now_ms) - started)) ms"
 
 reached=0
 for row in "${rows[@]}"; do

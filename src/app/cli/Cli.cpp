@@ -14,10 +14,24 @@
 namespace zolt::cli {
 namespace {
 
-const std::array<const Command*, 14> kCommands = {
-    &kListCommand,   &kCatCommand,    &kPutCommand,     &kGrepCommand,      &kCompileCommand,
-    &kMatchCommand,  &kTokensCommand, &kSchemeCommand,  &kExportCommand,    &kReloadCommand,
-    &kListenCommand, &kCheckCommand,  &kOutlineCommand, &kDefinitionCommand};
+// One command a line, in the order --help lists them.
+const auto kCommands = std::to_array<const Command*>({
+    &kListCommand,
+    &kCatCommand,
+    &kPutCommand,
+    &kGrepCommand,
+    &kCompileCommand,
+    &kMatchCommand,
+    &kTokensCommand,
+    &kSchemeCommand,
+    &kExportCommand,
+    &kReloadCommand,
+    &kListenCommand,
+    &kBridgeCommand,
+    &kCheckCommand,
+    &kOutlineCommand,
+    &kDefinitionCommand,
+});
 
 const Command* FindCommand(std::string_view name) {
   for (const Command* command : kCommands) {

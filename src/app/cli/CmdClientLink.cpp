@@ -1,9 +1,15 @@
+#include <sys/stat.h>
+
+#include <QCoreApplication>
 #include <atomic>
 #include <csignal>
 
 #include "Commands.h"
+#include "platform/AnsiCodec.h"
 #include "platform/DdeClientConv.h"
 #include "platform/DdeLocalLink.h"
+#include "platform/Messages.h"
+#include "platform/WineDdeBridge.h"
 #include "scripts/ClientLink.h"
 #include "scripts/zoltscript_Classes.h"
 
@@ -25,15 +31,49 @@ int Reload(const Arguments& args) {
   return 0;
 }
 
-int Listen(const Arguments& args) {
-  args.ExpectOperands(1, 1);
-  // Ending on a signal removes the socket, so the next listener finds no stale one.
+// Ending on a signal removes the socket, so the next listener finds no stale one.
+void StopOnSignals() {
   std::signal(SIGINT, RequestStop);
   std::signal(SIGTERM, RequestStop);
+}
+
+int Listen(const Arguments& args) {
+  args.ExpectOperands(1, 1);
+  StopOnSignals();
   ListenForPokes(args.Operands()[0], gStopListening, [](const TDdePoke& poke) {
-    std::string_view command = poke.Data;
-    if (!command.empty() && command.back() == '\0') command.remove_suffix(1);
-    WriteOut(std::string(command) + "\n");
+    WriteOut(std::string(PokedCommand(poke)) + "\n");
+    FlushOut();
+  });
+  return 0;
+}
+
+// The Windows half of the bridge is built (with mingw-w64) into the folder of the program.
+std::string BridgeWindowsProgram() {
+  const std::string path =
+      LocalPathBytes(QCoreApplication::applicationDirPath()) + "/zoltscript-bridge.exe";
+  struct stat info {};
+  if (::stat(path.c_str(), &info) != 0 || !S_ISREG(info.st_mode)) {
+    RaiseError(
+        "%s was not built: it needs mingw-w64 (Debian package g++-mingw-w64-x86-64) when "
+        "zoltscript is built; install it and build again, or build it with tools/win/build.sh "
+        "FOLDER zoltscript-bridge.exe and put it beside zoltscript",
+        {path});
+  }
+  return path;
+}
+
+int Bridge(const Arguments& args) {
+  args.ExpectOperands(1, 1);
+  const std::string& service = args.Operands()[0];
+  // Refused before Wine starts, with the listener's own message.
+  if (!IsSafeServiceName(service)) RaiseError("Invalid service name %s", {service});
+  const std::string* wine = args.Value("--wine");
+  StopOnSignals();
+  TWineDdeBridge bridge(wine != nullptr ? *wine : "wine", BridgeWindowsProgram(), service,
+                        gStopListening);
+  ListenForPokes(service, gStopListening, [&bridge](const TDdePoke& poke) {
+    const TWineDdeBridge::TOutcome outcome = bridge.Forward(poke);
+    WriteOut(std::string(PokedCommand(poke)) + "\t" + outcome.Text + "\n");
     FlushOut();
   });
   return 0;
@@ -57,5 +97,18 @@ const Command kListenCommand = {
     Listen,
     {},
     {}};
+
+const Command kBridgeCommand = {
+    "bridge",
+    "bridge [--wine PROGRAM] SERVICE  forward each command to a client under Wine\n"
+    "Listens as `listen` does and pokes each command by DDE to SERVICE under Wine, through\n"
+    "zoltscript-bridge.exe, which runs under Wine beside the client and is kept running (and\n"
+    "started again when it has died). Prints each command, a tab and the outcome: \"sent\", or\n"
+    "\"not sent: \" and why. Runs until interrupted (SIGINT or SIGTERM).\n"
+    "  --wine PROGRAM   the Wine to run it with (default: wine); WINEPREFIX chooses the prefix,\n"
+    "                   which must be the client's",
+    Bridge,
+    {},
+    {"--wine"}};
 
 }  // namespace zolt::cli

@@ -16,6 +16,7 @@ extern const Command kSchemeCommand;   // CmdHighlighter.cpp
 extern const Command kExportCommand;   // CmdHighlighter.cpp
 extern const Command kReloadCommand;   // CmdClientLink.cpp
 extern const Command kListenCommand;   // CmdClientLink.cpp
+extern const Command kBridgeCommand;   // CmdClientLink.cpp
 
 extern const Command kCheckCommand;       // CmdStructure.cpp
 extern const Command kOutlineCommand;     // CmdStructure.cpp

@@ -1,6 +1,8 @@
-// The client conversation's transport on Windows: the DDE management library. Each
-// conversation gets its own library instance, so every handle lives exactly from Connect to
-// Disconnect and belongs to the thread that opened it.
+// The client conversation's transport on Windows: the DDE management library. The transport
+// keeps one library instance from its first conversation to its end, so a program that sends
+// many commands (the bridge under Wine) initializes the library once; a conversation's
+// handles live exactly from Connect to Disconnect. All of it belongs to the one thread that
+// uses the transport.
 #include <windows.h>
 // windows.h first: ddeml.h relies on its types.
 #include <ddeml.h>
@@ -79,9 +81,10 @@ class DdeWin32Transport : public TDdeTransport {
     // The library reads an empty service name as "any server offering the topic", which
     // would hand the command to whatever program happens to answer.
     if (service.empty()) return false;
-    FInstance.emplace();
-    if (FInstance->valid()) FConversation.emplace(FInstance->id(), service, topic);
-    if (!FConversation || !FConversation->valid()) Disconnect();
+    if (!FInstance || !FInstance->valid()) FInstance.emplace();
+    if (!FInstance->valid()) return false;
+    FConversation.emplace(FInstance->id(), service, topic);
+    if (!FConversation->valid()) FConversation.reset();
     return FConversation.has_value();
   }
 
@@ -97,13 +100,10 @@ class DdeWin32Transport : public TDdeTransport {
                                 &transaction) != nullptr;
   }
 
-  // The conversation ends before its instance.
-  void Disconnect() override {
-    FConversation.reset();
-    FInstance.reset();
-  }
+  void Disconnect() override { FConversation.reset(); }
 
  private:
+  // Declared first, so that a conversation still open at the end closes before it.
   std::optional<DdeInstance> FInstance;
   std::optional<DdeConversation> FConversation;
 };
