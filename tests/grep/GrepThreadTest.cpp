@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
+#include <atomic>
 
 #include "grep/thread_Grep.h"
 #include "support/TestFiles.h"
@@ -90,10 +91,18 @@ TEST(GrepThread, AStopEndsTheWalkBeforeTheNextScript) {
           &thread, &TGrepThread::progressAvailable, &thread, [&thread] { thread.RequestStop(); },
           Qt::DirectConnection);
     }
+    // The worker's end as ThreadSanitizer sees it (it cannot see into QThread::wait), so that
+    // the next row's thread may reuse this one's memory.
+    std::atomic<bool> ended{false};
+    QObject::connect(
+        &thread, &QThread::finished, &thread, [&ended] { ended.store(true); },
+        Qt::DirectConnection);
     const OpenWatch watch(next);
     ASSERT_TRUE(watch.Valid());
     thread.start();
     ASSERT_TRUE(thread.wait(30000));
+    ASSERT_TRUE(ended.load());
+    EXPECT_EQ(thread.Failure(), std::nullopt);
     EXPECT_EQ(watch.Opened(), row.NextScriptOpened);
   }
 }
