@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
-# Takes the README's screenshot: the editor on the bundled sample under a virtual X display,
-# with a remote script selected. Needs a built program (./run.sh builds one); installs the X
-# tools it drives (ZOLT_SCREENSHOT_PACKAGES).
+# Takes the README's screenshot: the editor on a copy of the bundled sample under a virtual X
+# display, with a remote script selected. Needs a built program (./run.sh builds one); installs
+# the X tools it drives (ZOLT_SCREENSHOT_PACKAGES).
 #
 #   tools/screenshot.sh [ZOLTSCRIPT] [OUT.png]
 set -euo pipefail
@@ -11,16 +11,30 @@ ensure_packages "${ZOLT_SCREENSHOT_PACKAGES[@]}"
 program=$(realpath "${1:-build/release/src/app/zoltscript}")
 out=${2:-resources/screenshot.png}
 
+# The status bar shows the script's full path: the picture is taken on a copy of the sample in
+# a neutral folder, so that no folder of this machine shows in it.
+sample=/tmp/zolt
+if [ -e "$sample" ]; then
+  echo "$sample is in the way: remove it and run again" >&2
+  exit 1
+fi
+pids=()
+cleanup() {
+  [ ${#pids[@]} -eq 0 ] || kill "${pids[@]}" 2>/dev/null || true
+  rm -rf "$sample"
+}
+trap cleanup EXIT
+mkdir -p "$sample"
+cp -R examples/client "$sample/client"
+
 display=:97
 Xvfb "$display" -screen 0 1280x800x24 >/dev/null 2>&1 &
-xvfb=$!
-trap 'kill $xvfb 2>/dev/null || true' EXIT
+pids+=($!)
 export DISPLAY=$display
 sleep 1
 
-"$program" examples/client/zolt.ini >/dev/null 2>&1 &
-app=$!
-trap 'kill $app $xvfb 2>/dev/null || true' EXIT
+"$program" "$sample/client/zolt.ini" >/dev/null 2>&1 &
+pids+=($!)
 window=$(xdotool search --sync --name "Zolt Script Editor" | head -1)
 sleep 1
 # The window opens centred, 600 x 400: expand "Remote" and pick the greeting script.

@@ -3,11 +3,16 @@
 #include <QTextEdit>
 #include <QVBoxLayout>
 
+#include "widgets/WindowPlacement.h"
+
 namespace zolt {
 
 TfrmInfo::TfrmInfo(QWidget* owner) : QDialog(owner), RichEdit1(new QTextEdit(this)) {
   setWindowTitle(QStringLiteral("About ZoltScript IDE"));
   resize(447, 353);
+  // On the desktop, as the main window first opens, rather than over wherever the main window
+  // was moved.
+  CenterOnDesktop(*this);
   auto* layout = new QVBoxLayout(this);
   layout->setContentsMargins(0, 0, 0, 0);
   layout->addWidget(RichEdit1);

@@ -64,6 +64,9 @@ class TfrmMain : public QMainWindow {
 
  protected:
   void closeEvent(QCloseEvent* event) override;
+  // F_MainToolbar.cpp: Ctrl+S and Ctrl+O, F6 and Enter on a script node; keys that the tree or
+  // the editor leave unused come here.
+  void keyPressEvent(QKeyEvent* event) override;
 
  private:
   void CreateToolbar();

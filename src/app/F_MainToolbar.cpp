@@ -1,9 +1,13 @@
-// The toolbar: its flat buttons with their glyphs, and what each one starts.
+// The toolbar: its flat buttons with their glyphs, what each one starts, and the window's keys:
+// Ctrl+S and Ctrl+O for SAVE and OPEN, F6 and Enter to move between the tree and the editor.
+#include <QKeyEvent>
 #include <QToolButton>
 
 #include "F_Main.h"
 #include "Glyphs.h"
+#include "ScriptTree.h"
 #include "editor/SynEdit.h"
+#include "editor/SynEditKeys.h"
 
 namespace zolt {
 namespace {
@@ -44,6 +48,8 @@ void TfrmMain::CreateToolbar() {
   SpeedButton3 = MakeToolButton(pnlTools, 321, 40, QString(), TToolbarGlyph::ReplaceLens);
   SpeedButton8 = MakeToolButton(pnlTools, 362, 40, QString(), TToolbarGlyph::GrepLens);
   SpeedButton5 = MakeToolButton(pnlTools, 506, 80, QStringLiteral("ABOUT"), TToolbarGlyph::Book);
+  SpeedButton1->setToolTip(QStringLiteral("Open the client's zolt.ini (Ctrl+O)"));
+  btnSave->setToolTip(QStringLiteral("Save the script (Ctrl+S)"));
   SpeedButton6->setToolTip(QStringLiteral("Find (Ctrl+F)"));
   SpeedButton3->setToolTip(QStringLiteral("Replace (Ctrl+H)"));
   SpeedButton8->setToolTip(QStringLiteral("Search all scripts (Ctrl+G)"));
@@ -63,6 +69,32 @@ void TfrmMain::CreateToolbar() {
   connect(SpeedButton8, &QToolButton::clicked, this,
           [this] { Guarded([this] { StartScriptGrep(); }); });
   connect(SpeedButton5, &QToolButton::clicked, this, [this] { Guarded([this] { ShowAbout(); }); });
+}
+
+void TfrmMain::keyPressEvent(QKeyEvent* event) {
+  const Qt::KeyboardModifiers modifiers =
+      event->modifiers() & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier);
+  const int key = LatinKeyOf(*event);
+  const bool ctrl = modifiers == Qt::ControlModifier;
+  const bool plain = modifiers == Qt::NoModifier;
+  if (ctrl && key == Qt::Key_S) {
+    Guarded([this] { ConfirmAndSave(); });
+  } else if (ctrl && key == Qt::Key_O) {
+    Guarded([this] { OpenMainIni(); });
+  } else if (plain && key == Qt::Key_F6) {
+    if (FTree->hasFocus()) {
+      FBuff->setFocus(Qt::ShortcutFocusReason);
+    } else {
+      FTree->setFocus(Qt::ShortcutFocusReason);
+    }
+  } else if (plain && (key == Qt::Key_Return || key == Qt::Key_Enter) && FTree->hasFocus() &&
+             PayloadOf(FTree->currentItem()) != nullptr) {
+    FBuff->setFocus(Qt::ShortcutFocusReason);
+  } else {
+    QMainWindow::keyPressEvent(event);
+    return;
+  }
+  event->accept();
 }
 
 }  // namespace zolt

@@ -1,21 +1,25 @@
 #include "D_EditScheme.h"
 
 #include <QCheckBox>
+#include <QColorDialog>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QListWidget>
+#include <QMenu>
 #include <QPainter>
 #include <QPushButton>
-#include <QScreen>
-#include <QStyle>
+#include <QSignalBlocker>
 #include <QTabWidget>
 #include <QVBoxLayout>
 #include <array>
 
 #include "editor/SynEdit.h"
 #include "highlighter/SynIrc.h"
+#include "platform/ColorConv.h"
 #include "widgets/ColorGrid.h"
+#include "widgets/ColorSwatch.h"
+#include "widgets/WindowPlacement.h"
 
 namespace zolt {
 
@@ -118,11 +122,28 @@ QIcon ButtonGlyph(TButtonGlyph glyph) {
   return QIcon(pixmap);
 }
 
+// No button is the default one: Enter in the list, a box or the tabs must not end the dialog
+// (and with OK rewrite the scheme file).
+QPushButton* MakeButton(QWidget* parent, const char* name, const QString& text, QRect geometry) {
+  auto* button = Named(new QPushButton(text, parent), name);
+  button->setGeometry(geometry);
+  button->setAutoDefault(false);
+  return button;
+}
+
 QPushButton* MakeButton(QWidget* parent, const char* name, const QString& text, TButtonGlyph glyph,
                         QRect geometry) {
-  auto* button = Named(new QPushButton(ButtonGlyph(glyph), text, parent), name);
-  button->setGeometry(geometry);
+  QPushButton* button = MakeButton(parent, name, text, geometry);
+  button->setIcon(ButtonGlyph(glyph));
   return button;
+}
+
+// A word editor's lines, one word each. Emptied, the editor keeps one empty line to type in;
+// that is no word: the user sees an empty list and means one.
+std::vector<std::string> WordsOf(const TSynEdit& editor) {
+  const std::vector<std::string>& lines = editor.Lines().Strings();
+  if (lines.size() == 1 && lines.front().empty()) return {};
+  return lines;
 }
 
 // The grid's index of that side was written: a cell gives the element its colour.
@@ -139,8 +160,8 @@ void UseDefaultClicked(const TColorSide& side, TColorGrid& grid,
   if (useDefault.isChecked()) {
     (attributes.*side.SetColor)(clNone);
     (grid.*side.SetIndex)(TColorGrid::kNoCell);
-  } else {
-    // With no cell chosen this is clNone, which the element selection then confirms.
+  } else if ((grid.*side.Index)() != TColorGrid::kNoCell) {
+    // Without a cell there is no colour to take: a colour off the grid stays as it is.
     (attributes.*side.SetColor)((grid.*side.CellColor)());
   }
 }
@@ -155,10 +176,7 @@ TdlgEditScheme::TdlgEditScheme(QWidget* owner)
   formFont.setPixelSize(11);
   setFont(formFont);
   setFixedSize(469, 350);
-  if (const QScreen* desktop = screen()) {
-    setGeometry(QStyle::alignedRect(Qt::LeftToRight, Qt::AlignCenter, size(),
-                                    desktop->availableGeometry()));
-  }
+  CenterOnDesktop(*this);
 
   auto* PageControl1 = Named(new QTabWidget, "PageControl1");
   PageControl1->addTab(CreateColorsPage(), QStringLiteral("Colors"));
@@ -197,6 +215,25 @@ QWidget* TdlgEditScheme::CreateColorsPage() {
   GroupBox2->setVisible(false);
   chkFG = MakeCheckBox(GroupBox2, "chkFG", QStringLiteral("Foreground"), {8, 18});
   chkBG = MakeCheckBox(GroupBox2, "chkBG", QStringLiteral("Background"), {8, 39});
+
+  // Where the hidden group would stand: the element's colours, grid colours or not, and a way
+  // to any colour the scheme file can hold, or back to none.
+  swtColors = Named(new TColorSwatch(tabColors), "swtColors");
+  swtColors->setGeometry(306, 100, 151, 28);
+  btnMoreColors = MakeButton(tabColors, "btnMoreColors", QStringLiteral("More colours\u2026"),
+                             {306, 134, 151, 25});
+  btnMoreColors->setEnabled(false);  // until an element is selected
+  auto* colorMenu = Named(new QMenu(btnMoreColors), "mnuMoreColors");
+  colorMenu->addAction(QStringLiteral("Foreground colour\u2026"),
+                       [this] { PickColor(TColorPart::Foreground); });
+  colorMenu->addAction(QStringLiteral("Background colour\u2026"),
+                       [this] { PickColor(TColorPart::Background); });
+  colorMenu->addSeparator();
+  colorMenu->addAction(QStringLiteral("Default foreground"),
+                       [this] { SetSelectedColor(TColorPart::Foreground, clNone); });
+  colorMenu->addAction(QStringLiteral("Default background"),
+                       [this] { SetSelectedColor(TColorPart::Background, clNone); });
+  btnMoreColors->setMenu(colorMenu);
 
   syneExample = Named(new TSynEdit(tabColors), "syneExample");
   syneExample->setGeometry(8, 168, 449, 113);
@@ -239,8 +276,6 @@ QWidget* TdlgEditScheme::CreateButtons() {
       MakeButton(pnlTools, "BitBtn1", QStringLiteral("OK"), TButtonGlyph::Ok, {304, 8, 75, 25});
   QPushButton* BitBtn2 = MakeButton(pnlTools, "BitBtn2", QStringLiteral("Cancel"),
                                     TButtonGlyph::Cancel, {384, 8, 75, 25});
-  BitBtn1->setDefault(true);
-  BitBtn2->setAutoDefault(false);
   connect(BitBtn1, &QPushButton::clicked, this, &QDialog::accept);
   // Esc rejects the dialog as this button does.
   connect(BitBtn2, &QPushButton::clicked, this, &QDialog::reject);
@@ -264,10 +299,28 @@ void TdlgEditScheme::ConnectHandlers() {
 void TdlgEditScheme::SetEditedHighlighter(TSynIrc* highlighter) {
   FEditedHighlighter = highlighter;
   syneExample->SetHighlighter(highlighter);
+  FOpeningAttributes.clear();
+  if (highlighter == nullptr) return;
+  for (TSynHighlighterAttributes* attributes : highlighter->Attributes()) {
+    FOpeningAttributes.push_back(
+        {attributes, attributes->Background(), attributes->Foreground(), attributes->Style()});
+  }
+}
+
+void TdlgEditScheme::done(int result) {
+  // Each setter repaints the editors only where the value really changes back.
+  if (result != QDialog::Accepted) {
+    for (const TSavedAttribute& saved : FOpeningAttributes) {
+      saved.Attribute->SetBackground(saved.Background);
+      saved.Attribute->SetForeground(saved.Foreground);
+      saved.Attribute->SetStyle(saved.Style);
+    }
+  }
+  QDialog::done(result);
 }
 
 std::vector<std::string> TdlgEditScheme::ReservedWords() const {
-  return synReserved->Lines().Strings();
+  return WordsOf(*synReserved);
 }
 
 void TdlgEditScheme::SetReservedWords(const std::vector<std::string>& words) {
@@ -275,7 +328,7 @@ void TdlgEditScheme::SetReservedWords(const std::vector<std::string>& words) {
 }
 
 std::vector<std::string> TdlgEditScheme::IrcCommands() const {
-  return synIrcCommands->Lines().Strings();
+  return WordsOf(*synIrcCommands);
 }
 
 void TdlgEditScheme::SetIrcCommands(const std::vector<std::string>& words) {
@@ -291,13 +344,14 @@ TSynHighlighterAttributes* TdlgEditScheme::SelectedAttributes() const {
 
 void TdlgEditScheme::lstElementsClick() {
   const TSynHighlighterAttributes* attributes = SelectedAttributes();
-  if (attributes == nullptr) return;
-  // Writing the indexes runs the grid handlers, which give the element the cells' plain
-  // colours; a colour outside the grid ends as "no colour" through the hidden boxes.
-  cgSynColors->SetForegroundIndex(cgSynColors->ColorToIndex(attributes->Foreground()));
-  cgSynColors->SetBackgroundIndex(cgSynColors->ColorToIndex(attributes->Background()));
-  chkFG->setChecked(cgSynColors->ForegroundIndex() == TColorGrid::kNoCell);
-  chkBG->setChecked(cgSynColors->BackgroundIndex() == TColorGrid::kNoCell);
+  if (attributes == nullptr) {
+    // Once an element was chosen one stays chosen: a Ctrl+click on it would otherwise leave
+    // the grid and the boxes working on nothing.
+    if (QListWidgetItem* current = lstElements->currentItem()) current->setSelected(true);
+    return;
+  }
+  btnMoreColors->setEnabled(true);
+  ShowColors(*attributes);
   const TFontStyles style = attributes->Style();
   chkBold->setChecked((style & fsBold) != 0);
   chkItalic->setChecked((style & fsItalic) != 0);
@@ -305,14 +359,54 @@ void TdlgEditScheme::lstElementsClick() {
   chkStrikeOut->setChecked((style & fsStrikeOut) != 0);
 }
 
+void TdlgEditScheme::ShowColors(const TSynHighlighterAttributes& attributes) {
+  // The grid marks only grid colours; the element keeps whatever it has, so neither the grid
+  // nor the hidden boxes may run their handlers here.
+  const QSignalBlocker gridSilent(cgSynColors);
+  const QSignalBlocker foregroundSilent(chkFG);
+  const QSignalBlocker backgroundSilent(chkBG);
+  cgSynColors->SetForegroundIndex(cgSynColors->ColorToIndex(attributes.Foreground()));
+  cgSynColors->SetBackgroundIndex(cgSynColors->ColorToIndex(attributes.Background()));
+  chkFG->setChecked(attributes.Foreground() == clNone);
+  chkBG->setChecked(attributes.Background() == clNone);
+  swtColors->SetColors(attributes.Foreground(), attributes.Background());
+}
+
 void TdlgEditScheme::cgSynColorsFGChange() {
-  if (TSynHighlighterAttributes* attributes = SelectedAttributes())
+  if (TSynHighlighterAttributes* attributes = SelectedAttributes()) {
     GridIndexWritten(kForeground, *cgSynColors, *attributes, *chkFG);
+    swtColors->SetColors(attributes->Foreground(), attributes->Background());
+  }
 }
 
 void TdlgEditScheme::cgSynColorsBGChange() {
-  if (TSynHighlighterAttributes* attributes = SelectedAttributes())
+  if (TSynHighlighterAttributes* attributes = SelectedAttributes()) {
     GridIndexWritten(kBackground, *cgSynColors, *attributes, *chkBG);
+    swtColors->SetColors(attributes->Foreground(), attributes->Background());
+  }
+}
+
+void TdlgEditScheme::PickColor(TColorPart part) {
+  const TSynHighlighterAttributes* attributes = SelectedAttributes();
+  if (attributes == nullptr) return;
+  const bool foreground = part == TColorPart::Foreground;
+  const TColor current = foreground ? attributes->Foreground() : attributes->Background();
+  const QColor initial = current != clNone ? ToQColor(current, palette())
+                         : foreground      ? palette().color(QPalette::Text)
+                                           : palette().color(QPalette::Base);
+  QColorDialog picker(initial, this);
+  picker.setWindowTitle(foreground ? QStringLiteral("Foreground colour")
+                                   : QStringLiteral("Background colour"));
+  if (picker.exec() == QDialog::Accepted)
+    SetSelectedColor(part, FromQColor(picker.selectedColor()));
+}
+
+void TdlgEditScheme::SetSelectedColor(TColorPart part, TColor color) {
+  TSynHighlighterAttributes* attributes = SelectedAttributes();
+  if (attributes == nullptr) return;
+  const TColorSide& side = part == TColorPart::Foreground ? kForeground : kBackground;
+  (attributes->*side.SetColor)(color);
+  ShowColors(*attributes);
 }
 
 void TdlgEditScheme::chkFGClick() {

@@ -1,6 +1,7 @@
 // The highlighting-scheme dialog: edits the colours and font styles of the live highlighter's
-// elements in place, so that every editor painting with it shows each change at once, and
-// holds the two word lists as plain text for the caller to take over on OK.
+// elements in place, so that every editor painting with it shows each change at once, puts
+// them back as they were unless it ends with OK, and holds the two word lists as plain text for
+// the caller to take over on OK.
 #pragma once
 
 #include <QDialog>
@@ -11,11 +12,13 @@
 
 class QCheckBox;
 class QListWidget;
+class QPushButton;
 class QWidget;
 
 namespace zolt {
 
 class TColorGrid;
+class TColorSwatch;
 class TSynEdit;
 class TSynHighlighterAttributes;
 class TSynIrc;
@@ -25,7 +28,8 @@ class TdlgEditScheme : public QDialog {
  public:
   explicit TdlgEditScheme(QWidget* owner);
 
-  // The highlighter being edited (not owned); the example editor paints with it too.
+  // The highlighter being edited (not owned); the example editor paints with it too. Its
+  // colours and styles as they are now are what Cancel puts back.
   void SetEditedHighlighter(TSynIrc* highlighter);
 
   // The word editors' lines, one word per line, as Windows-1252 bytes.
@@ -37,7 +41,20 @@ class TdlgEditScheme : public QDialog {
   // The attribute of the element selected in lstElements; none when no element is selected.
   TSynHighlighterAttributes* SelectedAttributes() const;
 
+  // Any end but OK (Cancel, Esc, the close box) puts back every colour and style as they were
+  // when the highlighter was handed over.
+  void done(int result) override;
+
  private:
+  enum class TColorPart { Foreground, Background };
+
+  struct TSavedAttribute {
+    TSynHighlighterAttributes* Attribute;
+    TColor Background;
+    TColor Foreground;
+    TFontStyles Style;
+  };
+
   QWidget* CreateColorsPage();
   QWidget* CreateWordsPage();
   QWidget* CreateButtons();
@@ -54,11 +71,20 @@ class TdlgEditScheme : public QDialog {
   void chkStrikeOutClick();
   void StyleBoxClicked(const QCheckBox* box, TFontStyle style);
 
+  // Marks the element's colours on the grid, the hidden boxes and the swatch, changing nothing.
+  void ShowColors(const TSynHighlighterAttributes& attributes);
+  // "More colours…": a colour of any value, or none, for the selected element.
+  void PickColor(TColorPart part);
+  void SetSelectedColor(TColorPart part, TColor color);
+
   TSynIrc* FEditedHighlighter = nullptr;
+  std::vector<TSavedAttribute> FOpeningAttributes;
 
   // Controls that the handlers and the caller work with; the rest are set up and left alone.
   QListWidget* lstElements = nullptr;
   TColorGrid* cgSynColors = nullptr;
+  TColorSwatch* swtColors = nullptr;
+  QPushButton* btnMoreColors = nullptr;
   QCheckBox* chkBold = nullptr;
   QCheckBox* chkStrikeOut = nullptr;
   QCheckBox* chkItalic = nullptr;

@@ -1,10 +1,12 @@
-// The control's keyboard: the standard key table of 80 bindings, the owner's key-down hook
-// that runs before it, typed text, and the commands the table binds.
+// The control's keyboard: the standard key table of 80 bindings matched by Latin key, the
+// owner's key-down hook that runs before it, typed text, and the commands the table binds.
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <array>
+#include <string_view>
 
 #include "SynEdit.h"
+#include "SynEditKeys.h"
 
 namespace zolt {
 namespace {
@@ -100,34 +102,59 @@ TSynEditorCommand CommandFor(int key, Qt::KeyboardModifiers modifiers) {
   return C::ecNone;
 }
 
-// The digit of the top row that a shifted key stands for: with Shift a digit key reports its
-// symbol, which depends on the layout; the X11 and Wayland key codes of the row do not.
-int DigitRowKey(const QKeyEvent& event) {
-  const QString platform = QGuiApplication::platformName();
-  const bool evdevCodes = platform == QLatin1String("xcb") || platform.startsWith("wayland");
-  const quint32 code = event.nativeScanCode();
-  if (evdevCodes && code >= 10 && code <= 19)
-    return code == 19 ? Qt::Key_0 : Qt::Key_1 + int(code) - 10;
+bool IsLatinLetterOrDigit(int key) {
+  return (key >= Qt::Key_A && key <= Qt::Key_Z) || (key >= Qt::Key_0 && key <= Qt::Key_9);
+}
+
+// A printable key beyond ASCII: a letter of another script, or an accented one.
+bool IsOtherScriptKey(int key) {
+  return key >= 0x80 && key < Qt::Key_Escape;
+}
+
+// The Latin letter or digit key at an X keycode (an evdev code + 8); 0 for any other key.
+int LatinKeyAtXKeycode(quint32 code) {
+  struct Row {
+    quint32 First;  // the keycode of the row's first key
+    std::string_view Keys;
+  };
+  static constexpr std::array<Row, 4> kRows = {
+      {{10, "1234567890"}, {24, "QWERTYUIOP"}, {38, "ASDFGHJKL"}, {52, "ZXCVBNM"}}};
+  for (const Row& row : kRows) {
+    if (code >= row.First && code - row.First < row.Keys.size()) return row.Keys[code - row.First];
+  }
+  return 0;
+}
+
+// The Latin letter or digit key at the event's place, as the platform's native codes tell it;
+// 0 when they do not name one.
+int NativeLatinKey(const QKeyEvent& event, QStringView platform) {
+  if (platform == u"xcb" || platform.startsWith(u"wayland"))
+    return LatinKeyAtXKeycode(event.nativeScanCode());
+  if (platform == u"windows") {
+    // Virtual-key codes of letters and digits are their ASCII capitals, on every layout.
+    const auto key = static_cast<int>(event.nativeVirtualKey());
+    return IsLatinLetterOrDigit(key) ? key : 0;
+  }
+  return 0;
+}
+
+// Without native codes: the digit whose shifted symbol on a US keyboard the key reports.
+int DigitOfUsShiftedSymbol(int key) {
   static constexpr std::array<int, 10> kUsShifted = {
       Qt::Key_ParenRight, Qt::Key_Exclam,   Qt::Key_At,          Qt::Key_NumberSign,
       Qt::Key_Dollar,     Qt::Key_Percent,  Qt::Key_AsciiCircum, Qt::Key_Ampersand,
       Qt::Key_Asterisk,   Qt::Key_ParenLeft};
   for (int digit = 0; digit < 10; ++digit) {
-    if (kUsShifted[static_cast<std::size_t>(digit)] == event.key()) return Qt::Key_0 + digit;
+    if (kUsShifted[static_cast<std::size_t>(digit)] == key) return Qt::Key_0 + digit;
   }
-  return event.key();
+  return 0;
 }
 
 int NormalizedKey(const QKeyEvent& event) {
   const int key = event.key();
   if (key == Qt::Key_Backtab) return Qt::Key_Tab;
   if (key == Qt::Key_Enter) return Qt::Key_Return;
-  const bool digit = key >= Qt::Key_0 && key <= Qt::Key_9;
-  if (!digit && (event.modifiers() & Qt::ControlModifier) &&
-      (event.modifiers() & Qt::ShiftModifier)) {
-    return DigitRowKey(event);
-  }
-  return key;
+  return LatinKeyOf(event);
 }
 
 Qt::KeyboardModifiers TableModifiers(const QKeyEvent& event) {
@@ -173,6 +200,28 @@ bool IsSelecting(TSynEditorCommand command) {
 const std::vector<TSynKeyBinding>& StandardKeystrokes() {
   static const std::vector<TSynKeyBinding> table = BuildKeystrokes();
   return table;
+}
+
+int LatinKeyOf(const QKeyEvent& event, QStringView platform) {
+  const int key = event.key();
+  const Qt::KeyboardModifiers modifiers = event.modifiers();
+  const bool ctrlChord =
+      modifiers.testFlag(Qt::ControlModifier) && !modifiers.testFlag(Qt::AltModifier);
+  if (!ctrlChord || IsLatinLetterOrDigit(key)) return key;
+  const int native = NativeLatinKey(event, platform);
+  if (IsOtherScriptKey(key)) return native != 0 ? native : key;
+  if (modifiers.testFlag(Qt::ShiftModifier)) {
+    // Only the digit row: a punctuation key of a Latin layout stays what it says.
+    if (native >= Qt::Key_0 && native <= Qt::Key_9) return native;
+    if (native == 0) {
+      if (const int digit = DigitOfUsShiftedSymbol(key)) return digit;
+    }
+  }
+  return key;
+}
+
+int LatinKeyOf(const QKeyEvent& event) {
+  return LatinKeyOf(event, QGuiApplication::platformName());
 }
 
 // ---- key events --------------------------------------------------------------------------

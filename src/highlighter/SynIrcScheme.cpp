@@ -6,6 +6,7 @@
 #include <array>
 #include <cstdint>
 #include <filesystem>
+#include <set>
 #include <stdexcept>
 #include <string_view>
 #include <system_error>
@@ -104,29 +105,30 @@ void VisitProperties(const TSynIrc& syn, TPropertyVisitor& visitor) {
   visitor.Integer("Top", syn.Top());
 }
 
-// Writes a record only when its value differs from the default, which a later load then
-// leaves alone; the flag is the exception and is always written.
+using TNameSet = std::set<std::string, std::less<>>;
+
+// Writes a record only when its value differs from the property's default, which a later load
+// then leaves alone. The flag is always written, and so is every property given in
+// alwaysWritten, whatever its value.
 class TRecordWriter final : public TPropertyVisitor {
  public:
-  explicit TRecordWriter(TComponentWriter& writer) : FWriter(writer) {}
+  TRecordWriter(TComponentWriter& writer, const TNameSet& alwaysWritten)
+      : FWriter(writer), FAlwaysWritten(alwaysWritten) {}
+
+  // The names of the records written so far.
+  const TNameSet& Written() const { return FWritten; }
 
   void Integer(std::string_view name, std::int32_t value) override {
-    if (value == 0) return;
-    FWriter.WritePropName(name);
-    FWriter.WriteInteger(value);
+    if (Begin(name, value == 0)) FWriter.WriteInteger(value);
   }
   void Text(std::string_view name, std::string_view value) override {
-    if (value.empty()) return;
-    FWriter.WritePropName(name);
-    FWriter.WriteString(value);
+    if (Begin(name, value.empty())) FWriter.WriteString(value);
   }
   void Boolean(std::string_view name, bool value) override {
-    FWriter.WritePropName(name);
-    FWriter.WriteBoolean(value);
+    if (Begin(name, false)) FWriter.WriteBoolean(value);
   }
   void Color(std::string_view name, TColor value) override {
-    if (value == clNone) return;
-    FWriter.WritePropName(name);
+    if (!Begin(name, value == clNone)) return;
     if (const auto colorName = ColorName(value)) {
       FWriter.WriteIdent(*colorName);
     } else {
@@ -134,17 +136,15 @@ class TRecordWriter final : public TPropertyVisitor {
     }
   }
   void Style(std::string_view name, TFontStyles value) override {
-    if (value == 0) return;
+    if (!Begin(name, value == 0)) return;
     std::vector<std::string_view> members;
     for (const StyleName& style : kStyleNames) {
       if (value & style.style) members.push_back(style.name);
     }
-    FWriter.WritePropName(name);
     FWriter.WriteSet(members);
   }
   void Words(std::string_view name, const TSynWordList& value) override {
-    if (value.Count() == 0) return;
-    FWriter.WritePropName(name);
+    if (!Begin(name, value.Count() == 0)) return;
     FWriter.WriteListBegin();
     for (const std::string& word : value.Words())
       FWriter.WriteString(word);
@@ -152,8 +152,34 @@ class TRecordWriter final : public TPropertyVisitor {
   }
 
  private:
+  // Writes the record's name unless the record is left out; true when its value is to follow.
+  bool Begin(std::string_view name, bool atDefault) {
+    if (atDefault && !FAlwaysWritten.contains(name)) return false;
+    FWritten.emplace(name);
+    FWriter.WritePropName(name);
+    return true;
+  }
+
   TComponentWriter& FWriter;
+  const TNameSet& FAlwaysWritten;
+  TNameSet FWritten;
 };
+
+// The records of a file of the main window's settings. Each is written whatever its value: the
+// file is read over those settings at the next start, so a property left out at its default
+// would bring the main window's setting back in place of the user's choice.
+const TNameSet& MainWindowRecords() {
+  static const TNameSet records = [] {
+    TSynIrc syn;
+    ApplyMainWindowSettings(syn);
+    TComponentWriter scratch;
+    const TNameSet none;
+    TRecordWriter writer(scratch, none);
+    VisitProperties(syn, writer);
+    return writer.Written();
+  }();
+  return records;
+}
 
 std::string Quoted(std::string_view text) {
   std::string quoted = "'";
@@ -330,17 +356,29 @@ void TSynIrc::LoadSchemeFromFile(const std::string& fileName) {
     name = std::move(unique);
   }
   SetName(std::move(name));
-  while (!reader.EndOfList())
-    ReadRecord(reader, *this);
-  // The list of owned components: the program never writes one, and none belongs to us, so
-  // only its presence is required.
-  reader.ReadByte();
+  // Editors keep a copy of the word characters for their word boundaries (F1 takes its word by
+  // them), so a load that changes the set tells them, also when it stops at an error.
+  const TSynIdentChars wordCharsBefore = FIdentifierChars;
+  const auto tellEditorsOfNewWordChars = [this, &wordCharsBefore] {
+    if (FIdentifierChars != wordCharsBefore) NotifyClients();
+  };
+  try {
+    while (!reader.EndOfList())
+      ReadRecord(reader, *this);
+    // The list of owned components: the program never writes one, and none belongs to us, so
+    // only its presence is required.
+    reader.ReadByte();
+  } catch (...) {
+    tellEditorsOfNewWordChars();
+    throw;
+  }
+  tellEditorsOfNewWordChars();
 }
 
 void TSynIrc::SaveSchemeToFile(const std::string& fileName) const {
   TComponentWriter writer;
   writer.WriteHeader(kClassName, Name());
-  TRecordWriter records(writer);
+  TRecordWriter records(writer, MainWindowRecords());
   VisitProperties(*this, records);
   writer.WriteListEnd();  // the properties
   writer.WriteListEnd();  // the owned components: none

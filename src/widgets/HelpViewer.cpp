@@ -13,6 +13,7 @@
 #include <QVBoxLayout>
 #include <stdexcept>
 
+#include "WindowPlacement.h"
 #include "platform/AnsiCodec.h"
 #include "platform/HelpFile.h"
 
@@ -41,6 +42,12 @@ HelpViewer::HelpViewer(QWidget* owner)
   setWindowTitle(QStringLiteral("Zolt Script Help"));
   BuildControls();
   resize(760, 500);
+  // Over the window the user works in, not in a corner of the screen over its toolbar.
+  if (owner != nullptr) {
+    CenterOver(*this, *owner);
+  } else {
+    CenterOnDesktop(*this);
+  }
 }
 
 HelpViewer::~HelpViewer() = default;

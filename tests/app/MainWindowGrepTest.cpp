@@ -1,6 +1,8 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <QTest>
+
 #include "app/F_Main.h"
 #include "app/ScriptTree.h"
 #include "editor/SynEdit.h"
@@ -43,8 +45,11 @@ TEST_F(MainWindowGrepTest, CancelChangesNothing) {
 
 TEST_F(MainWindowGrepTest, DoubleClickOpensTheScriptAtTheHitsLine) {
   SearchFor(QStringLiteral("hit"));
-  Results()->SetCaretXY({1, 1});
-  emit Results()->doubleClicked();
+  // A real double click on the first result, wherever the caret was.
+  Results()->SetCaretXY({1, 3});
+  const QPoint onLineOne = Results()->RowColumnToPixels({5, 1}) - Results()->viewport()->pos() +
+                           QPoint(1, Results()->LineHeight() / 2);
+  QTest::mouseDClick(Results()->viewport(), Qt::LeftButton, {}, onLineOne);
   const QTreeWidgetItem* current = FWindow->Tree()->currentItem();
   ASSERT_NE(current, nullptr);
   EXPECT_EQ(current->text(0), "a.ini");

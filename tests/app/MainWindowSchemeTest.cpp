@@ -1,6 +1,6 @@
 // CONFIG in the main window: the scheme dialog works on the live highlighter, so both editors
-// follow each change; OK takes the word lists over and writes the scheme file, Cancel keeps
-// only the colour changes.
+// follow each change; OK takes the word lists over and writes the scheme file, which the next
+// start reads back; Cancel puts every colour and style back and drops the word edits.
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
@@ -25,6 +25,7 @@ namespace {
 
 using test::ClickCell;
 using test::Control;
+using test::kIrcCommands;
 using test::kReservedWords;
 using test::kStrings;
 using test::ModalScript;
@@ -85,22 +86,21 @@ class MainWindowSchemeTest : public test::MainWindowFixture {
   ModalScript FModals;
 };
 
-TEST_F(MainWindowSchemeTest, SelectingStringsDropsItsColoursInBothEditorsAndCancelKeepsThat) {
+TEST_F(MainWindowSchemeTest, CancelPutsEveryColourAndStyleBackInBothEditors) {
   MakeProgramFolder();
+  const std::string opened = SchemeBytesNow();
   RunConfig([this](QDialog& dialog) {
-    test::RepaintSpy main(FWindow->Buff());
-    test::RepaintSpy example(Control<TSynEdit>(dialog, "syneExample"));
-    main.Reset();
-    example.Reset();
     SelectElement(dialog, kStrings);
-    EXPECT_EQ(FWindow->Syn().StringAttri()->Foreground(), clNone);
-    EXPECT_EQ(FWindow->Syn().StringAttri()->Background(), clNone);
-    EXPECT_GE(main.Count(), 1);
-    EXPECT_GE(example.Count(), 1);
+    EXPECT_EQ(FWindow->Syn().StringAttri()->Background(), RGBColor(64, 128, 128));
+    ClickCell(dialog, 9, Qt::RightButton);
+    SelectElement(dialog, kIrcCommands);
+    QTest::mouseClick(Control<QWidget>(dialog, "chkStrikeOut"), Qt::LeftButton);
+    test::RepaintSpy main(FWindow->Buff());
+    main.Reset();
     Close(dialog, "BitBtn2");
+    EXPECT_GE(main.Count(), 1);
   });
-  EXPECT_EQ(FWindow->Syn().StringAttri()->Foreground(), clNone);
-  EXPECT_EQ(FWindow->Syn().StringAttri()->Background(), clNone);
+  EXPECT_EQ(SchemeBytesNow(), opened);
   EXPECT_FALSE(SchemeFileExists());
   EXPECT_TRUE(FPrompts->Errors.empty());
 }
@@ -146,7 +146,7 @@ TEST_F(MainWindowSchemeTest, OkWithoutChangesRewritesTheFileWithThePreprocessorU
   EXPECT_THAT(reread.KeyWords().Words(), ElementsAre("FINGER", "PING"));
 }
 
-TEST_F(MainWindowSchemeTest, CancelKeepsColourChangesAndDropsWordEdits) {
+TEST_F(MainWindowSchemeTest, EscapePutsColoursBackAndDropsWordEdits) {
   MakeProgramFolder();
   RunConfig([](QDialog& dialog) {
     SelectElement(dialog, kReservedWords);
@@ -155,7 +155,7 @@ TEST_F(MainWindowSchemeTest, CancelKeepsColourChangesAndDropsWordEdits) {
     TypeWords(dialog, "synIrcCommands", {"/part"});
     QTest::keyClick(&dialog, Qt::Key_Escape);
   });
-  EXPECT_EQ(FWindow->Syn().KeyAttri()->Foreground(), clBlue);
+  EXPECT_EQ(FWindow->Syn().KeyAttri()->Foreground(), clNone);
   EXPECT_THAT(FWindow->Syn().KeyWords().Words(), ElementsAre("FINGER", "PING"));
   EXPECT_THAT(FWindow->Syn().IRCCommands().Words(), ElementsAre("/CTCP", "/MSG"));
   EXPECT_FALSE(SchemeFileExists());
@@ -186,6 +186,29 @@ TEST_F(MainWindowSchemeTest, AFailedWriteIsShownAfterTheWordListsAreTakenOver) {
               ElementsAre(QString::fromStdString("Cannot create file " + FWindow->SchemeFile())));
   EXPECT_THAT(FWindow->Syn().KeyWords().Words(), ElementsAre("VERSION"));
   EXPECT_FALSE(SchemeFileExists());
+}
+
+// What the user returns to a default stays so at the next start, though the main window's own
+// settings, read before the scheme file, have a value there.
+TEST_F(MainWindowSchemeTest, AStyleClearedAndAListEmptiedStaySoAtTheNextStart) {
+  MakeProgramFolder();
+  RunConfig([](QDialog& dialog) {
+    SelectElement(dialog, kIrcCommands);
+    QTest::mouseClick(Control<QWidget>(dialog, "chkStrikeOut"), Qt::LeftButton);
+    Control<QTabWidget>(dialog, "PageControl1")->setCurrentIndex(1);
+    auto* reserved = Control<TSynEdit>(dialog, "synReserved");
+    reserved->setFocus();
+    QTest::keyClick(reserved, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClick(reserved, Qt::Key_Delete);
+    Close(dialog, "BitBtn1");
+  });
+  EXPECT_TRUE(FWindow->Syn().KeyWords().Words().empty());
+
+  OpenWindow();  // the next start, on the same program folder
+  EXPECT_EQ(FWindow->Syn().IRCCommandsAttri()->Style(), 0);
+  EXPECT_TRUE(FWindow->Syn().KeyWords().Words().empty());
+  EXPECT_THAT(FWindow->Syn().IRCCommands().Words(), ElementsAre("/CTCP", "/MSG"));
+  EXPECT_TRUE(FPrompts->Errors.empty());
 }
 
 }  // namespace

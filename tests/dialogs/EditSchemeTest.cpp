@@ -1,23 +1,30 @@
 // The highlighting-scheme dialog on a highlighter with the main window's settings: its layout,
-// and how selecting an element, the grid and the style boxes change that element.
+// how the grid, the style boxes and "More colours…" change the selected element (selecting it
+// changes nothing), and that only OK keeps the changes.
 #include <gtest/gtest.h>
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QColorDialog>
 #include <QGroupBox>
 #include <QListWidget>
+#include <QMenu>
 #include <QPalette>
 #include <QPushButton>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QTest>
 #include <array>
+#include <functional>
 
 #include "dialogs/D_EditScheme.h"
 #include "editor/SynEdit.h"
 #include "highlighter/SynIrc.h"
 #include "support/EditSchemeRepaintSpy.h"
+#include "support/ModalScript.h"
 #include "support/SchemeDialogControls.h"
 #include "widgets/ColorGrid.h"
+#include "widgets/ColorSwatch.h"
 
 namespace zolt {
 namespace {
@@ -54,6 +61,7 @@ class SchemeDialog {
   }
   QListWidget* Elements() const { return Control<QListWidget>("lstElements"); }
   TColorGrid* Grid() const { return Control<TColorGrid>("cgSynColors"); }
+  TColorSwatch* Swatch() const { return Control<TColorSwatch>("swtColors"); }
   QCheckBox* Box(const char* name) const { return Control<QCheckBox>(name); }
 
   void SelectElement(int row) const { test::SelectElement(Dialog, row); }
@@ -101,10 +109,11 @@ TEST_F(EditSchemeTest, OpensAsDesigned) {
     QRect Geometry;
   };
   const Placed placed[] = {
-      {"lstElements", {8, 24, 129, 137}},  {"cgSynColors", {144, 24, 152, 136}},
-      {"GroupBox1", {306, 8, 151, 84}},    {"GroupBox2", {306, 96, 151, 63}},
-      {"syneExample", {8, 168, 449, 113}}, {"BitBtn1", {304, 8, 75, 25}},
-      {"BitBtn2", {384, 8, 75, 25}},
+      {"lstElements", {8, 24, 129, 137}},     {"cgSynColors", {144, 24, 152, 136}},
+      {"GroupBox1", {306, 8, 151, 84}},       {"GroupBox2", {306, 96, 151, 63}},
+      {"syneExample", {8, 168, 449, 113}},    {"BitBtn1", {304, 8, 75, 25}},
+      {"BitBtn2", {384, 8, 75, 25}},          {"swtColors", {306, 100, 151, 28}},
+      {"btnMoreColors", {306, 134, 151, 25}},
   };
   for (const Placed& control : placed) {
     SCOPED_TRACE(control.Name);
@@ -116,6 +125,9 @@ TEST_F(EditSchemeTest, OpensAsDesigned) {
   EXPECT_EQ(Control<QPushButton>("BitBtn1")->text(), "OK");
   EXPECT_FALSE(Control<QPushButton>("BitBtn1")->icon().isNull());
   EXPECT_EQ(Control<QPushButton>("BitBtn2")->text(), "Cancel");
+  EXPECT_EQ(Control<QPushButton>("btnMoreColors")->text(), u"More colours\u2026");
+  EXPECT_FALSE(Control<QPushButton>("btnMoreColors")->isEnabled());
+  EXPECT_EQ(Swatch()->Foreground(), std::nullopt);
 
   QStringList captions;
   for (int i = 0; i < Elements()->count(); ++i)
@@ -141,8 +153,9 @@ TEST_F(EditSchemeTest, OpensAsDesigned) {
   }
 }
 
-// Selecting an element rewrites both of its colours to what the grid can show; its style stays.
-TEST(EditSchemeSelectionTest, SelectingAnElementRewritesItsColours) {
+// Selecting an element marks the cells of its grid colours and changes none of its colours:
+// system colours, colours off the grid and no colour at all stay what they are.
+TEST(EditSchemeSelectionTest, SelectingAnElementChangesNoneOfItsColours) {
   QPalette palette = QApplication::palette();
   palette.setColor(QPalette::Active, QPalette::Text, QColor(0, 0, 128));
   palette.setColor(QPalette::Active, QPalette::Base, QColor(255, 255, 255));
@@ -157,28 +170,24 @@ TEST(EditSchemeSelectionTest, SelectingAnElementRewritesItsColours) {
     TAttributeOf Attribute;
     TColor Foreground;
     TColor Background;
-    TColor ForegroundAfter;
-    TColor BackgroundAfter;
     int ForegroundCell;
     int BackgroundCell;
   };
   const Row rows[] = {
-      {"grid colours stay", -1, kIrcCommands, &TSynIrc::IRCCommandsAttri, clYellow, clRed, clYellow,
-       clRed, 11, 9},
-      {"grid colours stay after no colours", kIdentifiers, kIrcCommands, &TSynIrc::IRCCommandsAttri,
-       clYellow, clRed, clYellow, clRed, 11, 9},
+      {"grid colours", -1, kIrcCommands, &TSynIrc::IRCCommandsAttri, clYellow, clRed, 11, 9},
+      {"grid colours after no colours", kIdentifiers, kIrcCommands, &TSynIrc::IRCCommandsAttri,
+       clYellow, clRed, 11, 9},
       {"one grid colour for both", kIdentifiers, kReservedWords, &TSynIrc::KeyAttri, clGreen,
-       clGreen, clGreen, clGreen, 2, 2},
-      {"no colours stay after grid colours", kIrcCommands, kIdentifiers, &TSynIrc::IdentifierAttri,
-       clNone, clNone, clNone, clNone, -1, -1},
-      {"colours outside the grid become none", -1, kStrings, &TSynIrc::StringAttri, 4227200,
-       8421440, clNone, clNone, -1, -1},
-      {"colours outside the grid become none after grid colours", kIrcCommands, kStrings,
-       &TSynIrc::StringAttri, 4227200, 8421440, clNone, clNone, -1, -1},
-      {"system colours become the cells' plain colours", kIdentifiers, kComments,
-       &TSynIrc::CommentAttri, clWindowText, clWindow, clNavy, clWhite, 4, 15},
-      {"a system colour on the cell marked already becomes its plain colour", -1, kComments,
-       &TSynIrc::CommentAttri, clBtnText, clBtnText, clBlack, clBlack, 0, 0},
+       clGreen, 2, 2},
+      {"no colours after grid colours", kIrcCommands, kIdentifiers, &TSynIrc::IdentifierAttri,
+       clNone, clNone, -1, -1},
+      {"colours off the grid", -1, kStrings, &TSynIrc::StringAttri, 4227200, 8421440, -1, -1},
+      {"colours off the grid after grid colours", kIrcCommands, kStrings, &TSynIrc::StringAttri,
+       4227200, 8421440, -1, -1},
+      {"system colours mark the cells they show", kIdentifiers, kComments, &TSynIrc::CommentAttri,
+       clWindowText, clWindow, 4, 15},
+      {"a system colour on the cell marked already", -1, kComments, &TSynIrc::CommentAttri,
+       clBtnText, clBtnText, 0, 0},
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(row.Name);
@@ -188,14 +197,15 @@ TEST(EditSchemeSelectionTest, SelectingAnElementRewritesItsColours) {
     attributes->SetBackground(row.Background);
     const TFontStyles style = attributes->Style();
     if (row.Previous >= 0) dialog.SelectElement(row.Previous);
+    const std::vector<TColors> before = dialog.AllColors();
 
     dialog.SelectElement(row.Element);
     EXPECT_EQ(dialog.Dialog.SelectedAttributes(), attributes);
-    EXPECT_EQ(attributes->Foreground(), row.ForegroundAfter);
-    EXPECT_EQ(attributes->Background(), row.BackgroundAfter);
-    EXPECT_EQ(attributes->Style(), style);
+    EXPECT_EQ(dialog.AllColors(), before);
     EXPECT_EQ(dialog.Grid()->ForegroundIndex(), row.ForegroundCell);
     EXPECT_EQ(dialog.Grid()->BackgroundIndex(), row.BackgroundCell);
+    EXPECT_EQ(dialog.Swatch()->Foreground(), row.Foreground);
+    EXPECT_EQ(dialog.Swatch()->Background(), row.Background);
     EXPECT_EQ(dialog.Box("chkBold")->isChecked(), (style & fsBold) != 0);
     EXPECT_EQ(dialog.Box("chkItalic")->isChecked(), (style & fsItalic) != 0);
     EXPECT_EQ(dialog.Box("chkUnderline")->isChecked(), (style & fsUnderline) != 0);
@@ -203,14 +213,14 @@ TEST(EditSchemeSelectionTest, SelectingAnElementRewritesItsColours) {
   }
 }
 
-TEST_F(EditSchemeTest, StringsLoseTheirOffGridColoursVisiblyOnSelection) {
-  test::RepaintSpy example(Control<TSynEdit>("syneExample"));
-  example.Reset();
+TEST_F(EditSchemeTest, StringsKeepTheirColoursOffTheGridAndTheSwatchShowsThem) {
   SelectElement(kStrings);
-  EXPECT_EQ(ColorsOf(*Syn.StringAttri()), (TColors{clNone, clNone, fsItalic}));
-  EXPECT_GE(example.Count(), 1);
+  EXPECT_EQ(ColorsOf(*Syn.StringAttri()), (TColors{4227200, 8421440, fsItalic}));
   for (int cell = 0; cell < TColorGrid::kCellCount; ++cell)
     EXPECT_EQ(Grid()->CellMark(cell), "") << cell;
+  const QImage swatch = Swatch()->grab().toImage();
+  EXPECT_EQ(swatch.pixelColor(3, 3), QColor(64, 128, 128)) << "the background, inside the frame";
+  EXPECT_TRUE(Swatch()->toolTip().contains("4227200 (red 128, green 128, blue 64)"));
 }
 
 TEST_F(EditSchemeTest, GridAndStyleBoxesEditTheSelectedElement) {
@@ -281,6 +291,117 @@ TEST_F(EditSchemeTest, OkAcceptsAndEscapeRejects) {
   QTest::keyClick(Control<TSynEdit>("syneExample"), Qt::Key_Escape);
   EXPECT_EQ(Dialog.result(), QDialog::Rejected);
   EXPECT_FALSE(Dialog.isVisible());
+}
+
+// Every way out but OK puts back each colour and style as they were when the dialog opened.
+TEST(EditSchemeCancelTest, CancelEscapeAndTheCloseBoxPutEverythingBack) {
+  struct Row {
+    const char* Name;
+    std::function<void(TdlgEditScheme&)> Leave;
+  };
+  const Row rows[] = {
+      {"Cancel",
+       [](TdlgEditScheme& dialog) {
+         QTest::mouseClick(test::Control<QPushButton>(dialog, "BitBtn2"), Qt::LeftButton);
+       }},
+      {"Esc", [](TdlgEditScheme& dialog) { QTest::keyClick(&dialog, Qt::Key_Escape); }},
+      {"close box", [](TdlgEditScheme& dialog) { dialog.close(); }},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.Name);
+    SchemeDialog dialog;
+    const std::vector<TColors> opened = dialog.AllColors();
+    dialog.SelectElement(kIrcCommands);
+    dialog.ClickCell(12, Qt::LeftButton);
+    dialog.ClickCell(3, Qt::RightButton);
+    dialog.ClickBox("chkStrikeOut");
+    dialog.ClickBox("chkBold");
+    dialog.SelectElement(kComments);
+    dialog.ClickCell(9, Qt::LeftButton);
+    ASSERT_NE(dialog.AllColors(), opened);
+
+    row.Leave(dialog.Dialog);
+    EXPECT_EQ(dialog.Dialog.result(), QDialog::Rejected);
+    EXPECT_EQ(dialog.AllColors(), opened);
+  }
+}
+
+TEST_F(EditSchemeTest, OkKeepsTheChanges) {
+  SelectElement(kIrcCommands);
+  ClickBox("chkStrikeOut");
+  QTest::mouseClick(Control<QPushButton>("BitBtn1"), Qt::LeftButton);
+  EXPECT_EQ(Dialog.result(), QDialog::Accepted);
+  EXPECT_EQ(Syn.IRCCommandsAttri()->Style(), 0);
+}
+
+// No button is the default one: Enter where it means nothing leaves the dialog open.
+TEST_F(EditSchemeTest, EnterInTheListABoxOrTheTabsDoesNotCloseTheDialog) {
+  SelectElement(kReservedWords);
+  QWidget* const targets[] = {Elements(), Box("chkBold"),
+                              Control<QTabWidget>("PageControl1")->tabBar()};
+  for (QWidget* target : targets) {
+    SCOPED_TRACE(target->metaObject()->className());
+    target->setFocus();
+    QTest::keyClick(target, Qt::Key_Return);
+    QTest::keyClick(target, Qt::Key_Enter, Qt::KeypadModifier);
+    EXPECT_TRUE(Dialog.isVisible());
+    EXPECT_NE(Dialog.result(), QDialog::Accepted);
+  }
+  for (const char* name : {"BitBtn1", "BitBtn2", "btnMoreColors"})
+    EXPECT_FALSE(Control<QPushButton>(name)->isDefault()) << name;
+}
+
+TEST_F(EditSchemeTest, ACtrlClickLeavesTheElementSelected) {
+  SelectElement(kReservedWords);
+  QTest::mouseClick(Elements()->viewport(), Qt::LeftButton, Qt::ControlModifier,
+                    Elements()->visualItemRect(Elements()->item(kReservedWords)).center());
+  EXPECT_EQ(Dialog.SelectedAttributes(), Syn.KeyAttri());
+  ClickCell(9, Qt::LeftButton);
+  EXPECT_EQ(Syn.KeyAttri()->Foreground(), clRed);
+}
+
+// "More colours…" gives the selected element any colour, off the grid or not, or none again.
+TEST_F(EditSchemeTest, MoreColoursSetsAnyColourOrTheDefault) {
+  test::ModalScript modals;
+  const auto choose = [this](const char* text) {
+    for (QAction* action : Control<QPushButton>("btnMoreColors")->menu()->actions()) {
+      if (action->text() == QString::fromUtf8(text)) return action->trigger();
+    }
+    ADD_FAILURE() << "no choice " << text;
+  };
+  const auto pick = [](QColor color) -> test::ModalScript::Action {
+    return [color](QDialog& dialog) {
+      auto& picker = dynamic_cast<QColorDialog&>(dialog);
+      picker.setCurrentColor(color);
+      picker.accept();
+    };
+  };
+  SelectElement(kReservedWords);
+  test::RepaintSpy example(Control<TSynEdit>("syneExample"));
+  example.Reset();
+
+  modals.Expect({pick(QColor(18, 52, 86))});
+  choose("Foreground colour\u2026");
+  EXPECT_EQ(Syn.KeyAttri()->Foreground(), RGBColor(18, 52, 86));
+  EXPECT_EQ(Grid()->ForegroundIndex(), TColorGrid::kNoCell);
+  EXPECT_EQ(Swatch()->Foreground(), RGBColor(18, 52, 86));
+  EXPECT_GE(example.Count(), 1);
+
+  modals.Expect({pick(QColor(255, 255, 0))});  // a grid colour gets its mark
+  choose("Background colour\u2026");
+  EXPECT_EQ(Syn.KeyAttri()->Background(), clYellow);
+  EXPECT_EQ(Grid()->CellMark(11), "BG");
+
+  modals.Expect({[](QDialog& dialog) { dialog.reject(); }});
+  choose("Foreground colour\u2026");
+  EXPECT_EQ(Syn.KeyAttri()->Foreground(), RGBColor(18, 52, 86));
+
+  choose("Default foreground");
+  choose("Default background");
+  EXPECT_EQ(ColorsOf(*Syn.KeyAttri()), (TColors{clNone, clNone, fsBold}));
+  EXPECT_EQ(Grid()->CellMark(11), "");
+  EXPECT_EQ(Swatch()->Background(), clNone);
+  EXPECT_EQ(modals.Opened(), 3);
 }
 
 }  // namespace

@@ -1,8 +1,11 @@
+#include <sys/inotify.h>
+#include <unistd.h>
+
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
-#include <QTest>
+#include <atomic>
 
 #include "grep/thread_Grep.h"
 #include "support/TestFiles.h"
@@ -47,24 +50,61 @@ TEST(GrepThread, ReportsHitsWithTheirLineAndTheCaptionWithItsDots) {
   EXPECT_EQ(thread.Failure(), std::nullopt);
 }
 
-TEST(GrepThread, StopsPromptlyAndProducesNothingAfterTheStop) {
-  test::ScratchDir dir;
-  std::string script = "[script]\n";
-  for (int i = 0; i < 100000; ++i)
-    script += "n" + std::to_string(i) + "=msg $chan hello\n";
-  const std::string path = dir.Write("big.ini", script);
-  std::vector<TScriptNodeInfo> scripts(20, TScriptNodeInfo{path, false, "script"});
-  TGrepThread thread(std::move(scripts), "hello");
-  // Queued to this thread: a QSignalSpy would record the worker's signal in the worker.
-  bool started = false;
-  QObject::connect(
-      &thread, &TGrepThread::progressAvailable, &thread, [&started] { started = true; },
-      Qt::QueuedConnection);
-  thread.start();
-  ASSERT_TRUE(QTest::qWaitFor([&started] { return started; }, 5000));
-  thread.RequestStop();
-  EXPECT_TRUE(thread.wait(5000)) << "the worker checks the stop before every line";
-  EXPECT_TRUE(thread.TakeProgress().Hits.empty());
+// Whether a file was opened since the watch began, by anyone.
+class OpenWatch {
+ public:
+  explicit OpenWatch(const std::string& path)
+      : FFd(::inotify_init1(IN_NONBLOCK | IN_CLOEXEC)),
+        FWatch(::inotify_add_watch(FFd, path.c_str(), IN_OPEN)) {}
+  ~OpenWatch() { ::close(FFd); }
+  OpenWatch(const OpenWatch&) = delete;
+  OpenWatch& operator=(const OpenWatch&) = delete;
+
+  bool Valid() const { return FFd >= 0 && FWatch >= 0; }
+  bool Opened() const {
+    alignas(inotify_event) char events[4096];
+    return ::read(FFd, events, sizeof events) > 0;
+  }
+
+ private:
+  int FFd;
+  int FWatch;
+};
+
+// A stop made while the worker walks the scripts ends its walk: it opens no script after the
+// one it was in. Asked for from the worker's first report, the stop arrives at a known point.
+TEST(GrepThread, AStopEndsTheWalkBeforeTheNextScript) {
+  struct Row {
+    const char* Name;
+    bool Stop;
+    bool NextScriptOpened;
+  };
+  const Row rows[] = {{"stopped in the first script", true, false}, {"not stopped", false, true}};
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.Name);
+    test::ScratchDir dir;
+    const std::string first = dir.Write("first.ini", "[script]\nn0=hello\nn1=hello\n");
+    const std::string next = dir.Write("next.txt", "hello\n");
+    TGrepThread thread({{first, false, "script"}, {next, true, "aliases"}}, "hello");
+    if (row.Stop) {
+      QObject::connect(
+          &thread, &TGrepThread::progressAvailable, &thread, [&thread] { thread.RequestStop(); },
+          Qt::DirectConnection);
+    }
+    // The worker's end as ThreadSanitizer sees it (it cannot see into QThread::wait), so that
+    // the next row's thread may reuse this one's memory.
+    std::atomic<bool> ended{false};
+    QObject::connect(
+        &thread, &QThread::finished, &thread, [&ended] { ended.store(true); },
+        Qt::DirectConnection);
+    const OpenWatch watch(next);
+    ASSERT_TRUE(watch.Valid());
+    thread.start();
+    ASSERT_TRUE(thread.wait(30000));
+    ASSERT_TRUE(ended.load());
+    EXPECT_EQ(thread.Failure(), std::nullopt);
+    EXPECT_EQ(watch.Opened(), row.NextScriptOpened);
+  }
 }
 
 }  // namespace

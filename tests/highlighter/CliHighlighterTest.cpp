@@ -78,6 +78,22 @@ TEST(CliScheme, ResaveWritesAfterAnErrorOnlyWhenPartial) {
   EXPECT_EQ(ReadBytes(dir.Path("same.sch")), ReadBytes(DataFile("highlighter/default.sch")));
 }
 
+// What the user returned to a default stays so through a resave, as the editor writes it.
+TEST(CliScheme, ResaveKeepsASettingReturnedToItsDefault) {
+  test::ScratchDir dir;
+  TSynIrc syn;
+  ApplyMainWindowSettings(syn);
+  syn.IRCCommandsAttri()->SetStyle(0);
+  syn.KeyWords().Clear();
+  syn.SaveSchemeToFile(dir.Path("in.sch"));
+  EXPECT_EQ(RunZoltscript({"scheme", "resave", dir.Path("in.sch"), dir.Path("out.sch")}).exitCode,
+            0);
+  EXPECT_EQ(ReadBytes(dir.Path("out.sch")), ReadBytes(dir.Path("in.sch")));
+  const std::string shown = RunZoltscript({"scheme", "show", dir.Path("out.sch")}).out;
+  EXPECT_NE(shown.find("IRCCommandsAttri.Style = []\n"), std::string::npos);
+  EXPECT_NE(shown.find("KeyWords.Strings = ()\n"), std::string::npos);
+}
+
 TEST(CliExport, WritesAHighlightedPage) {
   const auto ini =
       RunZoltscript({"export", "--html", DataFile("highlighter/script.ini"), "script"});

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <csignal>
+#include <functional>
 #include <random>
 
 #include "highlighter/SynIrc.h"
@@ -130,27 +131,69 @@ TEST_F(SchemeTest, LoadAfterSaveGivesTheSameSettings) {
   EXPECT_EQ(loaded.Top(), 65535);
 }
 
-TEST_F(SchemeTest, DefaultValuesAreNotWrittenSoTheMainWindowSettingsComeBack) {
-  for (TSynHighlighterAttributes* attribute :
-       {FSyn.CommentAttri(), FSyn.KeyAttri(), FSyn.StringAttri(), FSyn.IRCCommandsAttri()}) {
-    attribute->SetStyle(0);
-  }
-  FSyn.KeyAttri()->SetBackground(clNone);
-  FSyn.KeyWords().Clear();
-  FSyn.SetIdentifierChars("");
-  FSyn.SetLeft(0);
-  const std::string path = FDir.Path("cleared.sch");
-  FSyn.SaveSchemeToFile(path);
-  const std::string bytes = ReadBytes(path);
-  for (const char* record : {"CommentAttri.Style", "KeyAttri", "StringAttri.Style",
-                             "IRCCommandsAttri.Style", "KeyWords", "IdentifierChars", "Left"})
-    EXPECT_EQ(bytes.find(record), std::string::npos) << record;
-  EXPECT_NE(bytes.find("DetectPreprocessor\x08"), std::string::npos);
+// A file is read over the main window's settings at the next start, so a setting that those
+// give a value of their own is written also when the user returns it to its default; every
+// other record of the main window's file stays as it was.
+TEST_F(SchemeTest, ASettingReturnedToItsDefaultIsKeptOverTheMainWindowSettings) {
+  struct Row {
+    const char* Record;
+    std::function<void(TSynIrc&)> Change;
+    std::string Before;  // the value in the main window's file
+    std::string After;
+  };
+  const std::string noStyle("\x0b\x00", 2);
+  const std::string noWords("\x01\x00", 2);
+  const Row rows[] = {
+      {"CommentAttri.Style", [](TSynIrc& syn) { syn.CommentAttri()->SetStyle(0); }, Set("fsItalic"),
+       noStyle},
+      {"IdentifierChars", [](TSynIrc& syn) { syn.SetIdentifierChars(""); },
+       Text(DefaultIdentifierChars()), Text("")},
+      {"KeyAttri.Background", [](TSynIrc& syn) { syn.KeyAttri()->SetBackground(clNone); },
+       Ident("clGreen"), Ident("clNone")},
+      {"KeyAttri.Style", [](TSynIrc& syn) { syn.KeyAttri()->SetStyle(0); }, Set("fsBold"), noStyle},
+      {"KeyWords.Strings", [](TSynIrc& syn) { syn.KeyWords().Clear(); },
+       "\x01" + Text("FINGER") + Text("PING") + '\0', noWords},
+      {"IRCCommandsAttri.Foreground",
+       [](TSynIrc& syn) { syn.IRCCommandsAttri()->SetForeground(clNone); }, Ident("clYellow"),
+       Ident("clNone")},
+      {"IRCCommandsAttri.Style", [](TSynIrc& syn) { syn.IRCCommandsAttri()->SetStyle(0); },
+       Set("fsStrikeOut"), noStyle},
+      {"IRCCommands.Strings", [](TSynIrc& syn) { syn.IRCCommands().Clear(); },
+       "\x01" + Text("/CTCP") + Text("/MSG") + '\0', noWords},
+      {"StringAttri.Background", [](TSynIrc& syn) { syn.StringAttri()->SetBackground(clNone); },
+       "\x04" + Int32(8421440), Ident("clNone")},
+      {"VariableAttri.Background", [](TSynIrc& syn) { syn.VariableAttri()->SetBackground(clNone); },
+       Ident("clRed"), Ident("clNone")},
+      {"Left", [](TSynIrc& syn) { syn.SetLeft(0); }, std::string("\x03\xd8\x00", 3),
+       std::string("\x02\x00", 2)},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.Record);
+    TSynIrc syn;
+    ApplyMainWindowSettings(syn);
+    row.Change(syn);
+    syn.SaveSchemeToFile(FDir.Path("returned.sch"));
+    std::string expected = kMainWindowFile;
+    const std::string before = Short(row.Record) + row.Before;
+    ASSERT_NE(expected.find(before), std::string::npos);
+    expected.replace(expected.find(before), before.size(), Short(row.Record) + row.After);
+    EXPECT_EQ(ReadBytes(FDir.Path("returned.sch")), expected);
 
-  TSynIrc atNextStart;
-  ApplyMainWindowSettings(atNextStart);
-  atNextStart.LoadSchemeFromFile(path);
-  EXPECT_EQ(DescribeScheme(atNextStart), MainWindowListing());
+    TSynIrc atNextStart;
+    ApplyMainWindowSettings(atNextStart);
+    atNextStart.LoadSchemeFromFile(FDir.Path("returned.sch"));
+    EXPECT_EQ(DescribeScheme(atNextStart), DescribeScheme(syn));
+  }
+}
+
+// Settings the main window leaves at their defaults are still written only when they differ.
+TEST_F(SchemeTest, ASettingBackAtADefaultTheMainWindowSharesIsLeftOut) {
+  FSyn.NumberAttri()->SetBackground(clRed);
+  FSyn.NumberAttri()->SetBackground(clNone);
+  FSyn.PreprocessorAttri()->SetStyle(fsBold);
+  FSyn.PreprocessorAttri()->SetStyle(0);
+  FSyn.SaveSchemeToFile(FDir.Path("back.sch"));
+  EXPECT_EQ(ReadBytes(FDir.Path("back.sch")), kMainWindowFile);
 }
 
 TEST_F(SchemeTest, HandMadeFileChangesOnlyWhatItHolds) {
@@ -349,6 +392,35 @@ TEST_F(SchemeTest, OnlyRealChangesOfAttributesAndTheFlagNotify) {
             "");
   EXPECT_EQ(client.FChanges, 5);
   FSyn.UnhookClient(&client);
+}
+
+// Editors keep a copy of the word characters for their word boundaries (F1 takes its word by
+// them): a load that changes the set tells them, also when it stops at an error later on.
+TEST_F(SchemeTest, ALoadThatChangesTheWordCharactersTellsTheEditors) {
+  struct Row {
+    const char* Name;
+    std::string Records;
+    int Notifications;
+  };
+  const Row rows[] = {
+      {"the same set", Short("IdentifierChars") + Text(DefaultIdentifierChars()), 0},
+      {"another set", Short("IdentifierChars") + Text("abc"), 1},
+      {"another set, then an error",
+       Short("IdentifierChars") + Text("xyz") + Short("Foo") + "\x02\x01", 1},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.Name);
+    TSynIrc syn;
+    ApplyMainWindowSettings(syn);
+    CountingClient client;
+    syn.HookClient(&client);
+    try {
+      syn.LoadSchemeFromFile(FDir.Write("chars.sch", SchemeFile(row.Records)));
+    } catch (const std::runtime_error&) {
+    }
+    EXPECT_EQ(client.FChanges, row.Notifications);
+    syn.UnhookClient(&client);
+  }
 }
 
 }  // namespace
