@@ -23,7 +23,7 @@ namespace {
 // One big script listed many times keeps a search busy long enough to act while it runs. Of
 // every hundred lines one says "bye", one "hello", the rest match neither.
 constexpr int kScriptLines = 20000;
-constexpr int kListings = 40;
+constexpr int kListings = 100;
 constexpr int kEvery = 100;
 constexpr int kHitsPerListing = kScriptLines / kEvery;
 
@@ -152,7 +152,8 @@ TEST(GrepThreadAgainstSaves, EveryScriptIsReadWhollyBeforeOrAfterASave) {
   const TScriptLines longer = BigScript(kScriptLines);
   const TScriptLines shorter = BigScript(kScriptLines / 2, " short");
   SaveScript(path, longer);
-  TGrepThread thread(std::vector<TScriptNodeInfo>(kListings, {path, false, "aliases"}), "hello");
+  TGrepThread thread(std::vector<TScriptEntry>(kListings, {"big.ini", {path, false, "aliases"}}),
+                     "hello");
   std::vector<TGrepHit> hits;
   const auto collect = [&] {
     for (TGrepHit& hit : thread.TakeProgress().Hits)
