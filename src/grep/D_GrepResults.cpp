@@ -215,8 +215,6 @@ QString TdlgGrepRslts::EmptyText() const {
   return FEmptyNote->isVisible() ? FEmptyNote->text() : QString();
 }
 
-// The script's text on the first hit of each script and on the top line, so that every view
-// names the script of its lines; the line number on every hit.
 std::string TdlgGrepRslts::GutterText(int line) const {
   const auto index = static_cast<std::size_t>(line - 1);
   if (index >= FRows.size()) return {};

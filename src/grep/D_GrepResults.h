@@ -47,6 +47,10 @@ class TdlgGrepRslts : public QDialog {
   TSynEdit* Messages() const { return synMessages; }
   // The text the empty window shows, or empty while it lists results.
   QString EmptyText() const;
+  // What the gutter shows beside a 1-based line: the script's text on the first hit of each
+  // script and on the top line, so that every view names the script of its lines, and the
+  // hit's line number.
+  std::string GutterText(int line) const;
 
  signals:
   // A double click or Enter on a result line, or F4 in the main window.
@@ -63,7 +67,6 @@ class TdlgGrepRslts : public QDialog {
   };
 
   void synMessagesDblClick();
-  std::string GutterText(int line) const;
   // How many dots fit after text in the caption.
   int CaptionRoomForDots(const QString& text) const;
 

@@ -77,6 +77,14 @@ class GrepConcurrencyTest : public test::MainWindowFixture {
     EXPECT_EQ(ResultCount(), count);
     EXPECT_EQ(Caption(), caption);
   }
+  // What a halted search lists is everything it found up to the halt, without a gap: the
+  // "hello" lines of the first listings in order.
+  void ExpectTheFirstHelloHits() {
+    for (int i = 0; i < ResultCount(); ++i) {
+      const int line = i % kHitsPerListing * kEvery + 2;
+      ASSERT_EQ(Results()->Lines().Get(i), "msg hello " + std::to_string(line - 1)) << i;
+    }
+  }
   QString Caption() const { return FWindow->GrepResults()->windowTitle(); }
   QTreeWidgetItem* Aliases() const { return FWindow->Tree()->topLevelItem(0)->child(2); }
 };
@@ -86,6 +94,7 @@ TEST_F(GrepConcurrencyTest, ClosingTheWindowHaltsTheSearchMidway) {
   WaitUntilSearching(QStringLiteral("hello"));
   EXPECT_TRUE(FWindow->close());
   EXPECT_EQ(FWindow->GrepThread(), nullptr);
+  ExpectTheFirstHelloHits();
   ExpectNoMoreResults();
   FWindow.reset();
 }
@@ -95,6 +104,7 @@ TEST_F(GrepConcurrencyTest, OpeningAnotherMainIniFileHaltsTheSearchMidway) {
   WaitUntilSearching(QStringLiteral("hello"));
   FWindow->OpenMainIniFile(FDir.Path("other.ini"));
   EXPECT_EQ(FWindow->GrepThread(), nullptr);
+  ExpectTheFirstHelloHits();
   ExpectNoMoreResults();
   ASSERT_EQ(Aliases()->childCount(), 1);
 
