@@ -15,6 +15,7 @@ class TLiteralFinder {
   TLiteralFinder(std::string literal, bool foldCase);
 
   bool Empty() const { return FLiteral.empty(); }
+  std::size_t Length() const { return FLiteral.size(); }
 
   // The offset of the first occurrence in text that starts at from or later, or npos. An empty
   // literal occurs at from.

@@ -50,10 +50,26 @@ std::size_t BreakLength(std::string_view text, std::size_t end) {
   return text[end] == '\r' && end + 1 < text.size() && text[end + 1] == '\n' ? 2 : 1;
 }
 
+#if defined(__SSE2__)
+// Bit i set where data[i] is a CR or an LF, for the 64 bytes from data.
+std::uint64_t LineBreakMask(const char* data) {
+  const __m128i lineFeed = _mm_set1_epi8('\n');
+  const __m128i carriageReturn = _mm_set1_epi8('\r');
+  std::uint64_t mask = 0;
+  for (int part = 0; part < 4; ++part) {
+    const __m128i block = _mm_loadu_si128(reinterpret_cast<const __m128i*>(data + 16 * part));
+    const auto bits = static_cast<std::uint32_t>(_mm_movemask_epi8(
+        _mm_or_si128(_mm_cmpeq_epi8(block, lineFeed), _mm_cmpeq_epi8(block, carriageReturn))));
+    mask |= static_cast<std::uint64_t>(bits) << (16 * part);
+  }
+  return mask;
+}
+#endif
+
 // Calls line(start, end, next) for every line of text, as the INI reader and the plain
 // layout split it: a line ends at CR LF, a lone CR or a lone LF, and a final line break adds
 // no empty line. next is where the following line starts. Stops when line returns false.
-// The breaks are found sixteen bytes at a time.
+// The breaks are found 64 bytes at a time, which nearly always hold one.
 template <typename LineFn>
 void ForEachLine(std::string_view text, LineFn&& line) {
   const char* data = text.data();
@@ -68,14 +84,9 @@ void ForEachLine(std::string_view text, LineFn&& line) {
   };
   std::size_t i = 0;
 #if defined(__SSE2__)
-  const __m128i lineFeed = _mm_set1_epi8('\n');
-  const __m128i carriageReturn = _mm_set1_epi8('\r');
-  for (; i + 16 <= size; i += 16) {
-    const __m128i block = _mm_loadu_si128(reinterpret_cast<const __m128i*>(data + i));
-    auto mask = static_cast<std::uint32_t>(_mm_movemask_epi8(
-        _mm_or_si128(_mm_cmpeq_epi8(block, lineFeed), _mm_cmpeq_epi8(block, carriageReturn))));
-    for (; mask != 0; mask &= mask - 1) {
-      if (!atBreak(i + static_cast<std::size_t>(__builtin_ctz(mask)))) return;
+  for (; i + 64 <= size; i += 64) {
+    for (std::uint64_t mask = LineBreakMask(data + i); mask != 0; mask &= mask - 1) {
+      if (!atBreak(i + static_cast<std::size_t>(__builtin_ctzll(mask)))) return;
     }
   }
 #endif
@@ -90,6 +101,37 @@ std::size_t LineEndFrom(std::string_view text, std::size_t from) {
   while (from < text.size() && !IsLineBreak(text[from]))
     ++from;
   return from;
+}
+
+// An entry of a section: its key's line number, if the key names one, and its value as stored
+// after the "=".
+struct TScriptEntryLine {
+  std::optional<std::size_t> Number;
+  std::string_view Value;
+};
+
+// Any entry line, by the INI reading rules: leading blanks skipped, a ";" line is a comment,
+// the key ends at the first "=" and is trimmed of blanks.
+std::optional<TScriptEntryLine> AnyEntryLine(std::string_view line) {
+  line = TrimLeft(line);
+  if (line.empty() || line.front() == ';') return std::nullopt;
+  const std::size_t equals = line.find('=');
+  if (equals == std::string_view::npos) return std::nullopt;
+  return TScriptEntryLine{LineNumberOfKey(Trim(line.substr(0, equals))), line.substr(equals + 1)};
+}
+
+// The line as the editor writes it, "n12=...", read without searching the line: nearly every
+// line of a script. nullopt for any other line, which AnyEntryLine then reads.
+std::optional<TScriptEntryLine> ScriptKeyLine(std::string_view line) {
+  constexpr std::size_t kMaxDigits = 18;  // no overflow
+  if (line.size() < 3 || (line[0] | 0x20) != 'n') return std::nullopt;
+  std::size_t number = 0;
+  std::size_t i = 1;
+  for (; i < line.size() && i <= kMaxDigits && line[i] >= '0' && line[i] <= '9'; ++i)
+    number = number * 10 + static_cast<std::size_t>(line[i] - '0');
+  if (i == 1 || i >= line.size() || line[i] != '=' || (line[1] == '0' && i > 2))
+    return std::nullopt;
+  return TScriptEntryLine{number, line.substr(i + 1)};
 }
 
 bool SameSectionName(std::string_view a, std::string_view b) {
@@ -166,7 +208,8 @@ struct TScriptScanner::TCandidate {
 TScriptScanner::TScriptScanner(std::string_view compiled, int startPosition)
     : FCompiled(compiled),
       FStartPosition(startPosition),
-      FFinder(RequiredLiteral(compiled), startPosition < 0) {}
+      FFinder(RequiredLiteral(compiled), startPosition < 0),
+      FOnlyLiterals(!FFinder.Empty() && FFinder.Length() * 2 == compiled.size()) {}
 
 void TScriptScanner::Scan(const TScriptNodeInfo& script, const std::atomic<bool>& stop,
                           TScriptOutcome& outcome) const {
@@ -194,7 +237,7 @@ void TScriptScanner::ScanIni(std::string_view text, std::string_view section,
   std::size_t literalAt = FFinder.Find(*body);
   if (literalAt == TLiteralFinder::npos) return;
 
-  thread_local std::vector<bool> numberSeen;
+  thread_local std::vector<std::uint8_t> numberSeen;
   thread_local std::vector<TCandidate> candidates;
   numberSeen.clear();
   candidates.clear();
@@ -202,18 +245,18 @@ void TScriptScanner::ScanIni(std::string_view text, std::string_view section,
   ForEachLine(*body, [&](std::size_t start, std::size_t end, std::size_t next) {
     const bool holdsLiteral = literalAt < end;
     if (literalAt < next) literalAt = FFinder.Find(*body, next);
-    const std::string_view line = TrimLeft(body->substr(start, end - start));
-    if (line.empty() || line.front() == ';') return true;
-    const std::size_t equals = line.find('=');
-    if (equals == std::string_view::npos) return true;
+    const std::string_view line = body->substr(start, end - start);
+    std::optional<TScriptEntryLine> entry = ScriptKeyLine(line);
+    if (!entry) entry = AnyEntryLine(line);
+    if (!entry) return true;
     ++entries;
-    const std::optional<std::size_t> number = LineNumberOfKey(Trim(line.substr(0, equals)));
     // A number past the count of lines can never be reached without a gap.
-    if (!number || *number > body->size()) return true;
-    if (numberSeen.size() <= *number) numberSeen.resize(*number + 1);
-    if (numberSeen[*number]) return true;  // the first value of a key counts
-    numberSeen[*number] = true;
-    if (holdsLiteral) candidates.push_back({*number, TrimLeft(line.substr(equals + 1))});
+    if (!entry->Number || *entry->Number > body->size()) return true;
+    const std::size_t number = *entry->Number;
+    if (numberSeen.size() <= number) numberSeen.resize(number + 1);
+    if (numberSeen[number]) return true;  // the first value of a key counts
+    numberSeen[number] = 1;
+    if (holdsLiteral) candidates.push_back({number, TrimLeft(entry->Value)});
     return !stop.load(std::memory_order_relaxed);
   });
   const std::size_t limit = std::min(entries, numberSeen.size());
@@ -249,6 +292,15 @@ void TScriptScanner::MatchCandidates(std::vector<TCandidate>& candidates, std::s
   outcome.LinesRead = static_cast<int>(lineCount);
   for (const TCandidate& line : candidates) {
     if (stop.load(std::memory_order_relaxed)) return;
+    if (FOnlyLiterals) {
+      // A term of literals only matches first where they first occur.
+      const std::size_t at = FFinder.Find(line.Text);
+      if (at != TLiteralFinder::npos) {
+        outcome.Hits.push_back({static_cast<int>(line.Index + 1), line.Text, static_cast<int>(at),
+                                static_cast<int>(FFinder.Length())});
+      }
+      continue;
+    }
     int position = FStartPosition;
     int length = 0;
     try {

@@ -73,6 +73,7 @@ class TScriptScanner {
   std::string_view FCompiled;
   int FStartPosition;
   TLiteralFinder FFinder;  // the literal every match contains; empty when there is none
+  bool FOnlyLiterals;      // the term is that literal and nothing else
 };
 
 }  // namespace zolt

@@ -11,15 +11,17 @@
 namespace zolt {
 namespace {
 
-// Helper threads scan the scripts ahead of the caller, which reports them in order. Each
-// script has a slot until the caller is done with it; a ring of slots bounds how far the
-// helpers run ahead, and so the memory the file buffers take.
+// Helper threads scan the scripts ahead of the caller, which reports them in order and scans
+// itself whatever no helper has taken yet. Each script has a slot until the caller is done
+// with it; a ring of slots bounds how far the helpers run ahead, and so the memory the file
+// buffers take. A thread is woken only when another waits for it: switching threads costs
+// more than scanning a small script.
 class TScanAhead {
  public:
   TScanAhead(const std::vector<TScriptEntry>& scripts, const TScriptScanner& scanner,
-             const std::atomic<bool>& stop, unsigned workers)
-      : FScripts(scripts), FScanner(scanner), FStop(stop), FSlots(2 * workers) {
-    for (unsigned i = 0; i < workers; ++i)
+             const std::atomic<bool>& stop, unsigned helpers)
+      : FScripts(scripts), FScanner(scanner), FStop(stop), FSlots(2 * (helpers + 1)) {
+    for (unsigned i = 0; i < helpers; ++i)
       FThreads.emplace_back([this] { Work(); });
   }
   ~TScanAhead() {
@@ -27,33 +29,42 @@ class TScanAhead {
       const std::lock_guard lock(FMutex);
       FQuit = true;
     }
-    FChanged.notify_all();
+    FRoom.notify_all();
     for (std::thread& thread : FThreads)
       thread.join();
   }
   TScanAhead(const TScanAhead&) = delete;
   TScanAhead& operator=(const TScanAhead&) = delete;
 
-  // The outcome of script index once it is scanned; nullptr when the search stops first.
-  const TScriptOutcome* Await(std::size_t index) {
+  // The outcome of script index, the oldest the caller holds; nullptr when the search stops
+  // first.
+  const TScriptOutcome* Take(std::size_t index) {
     Slot& slot = SlotOf(index);
     std::unique_lock lock(FMutex);
-    // The stop flag is set from outside without a notification: look at it now and then.
-    while (!slot.Ready) {
-      if (FStop) return nullptr;
-      FChanged.wait_for(lock, std::chrono::milliseconds(20));
+    if (FNext == index) {  // no helper has taken it: scan it here
+      ++FNext;
+      lock.unlock();
+      FScanner.Scan(FScripts[index].Info, FStop, slot.Outcome);
+      return FStop ? nullptr : &slot.Outcome;
     }
-    return &slot.Outcome;
+    // The stop flag is set from outside without a notification: look at it now and then.
+    FCallerWaiting = true;
+    while (!slot.Ready && !FStop)
+      FReady.wait_for(lock, std::chrono::milliseconds(20));
+    FCallerWaiting = false;
+    return slot.Ready ? &slot.Outcome : nullptr;
   }
 
   // The caller is done with script index: its slot may take a script further on.
   void Release(std::size_t index) {
+    bool wake = false;
     {
       const std::lock_guard lock(FMutex);
       SlotOf(index).Ready = false;
       FReleased = index + 1;
+      wake = FHelpersWaiting > 0;
     }
-    FChanged.notify_all();
+    if (wake) FRoom.notify_all();
   }
 
  private:
@@ -69,19 +80,23 @@ class TScanAhead {
       std::size_t index = 0;
       {
         std::unique_lock lock(FMutex);
-        FChanged.wait(lock, [this] {
+        ++FHelpersWaiting;
+        FRoom.wait(lock, [this] {
           return FQuit || FNext >= FScripts.size() || FNext < FReleased + FSlots.size();
         });
+        --FHelpersWaiting;
         if (FQuit || FNext >= FScripts.size()) return;
         index = FNext++;
       }
       Slot& slot = SlotOf(index);
       if (!FStop) FScanner.Scan(FScripts[index].Info, FStop, slot.Outcome);
+      bool wake = false;
       {
         const std::lock_guard lock(FMutex);
         slot.Ready = true;
+        wake = FCallerWaiting;
       }
-      FChanged.notify_all();
+      if (wake) FReady.notify_one();
     }
   }
 
@@ -90,9 +105,12 @@ class TScanAhead {
   const std::atomic<bool>& FStop;
   std::vector<Slot> FSlots;
   std::mutex FMutex;
-  std::condition_variable FChanged;
-  std::size_t FNext = 0;      // the next script to scan
-  std::size_t FReleased = 0;  // scripts the caller is done with
+  std::condition_variable FReady;  // the caller waits for a slot to be scanned
+  std::condition_variable FRoom;   // helpers wait for a free slot
+  std::size_t FNext = 0;           // the next script to scan
+  std::size_t FReleased = 0;       // scripts the caller is done with
+  bool FCallerWaiting = false;
+  int FHelpersWaiting = 0;
   bool FQuit = false;
   std::vector<std::thread> FThreads;
 };
@@ -122,9 +140,9 @@ void TScriptSearch::Run(const std::atomic<bool>& stop, TScriptSearchListener& li
     }
     return;
   }
-  TScanAhead ahead(FScripts, scanner, stop, workers);
+  TScanAhead ahead(FScripts, scanner, stop, workers - 1);
   for (std::size_t index = 0; index < FScripts.size(); ++index) {
-    const TScriptOutcome* outcome = ahead.Await(index);
+    const TScriptOutcome* outcome = ahead.Take(index);
     if (outcome == nullptr || !Report(FScripts[index], *outcome, stop, listener)) return;
     ahead.Release(index);
   }

@@ -1,6 +1,9 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <QFontDatabase>
+#include <QFontMetrics>
+
 #include "app/F_Main.h"
 #include "app/ScriptTree.h"
 #include "editor/SynEdit.h"
@@ -99,6 +102,17 @@ INSTANTIATE_TEST_SUITE_P(
                     SummaryCase{"One", "hit three", "1 match in 1 script for hit three", false},
                     SummaryCase{"None", "nowhere", "No matches for nowhere", true}),
     [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(MainWindowGrepTest, TheRunningCaptionShowsNoMoreDotsThanFit) {
+  TdlgGrepRslts& results = *FWindow->GrepResults();
+  const std::string searching = "Searching for hit in /home/me/zolt/aliases.ini";
+  results.ShowSearchCaption(searching, 3);
+  EXPECT_EQ(Caption().toStdString(), searching + "...");
+  results.ShowSearchCaption(searching, 400);  // a 20,000-line script
+  EXPECT_TRUE(Caption().startsWith(QString::fromStdString(searching + "...")));
+  const QFontMetrics title(QFontDatabase::systemFont(QFontDatabase::TitleFont));
+  EXPECT_LT(title.horizontalAdvance(Caption()), results.width());
+}
 
 TEST_F(MainWindowGrepTest, CancelChangesNothing) {
   SearchFor(QStringLiteral("hit"));

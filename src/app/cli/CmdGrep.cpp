@@ -60,7 +60,10 @@ int Grep(const Arguments& args) {
   const std::atomic<bool> never{false};
   THitPrinter printer;
   try {
-    search.Run(never, printer);
+    // One thread: measured on two busy cores, a helper thread cost more CPU time in thread
+    // switches than it saved in wall time. The window's search, where the wait matters more,
+    // reads ahead on every core.
+    search.Run(never, printer, 1);
   } catch (...) {
     printer.Flush();  // the hits found before the error stand
     throw;
