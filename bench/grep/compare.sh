@@ -8,7 +8,7 @@
 #
 #   bench/grep/compare.sh [BUILD_DIR]
 #
-# BUILD_DIR (default build/release) must hold a Release build configured with
+# BUILD_DIR (default build-rel, as in the bench READMEs) must hold a Release build configured with
 # -DZOLT_BUILD_BENCH=ON. The corpus goes to $ZOLT_GREP_CORPUS (default
 # /tmp/zolt-grep-corpus-ini) and is made once, ZOLT_GREP_MB megabytes (default 50). With
 # ZOLT_GREP_BASELINE set to another zoltscript executable, that one runs too, as "baseline",
@@ -17,7 +17,7 @@ set -euo pipefail
 cd "$(dirname "$0")/../.."
 source tools/ensure-packages.sh
 ensure_packages "${ZOLT_BENCH_PACKAGES[@]}"
-build=$(realpath "${1:-build/release}")
+build=$(realpath "${1:-build-rel}")
 corpus=${ZOLT_GREP_CORPUS:-/tmp/zolt-grep-corpus-ini}
 zoltscript=$build/src/app/zoltscript
 baseline=${ZOLT_GREP_BASELINE:-}
@@ -67,10 +67,10 @@ for entry in "${cases[@]}"; do
     arguments+=(-n "$tool" "${commands[$tool]}")
   done
   json=$(mktemp)
-  hyperfine --style none --warmup 2 --runs "$runs" --output=pipe --export-json "$json" \
-    "${arguments[@]}" >/dev/null
+  hyperfine --style none --ignore-failure --warmup 2 --runs "$runs" --output=pipe \
+    --export-json "$json" "${arguments[@]}" >/dev/null 2>&1
   for tool in "${tools[@]}"; do
-    hits=$(bash -c "${commands[$tool]}" | wc -l)
+    hits=$({ bash -c "${commands[$tool]}" || true; } | wc -l)  # no hit: exit status 1
     python3 - "$json" "$name" "$tool" "$hits" <<'EOF'
 import json, sys
 results = {r["command"]: r for r in json.load(open(sys.argv[1]))["results"]}
