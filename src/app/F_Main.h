@@ -101,7 +101,7 @@ class TfrmMain : public QMainWindow {
 
   // Copies of every script node's payload and text, in tree order.
   std::vector<TScriptEntry> ScriptsInTreeOrder() const;
-  // Stops the running search, if any; it produces nothing more.
+  // Stops the running search, if any; what it found stays listed, with its summary.
   void HaltScriptGrep();
   void ShowGrepProgress(TGrepThread* thread);
   void GrepThreadDone(TGrepThread* thread);
