@@ -171,7 +171,7 @@ std::optional<std::string_view> SectionBody(std::string_view text, std::string_v
 void TFileBytes::Reserve(std::size_t capacity) {
   if (capacity <= FCapacity) return;
   auto larger = std::make_unique_for_overwrite<char[]>(capacity);
-  std::memcpy(larger.get(), FData.get(), FSize);
+  if (FSize > 0) std::memcpy(larger.get(), FData.get(), FSize);
   FData = std::move(larger);
   FCapacity = capacity;
 }
