@@ -1,6 +1,6 @@
-// Writes a client folder for the grep benchmarks: a main INI file listing many script files
-// (INI layout and plain text) with lines that look like the client's scripts, about as many
-// megabytes as asked. The same arguments always give the same bytes.
+// Writes a client folder for the grep benchmarks: a main INI file listing many script files in
+// the INI layout, remote and alias files, with lines that look like the client's scripts,
+// about as many megabytes as asked. The same arguments always give the same bytes.
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -32,14 +32,11 @@ std::string Line(std::mt19937& random) {
   return line.str();
 }
 
-// An empty section writes the plain layout.
 void WriteScript(const std::string& path, const std::string& section, std::mt19937& random) {
   std::ostringstream out;
-  if (!section.empty()) out << "[" << section << "]\r\n";
-  for (std::size_t n = 0; static_cast<std::size_t>(out.tellp()) < kFileBytes; ++n) {
-    if (!section.empty()) out << "n" << n << "=";
-    out << Line(random) << "\r\n";
-  }
+  out << "[" << section << "]\r\n";
+  for (std::size_t n = 0; static_cast<std::size_t>(out.tellp()) < kFileBytes; ++n)
+    out << "n" << n << "=" << Line(random) << "\r\n";
   std::ofstream(path, std::ios::binary) << out.str();
 }
 
@@ -52,19 +49,19 @@ int main(int argc, char** argv) {
   }
   std::filesystem::create_directories(argv[1]);
   const std::string dir = std::string(argv[1]) + "/";
-  const std::size_t megabytes = argc > 2 ? std::strtoul(argv[2], nullptr, 10) : 64;
+  const std::size_t megabytes = argc > 2 ? std::strtoul(argv[2], nullptr, 10) : 50;
   std::mt19937 random(1999);
   std::ostringstream remote, aliases;
   remote << "[rfiles]\r\n";
   aliases << "[afiles]\r\n";
   std::size_t remoteCount = 0, aliasCount = 0;
   for (std::size_t i = 0; i < megabytes * 1024 * 1024 / kFileBytes; ++i) {
-    // Every fourth file is a plain-text alias file, the others remote scripts in INI layout,
-    // the first two of which hold the "users" and "variables" sections.
+    // Every fourth file is an alias file, the others remote scripts, the first two of which
+    // hold the "users" and "variables" sections.
     std::ostringstream name;
     if (i % 4 == 3) {
-      name << "alias" << i << ".txt";
-      WriteScript(dir + name.str(), "", random);
+      name << "alias" << i << ".ini";
+      WriteScript(dir + name.str(), "aliases", random);
       aliases << "n" << aliasCount++ << "=" << name.str() << "\r\n";
     } else {
       name << "remote" << i << ".ini";

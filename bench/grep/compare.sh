@@ -1,60 +1,86 @@
 #!/usr/bin/env bash
-# zoltscript grep against GNU grep and ripgrep over the same generated corpus, with hyperfine:
-# a literal term, a class, a star and a case-insensitive term. Prints each tool's hit count,
-# mean time, throughput and its throughput relative to GNU grep.
+# zoltscript grep against GNU grep and ripgrep over the same generated catalogue of INI-layout
+# scripts, with hyperfine: a literal with about 140,000 hits, a literal with none, a class, a
+# star and a case-insensitive term. Every tool's output goes through a pipe and is read (GNU
+# grep stops at its first hit when it writes to /dev/null). Prints per tool the hits, the mean
+# wall time, the mean CPU time (user + system, every thread), the CPU time relative to GNU
+# grep's and the wall time relative to ripgrep's.
 #
 #   bench/grep/compare.sh [BUILD_DIR]
 #
 # BUILD_DIR (default build-rel, as in the bench READMEs) must hold a Release build configured with
-# -DZOLT_BUILD_BENCH=ON. The corpus goes to $ZOLT_GREP_CORPUS (default /tmp/zolt-grep-corpus)
-# and is made once, ZOLT_GREP_MB megabytes (default 64).
+# -DZOLT_BUILD_BENCH=ON. The corpus goes to $ZOLT_GREP_CORPUS (default
+# /tmp/zolt-grep-corpus-ini) and is made once, ZOLT_GREP_MB megabytes (default 50). With
+# ZOLT_GREP_BASELINE set to another zoltscript executable, that one runs too, as "baseline",
+# and its output and exit status must be the same as zoltscript's.
 set -euo pipefail
 cd "$(dirname "$0")/../.."
 source tools/ensure-packages.sh
 ensure_packages "${ZOLT_BENCH_PACKAGES[@]}"
 build=$(realpath "${1:-build-rel}")
-corpus=${ZOLT_GREP_CORPUS:-/tmp/zolt-grep-corpus}
+corpus=${ZOLT_GREP_CORPUS:-/tmp/zolt-grep-corpus-ini}
 zoltscript=$build/src/app/zoltscript
+baseline=${ZOLT_GREP_BASELINE:-}
 runs=${ZOLT_GREP_RUNS:-10}
 
 if [[ ! -f $corpus/zolt.ini ]]; then
-  "$build/bench/grep/bench_grep_corpus" "$corpus" "${ZOLT_GREP_MB:-64}"
+  "$build/bench/grep/bench_grep_corpus" "$corpus" "${ZOLT_GREP_MB:-50}"
 fi
 cd "$corpus"
-mapfile -t files < <(ls -1 -- *.ini *.txt | grep -vx zolt.ini)
+mapfile -t files < <(ls -1 -- *.ini | grep -vx zolt.ini)
 bytes=$(cat -- "${files[@]}" | wc -c)
-echo "corpus: ${#files[@]} script files, $bytes bytes, in $corpus"
-echo "GNU grep runs with LC_ALL=C (bytes, as the scripts are); output goes through a pipe."
+echo "corpus: ${#files[@]} script files, $bytes bytes, in $corpus; $(nproc) cores"
+echo "GNU grep runs with LC_ALL=C (bytes, as the scripts are); every output goes through a pipe."
 echo
 
 # name | zoltscript options | term (also the regular expression) | grep and rg options
 cases=(
-  "literal||Welcome|"
+  "hits||Welcome|"
+  "no hit||kickban|"
   "class||n[io]ck|"
   "star||echo.*nick|"
   "ignore case|-i|HELLO|-i"
 )
 
-printf '%-12s %-11s %9s %10s %10s %9s\n' case tool hits "mean (s)" "MB/s" "vs grep"
+printf '%-12s %-11s %8s %9s %9s %9s %9s\n' case tool hits "wall (s)" "CPU (s)" "CPU/grep" "wall/rg"
 for entry in "${cases[@]}"; do
   IFS='|' read -r name zoltOptions term toolOptions <<<"$entry"
-  zoltCommand="$zoltscript grep $zoltOptions -- '$term' zolt.ini"
-  grepCommand="LC_ALL=C grep $toolOptions -e '$term' ${files[*]}"
-  rgCommand="rg --no-config $toolOptions -e '$term' ${files[*]}"
-  csv=$(mktemp)
-  hyperfine --style none --warmup 2 --runs "$runs" --output=pipe --export-csv "$csv" \
-    -n zoltscript "$zoltCommand" -n grep "$grepCommand" -n rg "$rgCommand" >/dev/null
-  declare -A hits=(
-    [zoltscript]=$(bash -c "$zoltCommand" | wc -l)
-    [grep]=$(bash -c "$grepCommand" | wc -l)
-    [rg]=$(bash -c "$rgCommand" | wc -l)
+  declare -A commands=(
+    [zoltscript]="$zoltscript grep $zoltOptions -- '$term' zolt.ini"
+    [grep]="LC_ALL=C grep $toolOptions -e '$term' ${files[*]}"
+    [rg]="rg --no-config $toolOptions -e '$term' ${files[*]}"
   )
-  grepMean=$(awk -F, '$1 == "grep" { print $2 }' "$csv")
-  while IFS=, read -r tool mean _; do
-    awk -v name="$name" -v tool="$tool" -v hits="${hits[$tool]}" -v mean="$mean" \
-      -v bytes="$bytes" -v grepMean="$grepMean" 'BEGIN {
-        printf "%-12s %-11s %9d %10.4f %10.1f %8.2fx\n", name, tool, hits, mean,
-          bytes / mean / 1e6, grepMean / mean }'
-  done < <(tail -n +2 "$csv")
-  rm -f "$csv"
+  tools=(zoltscript grep rg)
+  if [[ -n $baseline ]]; then
+    commands[baseline]="$baseline grep $zoltOptions -- '$term' zolt.ini"
+    tools=(baseline "${tools[@]}")
+    status=0
+    cmp -s <(bash -c "${commands[baseline]}"; echo "exit $?") \
+      <(bash -c "${commands[zoltscript]}"; echo "exit $?") || status=$?
+    if ((status != 0)); then
+      echo "$name: zoltscript's output or exit status differs from the baseline's" >&2
+      exit 1
+    fi
+  fi
+  arguments=()
+  for tool in "${tools[@]}"; do
+    arguments+=(-n "$tool" "${commands[$tool]}")
+  done
+  json=$(mktemp)
+  hyperfine --style none --ignore-failure --warmup 2 --runs "$runs" --output=pipe \
+    --export-json "$json" "${arguments[@]}" >/dev/null 2>&1
+  for tool in "${tools[@]}"; do
+    hits=$({ bash -c "${commands[$tool]}" || true; } | wc -l)  # no hit: exit status 1
+    python3 - "$json" "$name" "$tool" "$hits" <<'EOF'
+import json, sys
+results = {r["command"]: r for r in json.load(open(sys.argv[1]))["results"]}
+name, tool, hits = sys.argv[2], sys.argv[3], int(sys.argv[4])
+cpu = lambda r: r["user"] + r["system"]
+r = results[tool]
+print(f"{name:<12} {tool:<11} {hits:>8} {r['mean']:>9.4f} {cpu(r):>9.4f} "
+      f"{cpu(r) / cpu(results['grep']):>8.2f}x {r['mean'] / results['rg']['mean']:>8.2f}x")
+EOF
+  done
+  rm -f "$json"
+  unset commands
 done

@@ -169,6 +169,10 @@ void TfrmMain::BuffKeyDown(int& key, Qt::KeyboardModifiers shift) {
   } else if (ctrl && key == Qt::Key_G) {
     key = 0;
     Guarded([this] { StartScriptGrep(); });
+  } else if (key == Qt::Key_F4 && !ctrl) {
+    key = 0;
+    const bool backwards = shift.testFlag(Qt::ShiftModifier);
+    Guarded([this, backwards] { OpenNextGrepResult(backwards); });
   }
 }
 

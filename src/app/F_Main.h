@@ -13,6 +13,7 @@
 
 #include "SearchMemory.h"
 #include "UserPrompts.h"
+#include "grep/TermHistory.h"
 #include "platform/DdeClientConv.h"
 
 class QLabel;
@@ -27,6 +28,7 @@ class TGrepInfo;
 class TGrepThread;
 class TIniFile;
 class TScriptNodeInfo;
+struct TScriptEntry;
 class TScriptTree;
 class TSynEdit;
 class TSynIrc;
@@ -100,13 +102,15 @@ class TfrmMain : public QMainWindow {
 
   void ShowHelpOnWord(const std::string& word);
 
-  // Copies of every script node's payload, in tree order.
-  std::vector<TScriptNodeInfo> ScriptsInTreeOrder() const;
-  // Stops the running search, if any; it produces nothing more.
+  // Copies of every script node's payload and text, in tree order.
+  std::vector<TScriptEntry> ScriptsInTreeOrder() const;
+  // Stops the running search, if any; what it found stays listed, with its summary.
   void HaltScriptGrep();
   void ShowGrepProgress(TGrepThread* thread);
   void GrepThreadDone(TGrepThread* thread);
   void OpenGrepResult(const TGrepInfo& info);
+  // F4 and Shift+F4: opens the next or the previous result of the search.
+  void OpenNextGrepResult(bool backwards);
 
   void SetStatusText(const QString& text);
   // Runs a user-triggered operation: an error is shown and the window goes on. True when the
@@ -131,6 +135,7 @@ class TfrmMain : public QMainWindow {
   QLabel* FStatusLabel = nullptr;
   TdlgGrepRslts* FGrepResults = nullptr;
   TGrepThread* FGrepThread = nullptr;
+  TTermHistory FGrepTerms;
   // Node icons by (image, selected image), built once: a tree may hold many thousand nodes.
   std::map<std::pair<int, int>, QIcon> FNodeIcons;
 

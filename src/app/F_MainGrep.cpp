@@ -1,5 +1,6 @@
 // The main window's side of the search across scripts: asking for the term, running the worker,
 // handing its results to the results window, and opening a result.
+#include <QApplication>
 #include <QPointer>
 #include <QTreeWidgetItem>
 
@@ -10,6 +11,7 @@
 #include "grep/thread_Grep.h"
 #include "platform/AnsiCodec.h"
 #include "platform/Messages.h"
+#include "scripts/ScriptCatalogue.h"
 
 namespace zolt {
 namespace {
@@ -20,14 +22,21 @@ constexpr std::size_t kHitsPerDrain = 2000;
 }  // namespace
 
 void TfrmMain::StartScriptGrep() {
+  // The word at the caret is what one most often looks for; else the term of the last search.
+  const std::string word = FBuff->WordAtCursor();
+  QStringList history;
+  for (const std::string& term : FGrepTerms.Terms())
+    history.append(AnsiToUnicode(term));
   const std::optional<QString> term =
-      FPrompts->InputQuery(this, QStringLiteral("Term to search for"),
-                           QStringLiteral("Please enter a term to search for"));
+      FPrompts->InputWithHistory(this, QStringLiteral("Term to search for"),
+                                 QStringLiteral("Please enter a term to search for"),
+                                 AnsiToUnicode(word.empty() ? FGrepTerms.Latest() : word), history);
   if (!term) return;
   const std::string termBytes = TypedAnsiBytes(*term);
+  FGrepTerms.Remember(termBytes);
 
   HaltScriptGrep();  // one search at a time
-  FGrepResults->ClearResults();
+  FGrepResults->BeginSearch(termBytes);
   FGrepResults->show();
   auto* thread = new TGrepThread(ScriptsInTreeOrder(), termBytes, this);
   FGrepThread = thread;
@@ -49,6 +58,7 @@ void TfrmMain::ShowGrepProgress(TGrepThread* thread) {
 
 void TfrmMain::GrepThreadDone(TGrepThread* thread) {
   FGrepThread = nullptr;
+  FGrepResults->ShowSummary();
   const std::optional<std::string> failure = thread->Failure();
   thread->deleteLater();
   if (failure) FPrompts->ShowError(FGrepResults, DisplayText(*failure));
@@ -61,13 +71,17 @@ void TfrmMain::HaltScriptGrep() {
   // checks before every line.
   thread->RequestStop();
   thread->wait();
+  // What it found before the stop stays listed, with the summary of it.
+  FGrepResults->ShowProgress(thread->TakeProgress());
+  FGrepResults->ShowSummary();
   delete thread;
 }
 
-std::vector<TScriptNodeInfo> TfrmMain::ScriptsInTreeOrder() const {
-  std::vector<TScriptNodeInfo> scripts;
+std::vector<TScriptEntry> TfrmMain::ScriptsInTreeOrder() const {
+  std::vector<TScriptEntry> scripts;
   for (const QTreeWidgetItem* node : FTree->NodesInTreeOrder()) {
-    if (const TScriptNodeInfo* info = PayloadOf(node)) scripts.push_back(*info);
+    if (const TScriptNodeInfo* info = PayloadOf(node))
+      scripts.push_back({UnicodeToAnsi(node->text(0)).value_or(std::string()), *info});
   }
   return scripts;
 }
@@ -87,6 +101,10 @@ void TfrmMain::OpenGrepResult(const TGrepInfo& info) {
     show();
     activateWindow();
   }
+}
+
+void TfrmMain::OpenNextGrepResult(bool backwards) {
+  if (!FGrepResults->ChooseNextResult(backwards)) QApplication::beep();
 }
 
 }  // namespace zolt

@@ -1,9 +1,15 @@
 #include "UserPrompts.h"
 
 #include <QApplication>
+#include <QComboBox>
+#include <QDialogButtonBox>
 #include <QFileDialog>
+#include <QFontDatabase>
 #include <QInputDialog>
+#include <QLabel>
+#include <QLineEdit>
 #include <QMessageBox>
+#include <QVBoxLayout>
 
 namespace zolt {
 namespace {
@@ -41,6 +47,31 @@ class DialogPrompts : public IUserPrompts {
 
   void ShowError(QWidget* parent, const QString& text) override {
     QMessageBox::critical(parent, QApplication::applicationName(), text);
+  }
+
+  std::optional<QString> InputWithHistory(QWidget* parent, const QString& caption,
+                                          const QString& prompt, const QString& text,
+                                          const QStringList& history) override {
+    QDialog dialog(parent);
+    dialog.setWindowTitle(caption);
+    auto* layout = new QVBoxLayout(&dialog);
+    layout->addWidget(new QLabel(prompt));
+    auto* edit = new QComboBox;
+    edit->setEditable(true);
+    edit->setInsertPolicy(QComboBox::NoInsert);
+    edit->addItems(history);
+    edit->setEditText(text);
+    edit->lineEdit()->selectAll();
+    layout->addWidget(edit);
+    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel);
+    QObject::connect(buttons, &QDialogButtonBox::accepted, &dialog, &QDialog::accept);
+    QObject::connect(buttons, &QDialogButtonBox::rejected, &dialog, &QDialog::reject);
+    layout->addWidget(buttons);
+    // Wide enough for the whole caption beside the title bar's buttons.
+    const QFontMetrics title(QFontDatabase::systemFont(QFontDatabase::TitleFont));
+    dialog.setMinimumWidth(std::max(320, title.horizontalAdvance(caption) + 160));
+    if (dialog.exec() != QDialog::Accepted) return std::nullopt;
+    return edit->currentText();
   }
 };
 

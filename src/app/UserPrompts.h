@@ -3,6 +3,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 #include <memory>
 #include <optional>
 
@@ -24,6 +25,13 @@ class IUserPrompts {
                                           const QString& folder, const QString& fileName,
                                           const QString& filter) = 0;
   virtual void ShowError(QWidget* parent, const QString& text) = 0;
+  // An input query whose edit line opens on text and offers the history, latest first, in a
+  // drop-down list; nullopt on Cancel. Without its own, a plain input query.
+  virtual std::optional<QString> InputWithHistory(QWidget* parent, const QString& caption,
+                                                  const QString& prompt, const QString& /*text*/,
+                                                  const QStringList& /*history*/) {
+    return InputQuery(parent, caption, prompt);
+  }
 };
 
 // The real prompts: message boxes, input dialog, file dialog.

@@ -147,6 +147,9 @@ class TSynEdit : public QAbstractScrollArea,
   void SetInsertMode(bool value);
   bool GutterVisible() const { return FGutterVisible; }
   void SetGutterVisible(bool visible);
+  // Text for the gutter beside a 1-based line in place of its number (Windows-1252 bytes,
+  // drawn right-aligned), in a gutter as wide as chars characters.
+  void SetGutterText(std::function<std::string(int line)> text, int chars);
   // The family actually drawn: "Courier New" or the system's fixed-pitch stand-in.
   QString FontFamilyUsed() const;
 
@@ -307,6 +310,8 @@ class TSynEdit : public QAbstractScrollArea,
   bool FWantTabs = false;
   bool FInsertMode = true;
   bool FGutterVisible = true;
+  std::function<std::string(int line)> FGutterText;  // none: line numbers
+  int FGutterChars = 0;
 
   std::array<QFont, 16> FFonts;  // by TFontStyles
   int FCharWidth = 8;

@@ -158,11 +158,21 @@ void TSynEdit::UpdateGutterWidth() {
   int width = 0;
   if (FGutterVisible) {
     const int digits =
-        std::max(kMinGutterDigits, static_cast<int>(QString::number(FLines.Count()).size()));
+        FGutterText
+            ? FGutterChars
+            : std::max(kMinGutterDigits, static_cast<int>(QString::number(FLines.Count()).size()));
     width = kMarkWidth + digits * FCharWidth + 6;
   }
   if (width == FGutterWidth) return;
   FGutterWidth = width;
+  viewport()->update();
+}
+
+void TSynEdit::SetGutterText(std::function<std::string(int line)> text, int chars) {
+  FGutterText = std::move(text);
+  FGutterChars = chars;
+  UpdateGutterWidth();
+  UpdateScrollBars();
   viewport()->update();
 }
 
@@ -416,7 +426,8 @@ void TSynEdit::PaintGutter(QPainter& painter, int firstLine, int lastLine) {
     painter.setFont(FFonts[0]);
     painter.setPen(numberColor);
     painter.drawText(QRect(kMarkWidth, y, FGutterWidth - kMarkWidth - 4, FLineHeight),
-                     Qt::AlignRight | Qt::AlignVCenter, QString::number(line));
+                     Qt::AlignRight | Qt::AlignVCenter,
+                     FGutterText ? AnsiToUnicode(FGutterText(line)) : QString::number(line));
     for (int number = 0; number < 10; ++number) {
       if (FBookmarks[static_cast<std::size_t>(number)].Line != line) continue;
       const QRect mark(2, y + 1, kMarkWidth - 4, FLineHeight - 2);

@@ -443,6 +443,31 @@ std::string CompilePattern(std::string_view term) {
   return compiled;
 }
 
+std::string RequiredLiteral(std::string_view compiled) {
+  std::string longest;
+  std::string run;
+  for (std::size_t k = 0; k < compiled.size();) {
+    const TElement element = ElementAt(compiled, k);
+    if (!element.IsValid()) return {};
+    if (element.code == kLiteral) {
+      run += element.operands[0];
+      k += element.width;
+      continue;
+    }
+    if (run.size() > longest.size()) longest = run;
+    run.clear();
+    if (element.code == kStar) {
+      // The repeated element may match nothing, so it belongs to no run.
+      const TElement repeated = ElementAt(compiled, k + 1);
+      if (!repeated.IsValid()) return {};
+      k += 1 + repeated.width;
+    } else {
+      k += element.width;
+    }
+  }
+  return run.size() > longest.size() ? run : longest;
+}
+
 int FindPattern(std::string_view text, std::string_view compiled, int& position) {
   if (position == 0) return 0;
   const bool foldCase = position < 0;

@@ -23,4 +23,9 @@ std::string CompilePattern(std::string_view term);
 // the end of compiled (CompilePattern makes neither). Costs at most (elements x text length).
 int FindPattern(std::string_view text, std::string_view compiled, int& position);
 
+// The longest run of literal elements of compiled that every match must contain, as the text
+// shows it (letter case aside in the case-folding mode); empty when there is none, or when
+// compiled holds an invalid element, whose error only matching each line can raise.
+std::string RequiredLiteral(std::string_view compiled);
+
 }  // namespace zolt

@@ -1,60 +1,173 @@
 #include "ScriptSearch.h"
 
-#include <optional>
+#include <algorithm>
+#include <chrono>
+#include <condition_variable>
+#include <mutex>
+#include <thread>
 
 #include "PatternMatch.h"
-#include "platform/FileIO.h"
-#include "platform/IniFile.h"
-#include "scripts/ScriptCodec.h"
 
 namespace zolt {
 namespace {
 
-// A script's lines as stored, in its own layout: a missing or unreadable file has none. The
-// lines are views into the file's text, which lives as long as the object.
-class TScriptText {
+// Helper threads scan the scripts ahead of the caller, which reports them in order and scans
+// itself whatever no helper has taken yet. Each script has a slot until the caller is done
+// with it; a ring of slots bounds how far the helpers run ahead, and so the memory the file
+// buffers take. A thread is woken only when another waits for it: switching threads costs
+// more than scanning a small script.
+class TScanAhead {
  public:
-  explicit TScriptText(const TScriptNodeInfo& script) {
-    if (script.IsPlainText) {
-      FPlainText = ReadWholeFile(script.ScriptFile).value_or(std::string());
-      FLines = SplitPlainTextViews(FPlainText);
-    } else {
-      FIni.emplace(script.ScriptFile);
-      FLines = ReadIniScriptViews(*FIni, script.SectionName);
-    }
+  TScanAhead(const std::vector<TScriptEntry>& scripts, const TScriptScanner& scanner,
+             const std::atomic<bool>& stop, unsigned helpers)
+      : FScripts(scripts), FScanner(scanner), FStop(stop), FSlots(2 * (helpers + 1)) {
+    for (unsigned i = 0; i < helpers; ++i)
+      FThreads.emplace_back([this] { Work(); });
   }
-  const std::vector<std::string_view>& Lines() const { return FLines; }
+  ~TScanAhead() {
+    {
+      const std::lock_guard lock(FMutex);
+      FQuit = true;
+    }
+    FRoom.notify_all();
+    for (std::thread& thread : FThreads)
+      thread.join();
+  }
+  TScanAhead(const TScanAhead&) = delete;
+  TScanAhead& operator=(const TScanAhead&) = delete;
+
+  // The outcome of script index, the oldest the caller holds; nullptr when the search stops
+  // first.
+  const TScriptOutcome* Take(std::size_t index) {
+    Slot& slot = SlotOf(index);
+    std::unique_lock lock(FMutex);
+    if (FNext == index) {  // no helper has taken it: scan it here
+      ++FNext;
+      lock.unlock();
+      FScanner.Scan(FScripts[index].Info, FStop, slot.Outcome);
+      return FStop ? nullptr : &slot.Outcome;
+    }
+    // The stop flag is set from outside without a notification: look at it now and then.
+    FCallerWaiting = true;
+    while (!slot.Ready && !FStop)
+      FReady.wait_for(lock, std::chrono::milliseconds(20));
+    FCallerWaiting = false;
+    return slot.Ready ? &slot.Outcome : nullptr;
+  }
+
+  // The caller is done with script index: its slot may take a script further on.
+  void Release(std::size_t index) {
+    bool wake = false;
+    {
+      const std::lock_guard lock(FMutex);
+      SlotOf(index).Ready = false;
+      FReleased = index + 1;
+      wake = FHelpersWaiting > 0;
+    }
+    if (wake) FRoom.notify_all();
+  }
 
  private:
-  std::optional<TIniFile> FIni;
-  std::string FPlainText;
-  std::vector<std::string_view> FLines;
+  struct Slot {
+    TScriptOutcome Outcome;
+    bool Ready = false;
+  };
+
+  Slot& SlotOf(std::size_t index) { return FSlots[index % FSlots.size()]; }
+
+  void Work() {
+    for (;;) {
+      std::size_t index = 0;
+      {
+        std::unique_lock lock(FMutex);
+        ++FHelpersWaiting;
+        FRoom.wait(lock, [this] {
+          return FQuit || FNext >= FScripts.size() || FNext < FReleased + FSlots.size();
+        });
+        --FHelpersWaiting;
+        if (FQuit || FNext >= FScripts.size()) return;
+        index = FNext++;
+      }
+      Slot& slot = SlotOf(index);
+      if (!FStop) FScanner.Scan(FScripts[index].Info, FStop, slot.Outcome);
+      bool wake = false;
+      {
+        const std::lock_guard lock(FMutex);
+        slot.Ready = true;
+        wake = FCallerWaiting;
+      }
+      if (wake) FReady.notify_one();
+    }
+  }
+
+  const std::vector<TScriptEntry>& FScripts;
+  const TScriptScanner& FScanner;
+  const std::atomic<bool>& FStop;
+  std::vector<Slot> FSlots;
+  std::mutex FMutex;
+  std::condition_variable FReady;  // the caller waits for a slot to be scanned
+  std::condition_variable FRoom;   // helpers wait for a free slot
+  std::size_t FNext = 0;           // the next script to scan
+  std::size_t FReleased = 0;       // scripts the caller is done with
+  bool FCallerWaiting = false;
+  int FHelpersWaiting = 0;
+  bool FQuit = false;
+  std::vector<std::thread> FThreads;
 };
 
 }  // namespace
 
-TScriptSearch::TScriptSearch(std::vector<TScriptNodeInfo> scripts, std::string term,
+TScriptSearch::TScriptSearch(std::vector<TScriptEntry> scripts, std::string term,
                              TCaseMode caseMode)
     : FScripts(std::move(scripts)),
       FTerm(std::move(term)),
       FPattern(CompilePattern(FTerm)),
       FStartPosition(caseMode == TCaseMode::IgnoreCase ? -1 : 1) {}
 
-void TScriptSearch::Run(const std::atomic<bool>& stop, TScriptSearchListener& listener) const {
-  for (const TScriptNodeInfo& script : FScripts) {
-    if (stop) return;
-    listener.ScriptStarted(script);
-    const TScriptText text(script);
-    int lineNo = 0;
-    for (const std::string_view line : text.Lines()) {
+unsigned TScriptSearch::DefaultWorkers() {
+  return std::clamp(std::thread::hardware_concurrency(), 1u, 8u);
+}
+
+void TScriptSearch::Run(const std::atomic<bool>& stop, TScriptSearchListener& listener,
+                        unsigned workers) const {
+  const TScriptScanner scanner(FPattern, FStartPosition);
+  if (workers <= 1 || FScripts.size() <= 1) {
+    TScriptOutcome outcome;
+    for (const TScriptEntry& script : FScripts) {
       if (stop) return;
-      ++lineNo;
-      int position = FStartPosition;
-      if (FindPattern(line, FPattern, position) > 0)
-        listener.LineMatched(script, lineNo, std::string(line));
-      if (lineNo % kLinesPerProgressDot == 0) listener.ProgressDot();
+      scanner.Scan(script.Info, stop, outcome);
+      if (!Report(script, outcome, stop, listener)) return;
     }
+    return;
   }
+  TScanAhead ahead(FScripts, scanner, stop, workers - 1);
+  for (std::size_t index = 0; index < FScripts.size(); ++index) {
+    const TScriptOutcome* outcome = ahead.Take(index);
+    if (outcome == nullptr || !Report(FScripts[index], *outcome, stop, listener)) return;
+    ahead.Release(index);
+  }
+}
+
+// The events of one script in the order a line-by-line walk makes them: each hit, with the
+// dots of the lines before it, then the remaining dots, then the error that ended the script.
+// False once stop is set.
+bool TScriptSearch::Report(const TScriptEntry& script, const TScriptOutcome& outcome,
+                           const std::atomic<bool>& stop, TScriptSearchListener& listener) const {
+  if (stop) return false;
+  listener.ScriptStarted(script);
+  int dotted = 0;  // lines whose dots are out
+  const auto dotsUpTo = [&](int line) {
+    for (; dotted + kLinesPerProgressDot <= line; dotted += kLinesPerProgressDot)
+      listener.ProgressDot();
+  };
+  for (const TScriptHit& hit : outcome.Hits) {
+    if (stop) return false;
+    dotsUpTo(hit.LineNo - 1);
+    listener.LineMatched(script, hit);
+  }
+  dotsUpTo(outcome.LinesRead);
+  if (outcome.Error) std::rethrow_exception(outcome.Error);
+  return !stop;
 }
 
 }  // namespace zolt

@@ -7,39 +7,58 @@
 
 namespace zolt {
 
-// Turns the search's reports into outbox entries: the caption per script, a dot per 50 lines,
-// a result per hit.
+// Turns the search's reports into outbox entries: the caption and the dots of each script, a
+// result per hit. A script's reports go in at once, so that the GUI thread is disturbed once
+// per script and the worker takes the lock once per script.
 class TGrepThread::Listener : public TScriptSearchListener {
  public:
   explicit Listener(TGrepThread& thread) : FThread(thread) {}
 
-  void ScriptStarted(const TScriptNodeInfo& script) override {
-    FCaption = FormatMessage("Searching for %s in %s", {FThread.FTerm, script.ScriptFile});
-    Post();
+  void ScriptStarted(const TScriptEntry& script) override {
+    Flush();
+    ++FScript;
+    FCaption = FormatMessage("Searching for %s in %s", {FThread.FTerm, script.Info.ScriptFile});
+    FDots = 0;
   }
-  void LineMatched(const TScriptNodeInfo& script, int lineNo, const std::string& line) override {
-    TGrepHit hit;
-    hit.Info.ScriptFile = script.ScriptFile;
-    hit.Info.CaretPos = {0, lineNo};
-    hit.Info.SectionName = script.SectionName;
-    hit.Line = line;
-    FThread.Post([&hit](TGrepProgress& outbox) { outbox.Hits.push_back(std::move(hit)); });
+  void LineMatched(const TScriptEntry& script, const TScriptHit& hit) override {
+    TGrepHit& result = FHits.emplace_back();
+    result.Info.ScriptFile = script.Info.ScriptFile;
+    result.Info.CaretPos = {0, hit.LineNo};
+    result.Info.SectionName = script.Info.SectionName;
+    result.Line = hit.Line;
+    result.ScriptText = script.Text;
+    result.Script = FScript - 1;
+    result.MatchStart = hit.MatchStart;
+    result.MatchLength = hit.MatchLength;
+    if (FHits.size() >= kHitsPerPost) Flush();
   }
-  void ProgressDot() override {
-    FCaption += '.';
-    Post();
+  void ProgressDot() override { ++FDots; }
+
+  // Hands over what the current script produced so far.
+  void Flush() {
+    if (!FCaption) return;
+    FThread.Post([this](TGrepProgress& outbox) {
+      outbox.Caption = FCaption;
+      outbox.Dots = FDots;
+      for (TGrepHit& hit : FHits)
+        outbox.Hits.push_back(std::move(hit));
+    });
+    FHits.clear();
   }
 
  private:
-  void Post() {
-    FThread.Post([this](TGrepProgress& outbox) { outbox.Caption = FCaption; });
-  }
+  // A script with very many hits hands them over in parts, so that the window fills while the
+  // worker goes on.
+  static constexpr std::size_t kHitsPerPost = 2000;
 
   TGrepThread& FThread;
-  std::string FCaption;
+  std::size_t FScript = 0;
+  std::optional<std::string> FCaption;
+  int FDots = 0;
+  std::vector<TGrepHit> FHits;
 };
 
-TGrepThread::TGrepThread(std::vector<TScriptNodeInfo> scripts, std::string term, QObject* parent)
+TGrepThread::TGrepThread(std::vector<TScriptEntry> scripts, std::string term, QObject* parent)
     : QThread(parent), FScripts(std::move(scripts)), FTerm(std::move(term)) {}
 
 TGrepThread::~TGrepThread() {
@@ -55,7 +74,6 @@ void TGrepThread::Post(const std::function<void(TGrepProgress&)>& change) {
   bool notify = false;
   {
     std::lock_guard lock(FMutex);
-    if (FStop.load()) return;
     change(FOutbox);
     notify = !std::exchange(FNotified, true);
   }
@@ -67,8 +85,8 @@ TGrepProgress TGrepThread::TakeProgress(std::size_t maxHits) {
   bool more = false;
   {
     std::lock_guard lock(FMutex);
-    if (FStop.load()) return {};
     taken.Caption = std::exchange(FOutbox.Caption, std::nullopt);
+    taken.Dots = FOutbox.Dots;
     if (FOutbox.Hits.size() <= maxHits) {
       taken.Hits = std::exchange(FOutbox.Hits, {});
     } else {
@@ -87,7 +105,7 @@ TGrepProgress TGrepThread::TakeProgress(std::size_t maxHits) {
 
 bool TGrepThread::HasProgress() const {
   std::lock_guard lock(FMutex);
-  return !FStop.load() && (FOutbox.Caption || !FOutbox.Hits.empty());
+  return FOutbox.Caption || !FOutbox.Hits.empty();
 }
 
 std::optional<std::string> TGrepThread::Failure() const {
@@ -96,14 +114,16 @@ std::optional<std::string> TGrepThread::Failure() const {
 }
 
 void TGrepThread::run() {
+  Listener listener(*this);
   try {
     const TScriptSearch search(std::move(FScripts), FTerm, TCaseMode::Sensitive);
-    Listener listener(*this);
     search.Run(FStop, listener);
   } catch (const std::exception& error) {
     std::lock_guard lock(FMutex);
     FFailure = error.what();
   }
+  // Also after a stop or an error: what was found stays.
+  listener.Flush();
 }
 
 }  // namespace zolt

@@ -1,28 +1,37 @@
 // The search across scripts in a worker thread. The worker owns copies of the scripts to
 // search, so it never touches the tree; it never waits for the GUI thread either: results,
-// the caption and progress dots go into an outbox that the GUI thread drains when told.
+// the caption and progress dots go into an outbox, a script at a time, that the GUI thread
+// drains when told.
 #pragma once
 
 #include <QThread>
 #include <atomic>
 #include <cstdint>
+#include <functional>
 #include <mutex>
 #include <optional>
 #include <string>
 #include <vector>
 
-#include "scripts/zoltscript_Classes.h"
+#include "scripts/ScriptCatalogue.h"
 
 namespace zolt {
 
 struct TGrepHit {
   TGrepInfo Info;
-  std::string Line;  // as stored in the file, without the editor's indentation
+  std::string Line;        // as stored in the file, without the editor's indentation
+  std::string ScriptText;  // the script's text in the tree
+  std::size_t Script = 0;  // the script's place in the searched list: one per tree node
+  int MatchStart = 0;      // 0-based offset of the matched part in Line
+  int MatchLength = 0;
 };
 
 // What the worker produced since the GUI thread last looked.
 struct TGrepProgress {
-  std::optional<std::string> Caption;  // the caption's latest text, dots included
+  // "Searching for %s in %s" for the script searched latest, and its progress dots, one per
+  // 50 lines read: the window shows as many as its caption has room for.
+  std::optional<std::string> Caption;
+  int Dots = 0;
   std::vector<TGrepHit> Hits;
 };
 
@@ -31,10 +40,10 @@ class TGrepThread : public QThread {
  public:
   // Everything is in place before the thread starts: the scripts, the term as typed and the
   // case mode.
-  TGrepThread(std::vector<TScriptNodeInfo> scripts, std::string term, QObject* parent = nullptr);
+  TGrepThread(std::vector<TScriptEntry> scripts, std::string term, QObject* parent = nullptr);
   ~TGrepThread() override;
 
-  // The worker stops before its next line or script; whatever it produces is dropped.
+  // The worker stops before its next line or script; what it found before stays in the outbox.
   void RequestStop();
   bool StopRequested() const { return FStop.load(); }
 
@@ -59,7 +68,7 @@ class TGrepThread : public QThread {
   class Listener;
   void Post(const std::function<void(TGrepProgress&)>& change);
 
-  std::vector<TScriptNodeInfo> FScripts;
+  std::vector<TScriptEntry> FScripts;
   std::string FTerm;
   std::atomic<bool> FStop{false};
   mutable std::mutex FMutex;

@@ -15,9 +15,6 @@ std::string ScriptLineKey(std::size_t lineIndex) {
   return key;
 }
 
-namespace {
-
-// The line number that key names ("n12" or "N12" -> 12), or nullopt for any other key.
 std::optional<std::size_t> LineNumberOfKey(std::string_view key) {
   if (key.size() < 2 || (key[0] != 'n' && key[0] != 'N')) return std::nullopt;
   const std::string_view digits = key.substr(1);
@@ -29,8 +26,6 @@ std::optional<std::size_t> LineNumberOfKey(std::string_view key) {
   }
   return number;
 }
-
-}  // namespace
 
 std::vector<std::string_view> ReadIniScriptViews(const TIniFile& ini, std::string_view section) {
   // One pass over the section instead of one key look-up per line: the first value of each

@@ -2,6 +2,7 @@
 // ending at the first absent key). Plain layout: the file's lines, CR LF after each on writing.
 #pragma once
 
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -14,6 +15,8 @@ using TScriptLines = std::vector<std::string>;
 
 // "n" followed by the 0-based line number.
 std::string ScriptLineKey(std::size_t lineIndex);
+// The line number that key names ("n12" or "N12" -> 12), or nullopt for any other key.
+std::optional<std::size_t> LineNumberOfKey(std::string_view key);
 
 // The script's lines as stored (only leading blanks dropped), without indentation.
 TScriptLines ReadIniScript(const TIniFile& ini, std::string_view section);

@@ -1,6 +1,3 @@
-#include <sys/inotify.h>
-#include <unistd.h>
-
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
@@ -18,7 +15,10 @@ TGrepProgress RunToEnd(TGrepThread& thread) {
   TGrepProgress all;
   const auto drain = [&] {
     TGrepProgress got = thread.TakeProgress();
-    if (got.Caption) all.Caption = got.Caption;
+    if (got.Caption) {
+      all.Caption = got.Caption;
+      all.Dots = got.Dots;
+    }
     for (auto& hit : got.Hits)
       all.Hits.push_back(std::move(hit));
   };
@@ -38,73 +38,55 @@ TEST(GrepThread, ReportsHitsWithTheirLineAndTheCaptionWithItsDots) {
     script += "n" + std::to_string(i) + "=line " + std::to_string(i) + "\n";
   const std::string a = dir.Write("a.ini", script);
   const std::string b = dir.Write("b.txt", "alpha\nline 7\n");
-  TGrepThread thread({{b, true, "aliases"}, {a, false, "script"}}, "line 7$");
+  TGrepThread thread({{"b.txt", {b, true, "aliases"}}, {"Remote a", {a, false, "script"}}}, "e 7$");
   const TGrepProgress result = RunToEnd(thread);
-  EXPECT_EQ(result.Caption, "Searching for line 7$ in " + a + "..");
+  EXPECT_EQ(result.Caption, "Searching for e 7$ in " + a);
+  EXPECT_EQ(result.Dots, 2);
   ASSERT_EQ(result.Hits.size(), 2u);
   EXPECT_EQ(result.Hits[0].Info.ScriptFile, b);
   EXPECT_EQ(result.Hits[0].Info.CaretPos, (TBufferCoord{0, 2}));
+  EXPECT_EQ(result.Hits[0].ScriptText, "b.txt");
+  EXPECT_EQ(result.Hits[0].Script, 0u);
   EXPECT_EQ(result.Hits[1].Info.SectionName, "script");
   EXPECT_EQ(result.Hits[1].Info.CaretPos, (TBufferCoord{0, 8}));
   EXPECT_EQ(result.Hits[1].Line, "line 7");
+  EXPECT_EQ(result.Hits[1].ScriptText, "Remote a");
+  EXPECT_EQ(result.Hits[1].Script, 1u);
+  EXPECT_EQ(result.Hits[1].MatchStart, 3);
+  EXPECT_EQ(result.Hits[1].MatchLength, 3);
   EXPECT_EQ(thread.Failure(), std::nullopt);
 }
 
-// Whether a file was opened since the watch began, by anyone.
-class OpenWatch {
- public:
-  explicit OpenWatch(const std::string& path)
-      : FFd(::inotify_init1(IN_NONBLOCK | IN_CLOEXEC)),
-        FWatch(::inotify_add_watch(FFd, path.c_str(), IN_OPEN)) {}
-  ~OpenWatch() { ::close(FFd); }
-  OpenWatch(const OpenWatch&) = delete;
-  OpenWatch& operator=(const OpenWatch&) = delete;
-
-  bool Valid() const { return FFd >= 0 && FWatch >= 0; }
-  bool Opened() const {
-    alignas(inotify_event) char events[4096];
-    return ::read(FFd, events, sizeof events) > 0;
+// A stop asked for at the worker's first report ends the walk there: the results handed over
+// are the start of the full list, in order, and far from all of it.
+TEST(GrepThread, AStopEndsTheWalkAndKeepsWhatWasFoundBeforeIt) {
+  test::ScratchDir dir;
+  std::string script = "[script]\n";
+  for (int i = 0; i < 100000; ++i)
+    script += "n" + std::to_string(i) + (i % 100 == 0 ? "=msg $chan hello\n" : "=msg $chan\n");
+  const std::string path = dir.Write("big.ini", script);
+  constexpr std::size_t kScripts = 20;
+  constexpr std::size_t kHitsPerScript = 1000;
+  std::vector<TScriptEntry> scripts(kScripts, TScriptEntry{"big.ini", {path, false, "script"}});
+  TGrepThread thread(std::move(scripts), "hello");
+  QObject::connect(
+      &thread, &TGrepThread::progressAvailable, &thread, [&thread] { thread.RequestStop(); },
+      Qt::DirectConnection);
+  // The worker's end as ThreadSanitizer sees it (it cannot see into QThread::wait).
+  std::atomic<bool> ended{false};
+  QObject::connect(
+      &thread, &QThread::finished, &thread, [&ended] { ended.store(true); }, Qt::DirectConnection);
+  thread.start();
+  ASSERT_TRUE(thread.wait(30000));
+  ASSERT_TRUE(ended.load());
+  const TGrepProgress kept = thread.TakeProgress();
+  EXPECT_LT(kept.Hits.size(), 2 * kHitsPerScript) << "the walk went on after the stop";
+  for (std::size_t i = 0; i < kept.Hits.size(); ++i) {
+    ASSERT_EQ(kept.Hits[i].Script, i / kHitsPerScript);
+    ASSERT_EQ(kept.Hits[i].Info.CaretPos.Line, static_cast<int>(i % kHitsPerScript) * 100 + 1);
   }
-
- private:
-  int FFd;
-  int FWatch;
-};
-
-// A stop made while the worker walks the scripts ends its walk: it opens no script after the
-// one it was in. Asked for from the worker's first report, the stop arrives at a known point.
-TEST(GrepThread, AStopEndsTheWalkBeforeTheNextScript) {
-  struct Row {
-    const char* Name;
-    bool Stop;
-    bool NextScriptOpened;
-  };
-  const Row rows[] = {{"stopped in the first script", true, false}, {"not stopped", false, true}};
-  for (const Row& row : rows) {
-    SCOPED_TRACE(row.Name);
-    test::ScratchDir dir;
-    const std::string first = dir.Write("first.ini", "[script]\nn0=hello\nn1=hello\n");
-    const std::string next = dir.Write("next.txt", "hello\n");
-    TGrepThread thread({{first, false, "script"}, {next, true, "aliases"}}, "hello");
-    if (row.Stop) {
-      QObject::connect(
-          &thread, &TGrepThread::progressAvailable, &thread, [&thread] { thread.RequestStop(); },
-          Qt::DirectConnection);
-    }
-    // The worker's end as ThreadSanitizer sees it (it cannot see into QThread::wait), so that
-    // the next row's thread may reuse this one's memory.
-    std::atomic<bool> ended{false};
-    QObject::connect(
-        &thread, &QThread::finished, &thread, [&ended] { ended.store(true); },
-        Qt::DirectConnection);
-    const OpenWatch watch(next);
-    ASSERT_TRUE(watch.Valid());
-    thread.start();
-    ASSERT_TRUE(thread.wait(30000));
-    ASSERT_TRUE(ended.load());
-    EXPECT_EQ(thread.Failure(), std::nullopt);
-    EXPECT_EQ(watch.Opened(), row.NextScriptOpened);
-  }
+  EXPECT_FALSE(thread.HasProgress());
+  EXPECT_EQ(thread.Failure(), std::nullopt);
 }
 
 }  // namespace

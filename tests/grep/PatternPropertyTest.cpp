@@ -9,6 +9,7 @@
 #include <stdexcept>
 #include <string>
 
+#include "grep/LiteralFinder.h"
 #include "grep/PatternMatch.h"
 
 namespace zolt {
@@ -178,6 +179,28 @@ TEST(PatternProperty, ArbitraryCompiledFormsMatchAndRaiseLikeTheBacktrackingSear
   const std::string bytes = std::string("@.^$[!*aAbx-") + '\x01' + '\x02';
   for (int i = 0; i < 20000; ++i) {
     ASSERT_NO_FATAL_FAILURE(ExpectSameOutcomes(random, RandomString(random, bytes, 8)));
+  }
+}
+
+// The search across scripts skips every text without the required literal: no text it skips
+// may hold a match of length above 0.
+TEST(PatternProperty, EveryMatchHoldsTheRequiredLiteral) {
+  std::mt19937 random(1999);
+  for (int i = 0; i < 20000; ++i) {
+    const std::string term = RandomString(random, "aabA.**^$[]-\\t", 9);
+    const std::string compiled = CompilePattern(term);
+    const std::string literal = RequiredLiteral(compiled);
+    for (const int start : {1, -1}) {
+      const TLiteralFinder finder(literal, start < 0);
+      for (int j = 0; j < 6; ++j) {
+        const std::string text = RandomString(random, "aabAB-*", 10);
+        int position = start;
+        if (FindPattern(text, compiled, position) > 0) {
+          ASSERT_NE(finder.Find(text), TLiteralFinder::npos)
+              << "term " << term << ", text \"" << text << "\", start " << start;
+        }
+      }
+    }
   }
 }
 

@@ -2,11 +2,16 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <random>
 #include <stdexcept>
 #include <string>
 #include <vector>
 
+#include "grep/PatternMatch.h"
 #include "grep/ScriptSearch.h"
+#include "platform/FileIO.h"
+#include "platform/IniFile.h"
+#include "scripts/ScriptCodec.h"
 #include "support/TestFiles.h"
 
 namespace zolt {
@@ -21,56 +26,62 @@ class Recorder : public TScriptSearchListener {
   std::atomic<bool>* stopOnHit = nullptr;
   bool throwOnHit = false;
 
-  void ScriptStarted(const TScriptNodeInfo& script) override {
-    const std::string name = script.ScriptFile.substr(script.ScriptFile.rfind('/') + 1);
-    events.push_back("start " + name + " " + script.SectionName);
+  void ScriptStarted(const TScriptEntry& script) override {
+    const std::string& file = script.Info.ScriptFile;
+    events.push_back("start " + file.substr(file.rfind('/') + 1) + " " + script.Info.SectionName);
   }
-  void LineMatched(const TScriptNodeInfo&, int lineNo, const std::string& line) override {
-    events.push_back(std::to_string(lineNo) + ":" + line);
+  void LineMatched(const TScriptEntry&, const TScriptHit& hit) override {
+    events.push_back(std::to_string(hit.LineNo) + ":" + std::string(hit.Line));
     if (stopOnHit != nullptr) *stopOnHit = true;
     if (throwOnHit) throw std::runtime_error("listener failed");
   }
   void ProgressDot() override { events.push_back("."); }
 };
 
-TScriptNodeInfo IniScript(const std::string& file, const std::string& section) {
-  return {file, false, section};
+TScriptEntry IniScript(const std::string& file, const std::string& section) {
+  return {"", {file, false, section}};
 }
 
-TScriptNodeInfo PlainScript(const std::string& file) {
-  return {file, true, "aliases"};
+TScriptEntry PlainScript(const std::string& file) {
+  return {"", {file, true, "aliases"}};
 }
 
-std::vector<std::string> Search(const std::vector<TScriptNodeInfo>& scripts,
-                                const std::string& term,
-                                TCaseMode caseMode = TCaseMode::Sensitive) {
-  const std::atomic<bool> stop{false};
-  Recorder recorder;
-  TScriptSearch(scripts, term, caseMode).Run(stop, recorder);
-  return recorder.events;
-}
+// Every test runs with the caller reading alone and with helper threads reading ahead.
+class ScriptSearch : public testing::TestWithParam<unsigned> {
+ protected:
+  std::vector<std::string> Search(const std::vector<TScriptEntry>& scripts, const std::string& term,
+                                  TCaseMode caseMode = TCaseMode::Sensitive) const {
+    const std::atomic<bool> stop{false};
+    Recorder recorder;
+    TScriptSearch(scripts, term, caseMode).Run(stop, recorder, GetParam());
+    return recorder.events;
+  }
+};
 
-TEST(ScriptSearch, ReadsIniKeysAsStoredUpToTheFirstGapCaseSensitively) {
+INSTANTIATE_TEST_SUITE_P(Workers, ScriptSearch, testing::Values(1u, 3u),
+                         [](const auto& info) { return std::to_string(info.param); });
+
+TEST_P(ScriptSearch, ReadsIniKeysAsStoredUpToTheFirstGapCaseSensitively) {
   test::ScratchDir dir;
   const std::string file =
       dir.Write("r.ini",
                 "[other]\nn0=Alias elsewhere\n[script]\nn0=on 1:text:*:{\nn1=Alias one\nn2=\n"
                 "n3=    Alias three\nn4=alias four\nn6=Alias after the gap\n");
-  const std::vector<TScriptNodeInfo> scripts = {IniScript(file, "script")};
+  const std::vector<TScriptEntry> scripts = {IniScript(file, "script")};
   EXPECT_THAT(Search(scripts, "Alias"),
               ElementsAre("start r.ini script", "2:Alias one", "4:Alias three"));
   EXPECT_THAT(Search(scripts, "Alias", TCaseMode::IgnoreCase),
               ElementsAre("start r.ini script", "2:Alias one", "4:Alias three", "5:alias four"));
 }
 
-TEST(ScriptSearch, ReadsPlainScriptsByTheirLines) {
+TEST_P(ScriptSearch, ReadsPlainScriptsByTheirLines) {
   test::ScratchDir dir;
   const std::string file = dir.Write("a.txt", "/a {\r\n  echo Alias\r\n}\n/b Alias");
   EXPECT_THAT(Search({PlainScript(file)}, "Alias"),
               ElementsAre("start a.txt aliases", "2:  echo Alias", "4:/b Alias"));
 }
 
-TEST(ScriptSearch, AddsADotAfterEveryFiftiethLine) {
+TEST_P(ScriptSearch, AddsADotAfterEveryFiftiethLine) {
   test::ScratchDir dir;
   std::string section = "[script]\n";
   for (int i = 0; i < 120; ++i)
@@ -80,7 +91,7 @@ TEST(ScriptSearch, AddsADotAfterEveryFiftiethLine) {
               ElementsAre("start r.ini script", "50:hit", ".", "."));
 }
 
-TEST(ScriptSearch, ScriptsThatCannotBeReadHaveNoLines) {
+TEST_P(ScriptSearch, ScriptsThatCannotBeReadHaveNoLines) {
   test::ScratchDir dir;
   const std::string found = dir.Write("a.txt", "hit\n");
   EXPECT_THAT(Search({IniScript(dir.Path("gone.ini"), "script"), PlainScript(dir.Path("gone.txt")),
@@ -90,31 +101,130 @@ TEST(ScriptSearch, ScriptsThatCannotBeReadHaveNoLines) {
                           "start a.txt aliases", "1:hit"));
 }
 
-TEST(ScriptSearch, StopsBeforeTheNextLineAndTheNextScript) {
+TEST_P(ScriptSearch, StopsBeforeTheNextLineAndTheNextScript) {
   test::ScratchDir dir;
   const std::string file = dir.Write("a.txt", "hit\nhit\n");
   const TScriptSearch search({PlainScript(file), PlainScript(file)}, "hit", TCaseMode::Sensitive);
   std::atomic<bool> stop{false};
   Recorder recorder;
   recorder.stopOnHit = &stop;
-  search.Run(stop, recorder);
+  search.Run(stop, recorder, GetParam());
   EXPECT_THAT(recorder.events, ElementsAre("start a.txt aliases", "1:hit"));
 
   Recorder stoppedBefore;
-  search.Run(stop, stoppedBefore);
+  search.Run(stop, stoppedBefore, GetParam());
   EXPECT_TRUE(stoppedBefore.events.empty());
 }
 
-TEST(ScriptSearch, AnExceptionEndsTheWalkAndReachesTheCaller) {
+TEST_P(ScriptSearch, AnExceptionEndsTheWalkAndReachesTheCaller) {
   test::ScratchDir dir;
   const std::string file = dir.Write("a.txt", "hit\nhit\n");
   const std::atomic<bool> stop{false};
   Recorder recorder;
   recorder.throwOnHit = true;
   EXPECT_THROW(TScriptSearch({PlainScript(file), PlainScript(file)}, "hit", TCaseMode::Sensitive)
-                   .Run(stop, recorder),
+                   .Run(stop, recorder, GetParam()),
                std::runtime_error);
   EXPECT_THAT(recorder.events, ElementsAre("start a.txt aliases", "1:hit"));
+}
+
+// The lines of a script as the editor reads them, one key or line after the other, and the
+// hits of term among them: what the search must find, however it finds it.
+std::vector<std::string> LineByLine(const TScriptNodeInfo& script, const std::string& term,
+                                    int startPosition) {
+  std::optional<TIniFile> ini;
+  std::string plainText;
+  std::vector<std::string_view> lines;
+  if (script.IsPlainText) {
+    plainText = ReadWholeFile(script.ScriptFile).value_or("");
+    lines = SplitPlainTextViews(plainText);
+  } else {
+    ini.emplace(script.ScriptFile);
+    lines = ReadIniScriptViews(*ini, script.SectionName);
+  }
+  const std::string compiled = CompilePattern(term);
+  std::vector<std::string> hits;
+  for (std::size_t i = 0; i < lines.size(); ++i) {
+    int position = startPosition;
+    const int length = FindPattern(lines[i], compiled, position);
+    if (length > 0) {
+      hits.push_back(std::to_string(i + 1) + ":" + std::string(lines[i]) + " @" +
+                     std::to_string(position - 1) + "+" + std::to_string(length));
+    }
+  }
+  return hits;
+}
+
+class HitRecorder : public TScriptSearchListener {
+ public:
+  std::vector<std::string> hits;
+  void ScriptStarted(const TScriptEntry&) override {}
+  void ProgressDot() override {}
+  void LineMatched(const TScriptEntry&, const TScriptHit& hit) override {
+    hits.push_back(std::to_string(hit.LineNo) + ":" + std::string(hit.Line) + " @" +
+                   std::to_string(hit.MatchStart) + "+" + std::to_string(hit.MatchLength));
+  }
+};
+
+// Generated files full of what the INI reading rules must get right: headers with blanks,
+// other letter case, trailing text or no "]"; keys repeated, out of order, past a gap, with
+// leading zeros or blanks; comments; "[" and "=" in values; every kind of line break; NULs.
+std::string MessyScriptFile(std::mt19937& random) {
+  static const std::vector<std::string> kPieces = {"[script]",
+                                                   "[ Script ]",
+                                                   "  [SCRIPT] x",
+                                                   "[other]",
+                                                   "[script",
+                                                   "[]",
+                                                   "n0=hit",
+                                                   "n1=a hit",
+                                                   "N2 = Hit two",
+                                                   "n2=second hit",
+                                                   "n3=",
+                                                   "n4=x[hit]",
+                                                   "n01=hit",
+                                                   " n5 =  hit=5",
+                                                   ";n6=hit",
+                                                   "n6",
+                                                   "n7=\thit",
+                                                   "hit",
+                                                   "n9=hhit",
+                                                   "key=hit",
+                                                   std::string("n3=hi\0t", 7)};
+  static const std::vector<std::string> kBreaks = {"\r\n", "\n", "\r", "\r\r\n", ""};
+  std::string text;
+  const int lines = std::uniform_int_distribution<int>(0, 14)(random);
+  for (int i = 0; i < lines; ++i) {
+    text += kPieces[std::uniform_int_distribution<std::size_t>(0, kPieces.size() - 1)(random)];
+    text += kBreaks[std::uniform_int_distribution<std::size_t>(0, kBreaks.size() - 1)(random)];
+  }
+  return text;
+}
+
+TEST_P(ScriptSearch, FindsWhatReadingLineByLineFinds) {
+  test::ScratchDir dir;
+  std::mt19937 random(2024);
+  std::vector<TScriptEntry> scripts;
+  for (int i = 0; i < 200; ++i) {
+    const std::string file = dir.Write("s" + std::to_string(i), MessyScriptFile(random));
+    scripts.push_back(i % 4 == 3 ? PlainScript(file) : IniScript(file, "script"));
+  }
+  for (const std::string term : {"hit", "Hit", "h.t", "^hit", "[hi]t", "t$", "hi*t", "x[", ""}) {
+    for (const TCaseMode mode : {TCaseMode::Sensitive, TCaseMode::IgnoreCase}) {
+      std::vector<std::string> expected;
+      for (const TScriptEntry& script : scripts) {
+        const auto hits = LineByLine(script.Info, term, mode == TCaseMode::IgnoreCase ? -1 : 1);
+        expected.insert(expected.end(), hits.begin(), hits.end());
+      }
+      if (term == "hit") {
+        ASSERT_GT(expected.size(), 100u) << "the files hold hits to find";
+      }
+      const std::atomic<bool> stop{false};
+      HitRecorder recorder;
+      TScriptSearch(scripts, term, mode).Run(stop, recorder, GetParam());
+      ASSERT_EQ(recorder.hits, expected) << "term " << term;
+    }
+  }
 }
 
 }  // namespace

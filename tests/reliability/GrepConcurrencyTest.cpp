@@ -23,7 +23,7 @@ namespace {
 // One big script listed many times keeps a search busy long enough to act while it runs. Of
 // every hundred lines one says "bye", one "hello", the rest match neither.
 constexpr int kScriptLines = 20000;
-constexpr int kListings = 40;
+constexpr int kListings = 100;
 constexpr int kEvery = 100;
 constexpr int kHitsPerListing = kScriptLines / kEvery;
 
@@ -77,6 +77,14 @@ class GrepConcurrencyTest : public test::MainWindowFixture {
     EXPECT_EQ(ResultCount(), count);
     EXPECT_EQ(Caption(), caption);
   }
+  // What a halted search lists is everything it found up to the halt, without a gap: the
+  // "hello" lines of the first listings in order.
+  void ExpectTheFirstHelloHits() {
+    for (int i = 0; i < ResultCount(); ++i) {
+      const int line = i % kHitsPerListing * kEvery + 2;
+      ASSERT_EQ(Results()->Lines().Get(i), "msg hello " + std::to_string(line - 1)) << i;
+    }
+  }
   QString Caption() const { return FWindow->GrepResults()->windowTitle(); }
   QTreeWidgetItem* Aliases() const { return FWindow->Tree()->topLevelItem(0)->child(2); }
 };
@@ -86,6 +94,7 @@ TEST_F(GrepConcurrencyTest, ClosingTheWindowHaltsTheSearchMidway) {
   WaitUntilSearching(QStringLiteral("hello"));
   EXPECT_TRUE(FWindow->close());
   EXPECT_EQ(FWindow->GrepThread(), nullptr);
+  ExpectTheFirstHelloHits();
   ExpectNoMoreResults();
   FWindow.reset();
 }
@@ -95,6 +104,7 @@ TEST_F(GrepConcurrencyTest, OpeningAnotherMainIniFileHaltsTheSearchMidway) {
   WaitUntilSearching(QStringLiteral("hello"));
   FWindow->OpenMainIniFile(FDir.Path("other.ini"));
   EXPECT_EQ(FWindow->GrepThread(), nullptr);
+  ExpectTheFirstHelloHits();
   ExpectNoMoreResults();
   ASSERT_EQ(Aliases()->childCount(), 1);
 
@@ -152,7 +162,8 @@ TEST(GrepThreadAgainstSaves, EveryScriptIsReadWhollyBeforeOrAfterASave) {
   const TScriptLines longer = BigScript(kScriptLines);
   const TScriptLines shorter = BigScript(kScriptLines / 2, " short");
   SaveScript(path, longer);
-  TGrepThread thread(std::vector<TScriptNodeInfo>(kListings, {path, false, "aliases"}), "hello");
+  TGrepThread thread(std::vector<TScriptEntry>(kListings, {"big.ini", {path, false, "aliases"}}),
+                     "hello");
   std::vector<TGrepHit> hits;
   const auto collect = [&] {
     for (TGrepHit& hit : thread.TakeProgress().Hits)

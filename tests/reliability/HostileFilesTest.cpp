@@ -167,13 +167,13 @@ TEST(UnreadableScript, IsReportedInThePlainLayoutAndEmptyInTheIniLayout) {
     if (!ReadIniScript(TIniFile(ini), "aliases").empty()) return "the INI script was read";
     // The search finds nothing in either and says nothing.
     struct : TScriptSearchListener {
-      void ScriptStarted(const TScriptNodeInfo&) override {}
-      void LineMatched(const TScriptNodeInfo&, int, const std::string&) override { ++hits; }
+      void ScriptStarted(const TScriptEntry&) override {}
+      void LineMatched(const TScriptEntry&, const TScriptHit&) override { ++hits; }
       void ProgressDot() override {}
       int hits = 0;
     } listener;
     const std::atomic<bool> stop{false};
-    TScriptSearch({{plain, true, "aliases"}, {ini, false, "aliases"}}, "secret",
+    TScriptSearch({{"", {plain, true, "aliases"}}, {"", {ini, false, "aliases"}}}, "secret",
                   TCaseMode::Sensitive)
         .Run(stop, listener);
     return listener.hits == 0 ? "" : "the search read a script";

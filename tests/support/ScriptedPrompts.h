@@ -36,6 +36,16 @@ class ScriptedPrompts : public IUserPrompts {
     return FileToOpen;
   }
   void ShowError(QWidget*, const QString& text) override { Errors.push_back(text); }
+  // What each input with history offered: the text it opened on, and the history.
+  std::vector<QString> OfferedTexts;
+  std::vector<QStringList> OfferedHistories;
+  std::optional<QString> InputWithHistory(QWidget* parent, const QString& caption,
+                                          const QString& prompt, const QString& text,
+                                          const QStringList& history) override {
+    OfferedTexts.push_back(text);
+    OfferedHistories.push_back(history);
+    return InputQuery(parent, caption, prompt);
+  }
 };
 
 }  // namespace zolt::test

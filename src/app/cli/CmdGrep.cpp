@@ -1,6 +1,8 @@
 // "zoltscript grep": the search across scripts of a main INI file's catalogue, without the
 // editor, reading each script in its own layout as the editor's search does.
 #include <atomic>
+#include <charconv>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -11,32 +13,43 @@ namespace zolt::cli {
 namespace {
 
 // Every script of the catalogue in tree order.
-std::vector<TScriptNodeInfo> ScriptsOf(const std::string& mainIniFile) {
-  std::vector<TScriptNodeInfo> scripts;
-  for (const TScriptGroup& group : ReadMainIniCatalogue(mainIniFile).Groups) {
-    for (const TScriptEntry& script : group.Scripts)
-      scripts.push_back(script.Info);
+std::vector<TScriptEntry> ScriptsOf(const std::string& mainIniFile) {
+  std::vector<TScriptEntry> scripts;
+  for (TScriptGroup& group : ReadMainIniCatalogue(mainIniFile).Groups) {
+    for (TScriptEntry& script : group.Scripts)
+      scripts.push_back(std::move(script));
   }
   return scripts;
 }
 
-// Prints each hit as it is found, so that an error still leaves the hits before it.
+// Prints each hit as "SCRIPTFILE:SECTION:LINE:TEXT", collecting the output in large pieces:
+// a write per hit would cost more than finding it.
 class THitPrinter final : public TScriptSearchListener {
  public:
   bool AnyHit() const { return FAnyHit; }
 
-  void ScriptStarted(const TScriptNodeInfo&) override {}
+  void ScriptStarted(const TScriptEntry& script) override {
+    FPrefix.assign(script.Info.ScriptFile).append(":").append(script.Info.SectionName);
+    FPrefix += ':';
+  }
   void ProgressDot() override {}
-  void LineMatched(const TScriptNodeInfo& script, int lineNo, const std::string& line) override {
-    std::string out;
-    out.reserve(script.ScriptFile.size() + script.SectionName.size() + line.size() + 16);
-    out.append(script.ScriptFile).append(":").append(script.SectionName).append(":");
-    out.append(std::to_string(lineNo)).append(":").append(line).append("\n");
-    WriteOut(out);
+  void LineMatched(const TScriptEntry&, const TScriptHit& hit) override {
+    char number[16];
+    const auto [numberEnd, error] = std::to_chars(std::begin(number), std::end(number), hit.LineNo);
+    FOut.append(FPrefix).append(number, numberEnd).append(":").append(hit.Line) += '\n';
+    if (FOut.size() >= kChunk) Flush();
     FAnyHit = true;
+  }
+  void Flush() {
+    WriteOut(FOut);
+    FOut.clear();
   }
 
  private:
+  static constexpr std::size_t kChunk = 256 * 1024;
+
+  std::string FPrefix;
+  std::string FOut;
   bool FAnyHit = false;
 };
 
@@ -46,7 +59,16 @@ int Grep(const Arguments& args) {
   const TScriptSearch search(ScriptsOf(args.Operands()[1]), args.Operands()[0], caseMode);
   const std::atomic<bool> never{false};
   THitPrinter printer;
-  search.Run(never, printer);
+  try {
+    // One thread: measured on two busy cores, a helper thread cost more CPU time in thread
+    // switches than it saved in wall time. The window's search, where the wait matters more,
+    // reads ahead on every core.
+    search.Run(never, printer, 1);
+  } catch (...) {
+    printer.Flush();  // the hits found before the error stand
+    throw;
+  }
+  printer.Flush();
   return printer.AnyHit() ? 0 : 1;
 }
 

@@ -1,0 +1,79 @@
+// One script of the search across scripts, read and matched on its own: the file's bytes, the
+// script's lines in its layout (INI keys n0, n1, ... of its section, or the plain file's
+// lines) and the lines that match the term. A file that cannot hold the term's required
+// literal is skipped after one fast pass, and only the script's own section is parsed.
+#pragma once
+
+#include <atomic>
+#include <exception>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "LiteralFinder.h"
+#include "scripts/zoltscript_Classes.h"
+
+namespace zolt {
+
+// One matching line; Line points into the scanned file's bytes.
+struct TScriptHit {
+  int LineNo = 0;  // 1-based: key n0 is line 1
+  std::string_view Line;
+  int MatchStart = 0;  // 0-based offset of the match in Line
+  int MatchLength = 0;
+};
+
+// A file's bytes in a buffer that is kept for the next file, so that reading many files
+// neither allocates nor clears memory for each.
+class TFileBytes {
+ public:
+  // False when the file is missing, unreadable or not a regular file.
+  bool Read(const std::string& path);
+  std::string_view View() const { return {FData.get(), FSize}; }
+
+ private:
+  void Reserve(std::size_t capacity);
+
+  std::unique_ptr<char[]> FData;
+  std::size_t FCapacity = 0;
+  std::size_t FSize = 0;
+};
+
+// What scanning one script found.
+struct TScriptOutcome {
+  TFileBytes Text;
+  std::vector<TScriptHit> Hits;  // in line order
+  // Lines read, for the progress dots; a file skipped as a whole reads none.
+  int LinesRead = 0;
+  // An error raised by matching line LinesRead + 1; the hits before it stand.
+  std::exception_ptr Error;
+};
+
+class TScriptScanner {
+ public:
+  // compiled: the term's compiled pattern, kept by the caller while the scanner lives;
+  // startPosition: FindPattern's position, +1 or -1 for the case mode.
+  TScriptScanner(std::string_view compiled, int startPosition);
+
+  // Reads the script's file into outcome and finds its matching lines. Stops early, leaving
+  // outcome incomplete, once stop is set.
+  void Scan(const TScriptNodeInfo& script, const std::atomic<bool>& stop,
+            TScriptOutcome& outcome) const;
+
+ private:
+  struct TCandidate;
+  void ScanIni(std::string_view text, std::string_view section, const std::atomic<bool>& stop,
+               TScriptOutcome& outcome) const;
+  void ScanPlain(std::string_view text, const std::atomic<bool>& stop,
+                 TScriptOutcome& outcome) const;
+  void MatchCandidates(std::vector<TCandidate>& candidates, std::size_t lineCount,
+                       const std::atomic<bool>& stop, TScriptOutcome& outcome) const;
+
+  std::string_view FCompiled;
+  int FStartPosition;
+  TLiteralFinder FFinder;  // the literal every match contains; empty when there is none
+  bool FOnlyLiterals;      // the term is that literal and nothing else
+};
+
+}  // namespace zolt
