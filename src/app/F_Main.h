@@ -27,6 +27,7 @@ class TGrepInfo;
 class TGrepThread;
 class TIniFile;
 class TScriptNodeInfo;
+class TDefinitionIndex;
 class TScriptTree;
 class TSynEdit;
 class TSynIrc;
@@ -61,6 +62,8 @@ class TfrmMain : public QMainWindow {
   QString StatusText() const;
   const std::string& SchemeFile() const { return FSchemeFile; }
   const std::string& DdeService() const { return FDdeService; }
+  // What the catalogue defines; null until it has been built after OPEN (F_MainIndex.cpp).
+  const TDefinitionIndex* DefinitionIndex() const;
 
  protected:
   void closeEvent(QCloseEvent* event) override;
@@ -96,6 +99,8 @@ class TfrmMain : public QMainWindow {
                                     int column);
 
   void ShowHelpOnWord(const std::string& word);
+  void InstallCompletion();     // F_MainCompletion.cpp
+  void BuildDefinitionIndex();  // F_MainIndex.cpp
 
   // Copies of every script node's payload, in tree order.
   std::vector<TScriptNodeInfo> ScriptsInTreeOrder() const;
@@ -132,6 +137,7 @@ class TfrmMain : public QMainWindow {
   std::map<std::pair<int, int>, QIcon> FNodeIcons;
 
   TSearchMemory FSearchMemory;
+  std::shared_ptr<const TDefinitionIndex> FDefinitionIndex;
 
   std::string FSchemeFile;
   std::string FHelpFile;

@@ -14,10 +14,10 @@
 namespace zolt::cli {
 namespace {
 
-const std::array<const Command*, 14> kCommands = {
-    &kListCommand,   &kCatCommand,    &kPutCommand,     &kGrepCommand,      &kCompileCommand,
-    &kMatchCommand,  &kTokensCommand, &kSchemeCommand,  &kExportCommand,    &kReloadCommand,
-    &kListenCommand, &kCheckCommand,  &kOutlineCommand, &kDefinitionCommand};
+const std::array<const Command*, 15> kCommands = {
+    &kListCommand,   &kCatCommand,    &kPutCommand,     &kGrepCommand,       &kCompileCommand,
+    &kMatchCommand,  &kTokensCommand, &kSchemeCommand,  &kExportCommand,     &kReloadCommand,
+    &kListenCommand, &kCheckCommand,  &kOutlineCommand, &kDefinitionCommand, &kCompleteCommand};
 
 const Command* FindCommand(std::string_view name) {
   for (const Command* command : kCommands) {

@@ -20,5 +20,6 @@ extern const Command kListenCommand;   // CmdClientLink.cpp
 extern const Command kCheckCommand;       // CmdStructure.cpp
 extern const Command kOutlineCommand;     // CmdStructure.cpp
 extern const Command kDefinitionCommand;  // CmdStructure.cpp
+extern const Command kCompleteCommand;    // CmdComplete.cpp
 
 }  // namespace zolt::cli
