@@ -240,15 +240,20 @@ void TCompletionPopup::FollowCaretLater() {
 }
 
 void TCompletionPopup::ShowMatches() {
+  // Columns as wide as the longest entry (bytes stand in for characters: close enough for a
+  // width, and cheap with thousands of rows).
   std::size_t wordChars = kMinWordChars;
   std::size_t kindChars = 0;
+  std::size_t titleChars = 0;
   for (std::size_t i = 0; i < FList->MatchCount(); ++i) {
     const TCompletionCandidate& candidate = FList->Match(i);
     wordChars = std::max(wordChars, candidate.Word.size());
     kindChars = std::max(kindChars, CompletionKindName(candidate.Kind).size());
+    titleChars = std::max(titleChars, candidate.Title.size());
   }
   FWordChars = static_cast<int>(std::min<std::size_t>(wordChars, kMaxWordChars));
   FKindChars = static_cast<int>(kindChars);
+  FTitleChars = static_cast<int>(std::min<std::size_t>(titleChars, kMaxTitleChars));
   FCurrentRow = 0;
   FTopRow = 0;
   Place();
@@ -284,7 +289,8 @@ void TCompletionPopup::Place() {
   const bool scrolls = count > FVisibleRows;
   const int charWidth = fontMetrics().horizontalAdvance(QLatin1Char('M'));
   const int scrollWidth = scrolls ? FScrollBar->sizeHint().width() : 0;
-  const int textChars = FWordChars + kColumnGap + FKindChars + kColumnGap + kMaxTitleChars;
+  const int textChars =
+      FWordChars + kColumnGap + FKindChars + (FTitleChars > 0 ? kColumnGap + FTitleChars : 0);
   const int width =
       std::min(host->width(), 2 * frame + 2 * kPadding + textChars * charWidth + scrollWidth);
   const int height = FVisibleRows * rowHeight + 2 * frame;

@@ -65,8 +65,9 @@ class TCompletionPopup : public QFrame {
   int FCurrentRow = 0;
   int FTopRow = 0;
   int FVisibleRows = 0;
-  int FWordChars = 0;  // the widths of the word and kind columns, in characters
+  int FWordChars = 0;  // the widths of the columns, in characters
   int FKindChars = 0;
+  int FTitleChars = 0;
   bool FTypingPending = false;  // a key that types text is on its way to the editor
   bool FFollowPending = false;
 };

@@ -87,9 +87,13 @@ std::string InForm(char sigil, std::string_view word, TCompletionKind kind) {
       return sigil == '\0'            ? std::string(StemOf(word))
              : SigilOf(word) == sigil ? std::string(word)
                                       : std::string();
-    case TCompletionKind::Alias:
+    case TCompletionKind::Alias: {
       if (sigil == '%') return {};
-      return (sigil == '\0' ? "" : std::string(1, sigil)) + std::string(word);
+      std::string offered;
+      offered.reserve(word.size() + 1);
+      if (sigil != '\0') offered += sigil;
+      return offered.append(word);
+    }
     case TCompletionKind::Identifier:
     case TCompletionKind::Variable:
     case TCompletionKind::ScriptWord:
@@ -189,6 +193,14 @@ TTypedWord TypedWordAt(std::string_view line, std::size_t caret) {
 
 TCompletionList::TCompletionList(const TCompletionSources& sources, std::string_view typed)
     : FSigil(SigilOf(typed)) {
+  // Room for every word at once: growing by copies cost more than the rest of the opening.
+  std::size_t expected = sources.BuiltIn.size() + sources.ScriptLines.size();
+  if (sources.Index != nullptr) {
+    for (const TIndexedScript& script : sources.Index->Scripts())
+      expected += script.Aliases.size() + script.Variables.size();
+  }
+  FCandidates.reserve(expected);
+  FFoldedStems.reserve(expected);
   // Sources in the order of precedence: a word offered twice keeps the first kind and title.
   for (const TCompletionWord& word : sources.BuiltIn)
     Offer(InForm(FSigil, word.Word, word.Kind), word.Kind, word.Title);
@@ -219,23 +231,17 @@ TCompletionList::TCompletionList(const TCompletionSources& sources, std::string_
   }
 
   // Alphabetical by stem, each stem once (the first offered), for the binary search in Filter.
-  std::vector<std::uint32_t> order(FCandidates.size());
-  std::iota(order.begin(), order.end(), 0u);
-  std::sort(order.begin(), order.end(), [this](std::uint32_t a, std::uint32_t b) {
+  FOrder.resize(FCandidates.size());
+  std::iota(FOrder.begin(), FOrder.end(), 0u);
+  std::sort(FOrder.begin(), FOrder.end(), [this](std::uint32_t a, std::uint32_t b) {
     if (const int byStem = FFoldedStems[a].compare(FFoldedStems[b]); byStem != 0) return byStem < 0;
     return a < b;
   });
-  std::vector<TCompletionCandidate> candidates;
-  std::vector<std::string> stems;
-  candidates.reserve(order.size());
-  stems.reserve(order.size());
-  for (const std::uint32_t index : order) {
-    if (!stems.empty() && stems.back() == FFoldedStems[index]) continue;
-    candidates.push_back(std::move(FCandidates[index]));
-    stems.push_back(std::move(FFoldedStems[index]));
-  }
-  FCandidates = std::move(candidates);
-  FFoldedStems = std::move(stems);
+  FOrder.erase(std::unique(FOrder.begin(), FOrder.end(),
+                           [this](std::uint32_t a, std::uint32_t b) {
+                             return FFoldedStems[a] == FFoldedStems[b];
+                           }),
+               FOrder.end());
   Filter(typed);
 }
 
@@ -249,19 +255,22 @@ bool TCompletionList::Filter(std::string_view typed) {
   FMatches.clear();
   if (SigilOf(typed) != FSigil) return false;
   const std::string stem = Folded(StemOf(typed));
-  const auto first = std::lower_bound(FFoldedStems.begin(), FFoldedStems.end(), stem);
+  const auto first = std::lower_bound(FOrder.begin(), FOrder.end(), stem,
+                                      [this](std::uint32_t index, const std::string& wanted) {
+                                        return FFoldedStems[index] < wanted;
+                                      });
   auto last = first;
-  while (last != FFoldedStems.end() && last->starts_with(stem))
+  while (last != FOrder.end() && FFoldedStems[*last].starts_with(stem))
     ++last;
   const auto add = [this](auto from, auto to, std::string_view part) {
     for (auto it = from; it != to; ++it) {
-      if (part.empty() || it->find(part) != std::string::npos)
-        FMatches.push_back(static_cast<std::uint32_t>(it - FFoldedStems.begin()));
+      if (part.empty() || FFoldedStems[*it].find(part) != std::string::npos)
+        FMatches.push_back(*it);
     }
   };
   add(first, last, {});
-  add(FFoldedStems.begin(), first, stem);
-  add(last, FFoldedStems.end(), stem);
+  add(FOrder.begin(), first, stem);
+  add(last, FOrder.end(), stem);
   return true;
 }
 

@@ -77,7 +77,7 @@ class TCompletionList {
   // no matches) when typed has lost the form the list was made for.
   bool Filter(std::string_view typed);
 
-  std::size_t CandidateCount() const { return FCandidates.size(); }
+  std::size_t CandidateCount() const { return FOrder.size(); }
   std::size_t MatchCount() const { return FMatches.size(); }
   const TCompletionCandidate& Match(std::size_t index) const {
     return FCandidates[FMatches[index]];
@@ -86,10 +86,11 @@ class TCompletionList {
  private:
   void Offer(std::string word, TCompletionKind kind, std::string_view title = {});
 
-  char FSigil;  // the form's first character, or 0
-  std::vector<TCompletionCandidate> FCandidates;
-  std::vector<std::string> FFoldedStems;  // parallel: without the sigil, in lower case; sorted
-  std::vector<std::uint32_t> FMatches;
+  char FSigil;                                    // the form's first character, or 0
+  std::vector<TCompletionCandidate> FCandidates;  // as offered, repeats included
+  std::vector<std::string> FFoldedStems;          // parallel: without the sigil, in lower case
+  std::vector<std::uint32_t> FOrder;              // each stem's first candidate, by stem
+  std::vector<std::uint32_t> FMatches;            // candidates, in the order shown
 };
 
 }  // namespace zolt
