@@ -23,9 +23,13 @@ bool StartsWithSigil(std::string_view word) {
   return !word.empty() && std::string_view("/$%").find(word.front()) != std::string_view::npos;
 }
 
+// As the editor tells typing from commands: Ctrl or Alt alone make a command, both together
+// (AltGr on some systems) type.
 bool TypesText(const QKeyEvent& key) {
   const QString text = key.text();
-  if (text.isEmpty() || (key.modifiers() & Qt::ControlModifier)) return false;
+  const bool ctrl = key.modifiers() & Qt::ControlModifier;
+  const bool alt = key.modifiers() & Qt::AltModifier;
+  if (text.isEmpty() || ctrl != alt) return false;
   const char16_t first = text.front().unicode();
   return first >= 0x20 && first != 0x7F;
 }
@@ -52,6 +56,17 @@ Qt::KeyboardModifiers ChordModifiers(const QKeyEvent& key) {
 
 bool IsOpenKey(const QKeyEvent& key) {
   return key.key() == Qt::Key_Space && ChordModifiers(key) == Qt::ControlModifier;
+}
+
+std::string_view LineAt(const TSynEdit& editor, int line) {
+  const TSynEditLines& lines = editor.Lines();
+  return line >= 1 && line <= lines.Count() ? std::string_view(lines.Get(line - 1))
+                                            : std::string_view();
+}
+
+TTypedWord WordAtCaret(const TSynEdit& editor) {
+  const TBufferCoord caret = editor.CaretXY();
+  return TypedWordAt(LineAt(editor, caret.Line), static_cast<std::size_t>(caret.Char - 1));
 }
 
 }  // namespace
@@ -84,21 +99,6 @@ TCompletionPopup::TCompletionPopup(TSynEdit* editor, std::function<TCompletionSo
 }
 
 TCompletionPopup::~TCompletionPopup() = default;
-
-namespace {
-
-std::string_view LineAt(const TSynEdit& editor, int line) {
-  const TSynEditLines& lines = editor.Lines();
-  return line >= 1 && line <= lines.Count() ? std::string_view(lines.Get(line - 1))
-                                            : std::string_view();
-}
-
-TTypedWord WordAtCaret(const TSynEdit& editor) {
-  const TBufferCoord caret = editor.CaretXY();
-  return TypedWordAt(LineAt(editor, caret.Line), static_cast<std::size_t>(caret.Char - 1));
-}
-
-}  // namespace
 
 void TCompletionPopup::Open() {
   if (FEditor->ReadOnly()) return;
