@@ -22,12 +22,12 @@ class QWidget;
 
 namespace zolt {
 
+class TDefinitionIndex;
 class TdlgGrepRslts;
 class TGrepInfo;
 class TGrepThread;
 class TIniFile;
 class TScriptNodeInfo;
-class TDefinitionIndex;
 class TScriptTree;
 class TSynEdit;
 class TSynIrc;
