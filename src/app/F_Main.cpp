@@ -107,6 +107,7 @@ void TfrmMain::CreateWorkArea() {
   };
   connect(FBuff, &TSynEdit::changed, this, &TfrmMain::BuffChange);
   connect(FBuff, &TSynEdit::statusMessage, this, &TfrmMain::SetStatusText);
+  InstallCompletion();
   FTree->OnChanging = [this](QTreeWidgetItem* node) { return TreeChanging(node); };
   connect(FTree, &TScriptTree::currentNodeChanged, this,
           [this](QTreeWidgetItem* node) { Guarded([this, node] { TREEChange(node); }); });
@@ -235,6 +236,7 @@ void TfrmMain::OpenMainIniFile(const std::string& path) {
   const TIniFile mainIni(FMainIniFile);
   BuildScriptTree(mainIni);
   FDdeService = ReadDdeService(mainIni);
+  BuildDefinitionIndex();
 }
 
 void TfrmMain::SetNodeImages(QTreeWidgetItem* node, int image, int selectedImage) {

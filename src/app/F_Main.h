@@ -23,6 +23,7 @@ class QWidget;
 
 namespace zolt {
 
+class TDefinitionIndex;
 class TdlgGrepRslts;
 class TGrepInfo;
 class TGrepThread;
@@ -63,6 +64,8 @@ class TfrmMain : public QMainWindow {
   QString StatusText() const;
   const std::string& SchemeFile() const { return FSchemeFile; }
   const std::string& DdeService() const { return FDdeService; }
+  // What the catalogue defines; null until it has been built after OPEN (F_MainIndex.cpp).
+  const TDefinitionIndex* DefinitionIndex() const;
 
  protected:
   void closeEvent(QCloseEvent* event) override;
@@ -101,6 +104,8 @@ class TfrmMain : public QMainWindow {
                                     int column);
 
   void ShowHelpOnWord(const std::string& word);
+  void InstallCompletion();     // F_MainCompletion.cpp
+  void BuildDefinitionIndex();  // F_MainIndex.cpp
 
   // Copies of every script node's payload and text, in tree order.
   std::vector<TScriptEntry> ScriptsInTreeOrder() const;
@@ -140,6 +145,7 @@ class TfrmMain : public QMainWindow {
   std::map<std::pair<int, int>, QIcon> FNodeIcons;
 
   TSearchMemory FSearchMemory;
+  std::shared_ptr<const TDefinitionIndex> FDefinitionIndex;
 
   std::string FSchemeFile;
   std::string FHelpFile;

@@ -21,5 +21,6 @@ extern const Command kBridgeCommand;   // CmdClientLink.cpp
 extern const Command kCheckCommand;       // CmdStructure.cpp
 extern const Command kOutlineCommand;     // CmdStructure.cpp
 extern const Command kDefinitionCommand;  // CmdStructure.cpp
+extern const Command kCompleteCommand;    // CmdComplete.cpp
 
 }  // namespace zolt::cli

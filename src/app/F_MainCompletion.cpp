@@ -1,0 +1,57 @@
+// The main window's completion: the popup on its editor, fed with the help file beside the
+// executable, the highlighter's word lists, the catalogue's definition index and the script
+// being edited.
+#include <memory>
+#include <optional>
+
+#include "CompletionPopup.h"
+#include "F_Main.h"
+#include "ScriptTree.h"
+#include "editor/SynEdit.h"
+#include "highlighter/SynIrc.h"
+#include "platform/FileIO.h"
+#include "platform/HelpFile.h"
+
+namespace zolt {
+namespace {
+
+// The help file as last read; parsed again only when its bytes change, so the list grows
+// with the file without paying for a parse each time it opens. A missing file has no words.
+class THelpWords {
+ public:
+  const HelpFile& Read(const std::string& path) {
+    std::optional<std::string> bytes = ReadWholeFile(path);
+    if (!bytes) bytes.emplace();
+    if (*bytes != FBytes) {
+      FHelp = HelpFile::Parse(*bytes);
+      FBytes = std::move(*bytes);
+    }
+    return FHelp;
+  }
+
+ private:
+  std::string FBytes;
+  HelpFile FHelp;
+};
+
+}  // namespace
+
+void TfrmMain::InstallCompletion() {
+  struct TBuiltIn {
+    THelpWords Help;
+    std::vector<TCompletionWord> Words;
+  };
+  auto builtIn = std::make_shared<TBuiltIn>();
+  // A child of the window: it goes with it.
+  new TCompletionPopup(FBuff, [this, builtIn] {
+    builtIn->Words = BuiltInCompletionWords(builtIn->Help.Read(FHelpFile), FSyn->KeyWords().Words(),
+                                            FSyn->IRCCommands().Words());
+    TCompletionSources sources;
+    sources.BuiltIn = builtIn->Words;
+    sources.Index = DefinitionIndex();
+    sources.EditedScript = PayloadOf(FTree->currentItem());
+    return sources;
+  });
+}
+
+}  // namespace zolt

@@ -1,0 +1,66 @@
+// "zoltscript complete": the completion list's candidates for a typed word, from the same
+// sources as the editor's popup: the help file and the scheme file beside the executable, and
+// with --main the catalogue's aliases and variables.
+#include <QCoreApplication>
+#include <atomic>
+#include <optional>
+
+#include "Commands.h"
+#include "highlighter/SynIrc.h"
+#include "platform/AnsiCodec.h"
+#include "platform/FileIO.h"
+#include "platform/HelpFile.h"
+#include "scripts/Completion.h"
+#include "scripts/DefinitionIndex.h"
+
+namespace zolt::cli {
+namespace {
+
+int Complete(const Arguments& args) {
+  args.ExpectOperands(1, 1);
+  const std::string programDir = LocalPathBytes(QCoreApplication::applicationDirPath());
+  // As the window starts: its highlighter settings, then the scheme file; the help file is
+  // optional there too.
+  TSynIrc syn;
+  ApplyMainWindowSettings(syn);
+  syn.LoadSchemeFromFile(programDir + "/ZOLTSCRIPT.SCH");
+  const std::optional<std::string> helpBytes = ReadWholeFile(programDir + "/SYNHELP.HLP");
+  const std::vector<TCompletionWord> builtIn =
+      BuiltInCompletionWords(HelpFile::Parse(helpBytes.value_or(std::string())),
+                             syn.KeyWords().Words(), syn.IRCCommands().Words());
+
+  std::optional<TDefinitionIndex> index;
+  if (const std::string* mainIni = args.Value("--main")) {
+    const std::atomic<bool> never{false};
+    index = TDefinitionIndex::Build(ScriptsInTreeOrder(ReadMainIniCatalogue(*mainIni)), never);
+  }
+  TCompletionSources sources;
+  sources.BuiltIn = builtIn;
+  sources.Index = index ? &*index : nullptr;
+  const TCompletionList list(sources, args.Operands()[0]);
+  std::string out;
+  for (std::size_t i = 0; i < list.MatchCount(); ++i) {
+    const TCompletionCandidate& candidate = list.Match(i);
+    out.append(candidate.Word).append("\t").append(CompletionKindName(candidate.Kind)).append("\n");
+  }
+  WriteOut(out);
+  return 0;
+}
+
+}  // namespace
+
+const Command kCompleteCommand = {
+    "complete",
+    "complete [--main MAIN_INI] PREFIX  the completion list's candidates for PREFIX\n"
+    "One line per candidate, in the list's order: WORD<TAB>KIND, KIND one of command,\n"
+    "identifier, alias, variable. First the words that start with PREFIX, then those that\n"
+    "contain it, letter case ignored. PREFIX's first character asks for a form: \"/\" commands\n"
+    "and aliases written with \"/\", \"$\" identifiers and aliases as \"$name\", \"%\" variables;\n"
+    "any other PREFIX gets commands and aliases without \"/\". The words come from the help file\n"
+    "and the highlighter's word lists (the scheme file beside the executable); with --main\n"
+    "also the aliases and variables of the catalogue of MAIN_INI.",
+    Complete,
+    {},
+    {"--main"}};
+
+}  // namespace zolt::cli

@@ -1,0 +1,277 @@
+#include "Completion.h"
+
+#include <algorithm>
+#include <array>
+#include <numeric>
+#include <unordered_set>
+
+#include "DefinitionIndex.h"
+#include "platform/AnsiCodec.h"
+#include "platform/HelpFile.h"
+#include "zoltscript_Classes.h"
+
+namespace zolt {
+namespace {
+
+constexpr std::array<bool, 256> MakeWordChars() {
+  std::array<bool, 256> chars{};
+  for (int c = '0'; c <= '9'; ++c)
+    chars[c] = true;
+  for (int c = 'A'; c <= 'Z'; ++c) {
+    chars[c] = true;
+    chars[c + 32] = true;
+  }
+  for (const char c : std::string_view("_.-#"))
+    chars[static_cast<unsigned char>(c)] = true;
+  // The letters of Windows-1252 beyond ASCII.
+  for (int c = 0xC0; c <= 0xFF; ++c)
+    chars[c] = c != 0xD7 && c != 0xF7;
+  for (const int c : {0x8A, 0x8C, 0x8E, 0x9A, 0x9C, 0x9E, 0x9F, 0xAA, 0xB5, 0xBA})
+    chars[c] = true;
+  return chars;
+}
+constexpr std::array<bool, 256> kWordChars = MakeWordChars();
+
+constexpr bool IsWordChar(char c) {
+  return kWordChars[static_cast<unsigned char>(c)];
+}
+
+constexpr bool IsSigil(char c) {
+  return c == '/' || c == '$' || c == '%';
+}
+
+// "$1", "-l" and "..." are no names worth offering.
+constexpr bool CanStartName(char c) {
+  return IsWordChar(c) && !(c >= '0' && c <= '9') && c != '-' && c != '.';
+}
+
+char SigilOf(std::string_view word) {
+  return !word.empty() && IsSigil(word.front()) ? word.front() : '\0';
+}
+
+std::string_view StemOf(std::string_view word) {
+  return SigilOf(word) != '\0' ? word.substr(1) : word;
+}
+
+// A whole word as a script can hold it: a name, with or without its sigil.
+bool IsTypableWord(std::string_view word) {
+  const std::string_view stem = StemOf(word);
+  return !stem.empty() && CanStartName(stem.front()) &&
+         std::all_of(stem.begin(), stem.end(), IsWordChar);
+}
+
+TCompletionKind KindOfShape(std::string_view word) {
+  switch (SigilOf(word)) {
+    case '$':
+      return TCompletionKind::Identifier;
+    case '%':
+      return TCompletionKind::Variable;
+    default:
+      return TCompletionKind::Command;
+  }
+}
+
+std::string Folded(std::string_view text) {
+  std::string folded(text);
+  for (char& c : folded)
+    c = kAnsiLowerCase[static_cast<unsigned char>(c)];
+  return folded;
+}
+
+// The word as a list of the sigil's form shows it; empty when that form does not offer it. A
+// command written with "/" is offered with it and without; an alias takes the form's sigil;
+// everything else comes as written.
+std::string InForm(char sigil, std::string_view word, TCompletionKind kind) {
+  switch (kind) {
+    case TCompletionKind::Command:
+      return sigil == '\0'            ? std::string(StemOf(word))
+             : SigilOf(word) == sigil ? std::string(word)
+                                      : std::string();
+    case TCompletionKind::Alias: {
+      if (sigil == '%') return {};
+      std::string offered;
+      offered.reserve(word.size() + 1);
+      if (sigil != '\0') offered += sigil;
+      return offered.append(word);
+    }
+    case TCompletionKind::Identifier:
+    case TCompletionKind::Variable:
+    case TCompletionKind::ScriptWord:
+      return SigilOf(word) == sigil ? std::string(word) : std::string();
+  }
+  return {};
+}
+
+// Calls take(start, word) for each word of the line as TypedWordAt would see it, without the
+// dots and dashes that end a sentence or a range ("$2-").
+template <typename Take>
+void ForEachWord(std::string_view line, Take&& take) {
+  const std::size_t size = line.size();
+  for (std::size_t i = 0; i < size;) {
+    const std::size_t start = i;
+    const bool startsWord = i == 0 || !IsWordChar(line[i - 1]);
+    if (startsWord && IsSigil(line[i]) && i + 1 < size && IsWordChar(line[i + 1])) {
+      ++i;
+    } else if (!IsWordChar(line[i])) {
+      ++i;
+      continue;
+    }
+    while (i < size && IsWordChar(line[i]))
+      ++i;
+    std::size_t end = i;
+    while (end > start && (line[end - 1] == '.' || line[end - 1] == '-'))
+      --end;
+    take(start, line.substr(start, end - start));
+  }
+}
+
+// Whether an indented line of the topic (its syntax or an example) starts with the word, with
+// or without "/". A bare topic word that none does ("keyboard", "calc" beside "$calc") is only
+// there for F1.
+bool ShowsAsCommand(const HelpTopic& topic, const QString& word) {
+  for (const QStringView line : QStringView(topic.Text).split(u'\n')) {
+    if (line.isEmpty() || !line.front().isSpace()) continue;
+    QStringView first = line.trimmed();
+    first = first.left(first.indexOf(u' ') < 0 ? first.size() : first.indexOf(u' '));
+    if (first.startsWith(u'/')) first = first.mid(1);
+    if (first.compare(word, Qt::CaseInsensitive) == 0) return true;
+  }
+  return false;
+}
+
+}  // namespace
+
+std::string_view CompletionKindName(TCompletionKind kind) {
+  switch (kind) {
+    case TCompletionKind::Command:
+      return "command";
+    case TCompletionKind::Identifier:
+      return "identifier";
+    case TCompletionKind::Alias:
+      return "alias";
+    case TCompletionKind::Variable:
+      return "variable";
+    case TCompletionKind::ScriptWord:
+      return "word of this script";
+  }
+  return {};
+}
+
+std::vector<TCompletionWord> BuiltInCompletionWords(const HelpFile& help,
+                                                    std::span<const std::string> keyWords,
+                                                    std::span<const std::string> ircCommands) {
+  std::vector<TCompletionWord> words;
+  for (const HelpTopic& topic : help.Topics()) {
+    const std::string title = topic.Title.toStdString();
+    for (const QString& word : topic.Words) {
+      const std::optional<std::string> bytes = UnicodeToAnsi(word);
+      if (!bytes || !IsTypableWord(*bytes)) continue;
+      if (SigilOf(*bytes) == '\0' && !ShowsAsCommand(topic, word)) continue;
+      words.push_back({*bytes, KindOfShape(*bytes), title});
+    }
+  }
+  for (const std::span<const std::string> list : {keyWords, ircCommands}) {
+    for (const std::string& word : list) {
+      if (!IsTypableWord(word)) continue;
+      const std::optional<std::size_t> topic = help.FindTopic(AnsiToUnicode(word));
+      words.push_back({word, KindOfShape(word),
+                       topic ? help.Topics()[*topic].Title.toStdString() : std::string()});
+    }
+  }
+  return words;
+}
+
+TTypedWord TypedWordAt(std::string_view line, std::size_t caret) {
+  if (caret > line.size()) return {caret, {}};
+  std::size_t start = caret;
+  while (start > 0 && IsWordChar(line[start - 1]))
+    --start;
+  if (start > 0 && IsSigil(line[start - 1]) && (start == 1 || !IsWordChar(line[start - 2])))
+    --start;
+  return {start, line.substr(start, caret - start)};
+}
+
+TCompletionList::TCompletionList(const TCompletionSources& sources, std::string_view typed)
+    : FSigil(SigilOf(typed)) {
+  // Room for every word at once: growing by copies cost more than the rest of the opening.
+  std::size_t expected = sources.BuiltIn.size() + sources.ScriptLines.size();
+  if (sources.Index != nullptr) {
+    for (const TIndexedScript& script : sources.Index->Scripts())
+      expected += script.Aliases.size() + script.Variables.size();
+  }
+  FCandidates.reserve(expected);
+  FFoldedStems.reserve(expected);
+  // Sources in the order of precedence: a word offered twice keeps the first kind and title.
+  for (const TCompletionWord& word : sources.BuiltIn)
+    Offer(InForm(FSigil, word.Word, word.Kind), word.Kind, word.Title);
+  if (sources.Index != nullptr) {
+    for (const TIndexedScript& script : sources.Index->Scripts()) {
+      const bool ownFile = sources.EditedScript == nullptr ||
+                           script.Script.ScriptFile == sources.EditedScript->ScriptFile;
+      for (const TAliasDefinition& alias : script.Aliases) {
+        if (!alias.Local || ownFile)
+          Offer(InForm(FSigil, alias.Name, TCompletionKind::Alias), TCompletionKind::Alias);
+      }
+    }
+    if (FSigil == '%') {
+      for (std::string& variable : sources.Index->VariableNames())
+        Offer(std::move(variable), TCompletionKind::Variable);
+    }
+  }
+  // A word used a thousand times is offered once; exact repeats are dropped before they cost.
+  std::unordered_set<std::string_view> seen;
+  for (std::size_t line = 0; line < sources.ScriptLines.size(); ++line) {
+    const bool typedLine = static_cast<int>(line) == sources.TypedLine;
+    ForEachWord(sources.ScriptLines[line], [&](std::size_t start, std::string_view word) {
+      if (typedLine && start == sources.TypedStart) return;
+      if (SigilOf(word) != FSigil || !IsTypableWord(word)) return;
+      if (FSigil == '\0' && word.size() < 2) return;
+      if (seen.insert(word).second) Offer(std::string(word), TCompletionKind::ScriptWord);
+    });
+  }
+
+  // Alphabetical by stem, each stem once (the first offered), for the binary search in Filter.
+  FOrder.resize(FCandidates.size());
+  std::iota(FOrder.begin(), FOrder.end(), 0u);
+  std::sort(FOrder.begin(), FOrder.end(), [this](std::uint32_t a, std::uint32_t b) {
+    if (const int byStem = FFoldedStems[a].compare(FFoldedStems[b]); byStem != 0) return byStem < 0;
+    return a < b;
+  });
+  FOrder.erase(std::unique(FOrder.begin(), FOrder.end(),
+                           [this](std::uint32_t a, std::uint32_t b) {
+                             return FFoldedStems[a] == FFoldedStems[b];
+                           }),
+               FOrder.end());
+  Filter(typed);
+}
+
+void TCompletionList::Offer(std::string word, TCompletionKind kind, std::string_view title) {
+  if (word.empty()) return;
+  FFoldedStems.push_back(Folded(StemOf(word)));
+  FCandidates.push_back({std::move(word), kind, std::string(title)});
+}
+
+bool TCompletionList::Filter(std::string_view typed) {
+  FMatches.clear();
+  if (SigilOf(typed) != FSigil) return false;
+  const std::string stem = Folded(StemOf(typed));
+  const auto first = std::lower_bound(FOrder.begin(), FOrder.end(), stem,
+                                      [this](std::uint32_t index, const std::string& wanted) {
+                                        return FFoldedStems[index] < wanted;
+                                      });
+  auto last = first;
+  while (last != FOrder.end() && FFoldedStems[*last].starts_with(stem))
+    ++last;
+  const auto add = [this](auto from, auto to, std::string_view part) {
+    for (auto it = from; it != to; ++it) {
+      if (part.empty() || FFoldedStems[*it].find(part) != std::string::npos)
+        FMatches.push_back(*it);
+    }
+  };
+  add(first, last, {});
+  add(FOrder.begin(), first, stem);
+  add(last, FOrder.end(), stem);
+  return true;
+}
+
+}  // namespace zolt
