@@ -16,14 +16,21 @@
 #include "platform/DdeClientConv.h"
 
 class QLabel;
+class QThread;
 class QToolButton;
 class QTreeWidgetItem;
 class QWidget;
 
 namespace zolt {
 
+class TDefinitionIndex;
 class TdlgGrepRslts;
+class TEditorStructure;
 class TGrepInfo;
+class TOutlineBox;
+struct TBufferCoord;
+struct TDefinitionLocation;
+struct TIndexJob;
 class TGrepThread;
 class TIniFile;
 class TScriptNodeInfo;
@@ -61,6 +68,10 @@ class TfrmMain : public QMainWindow {
   QString StatusText() const;
   const std::string& SchemeFile() const { return FSchemeFile; }
   const std::string& DdeService() const { return FDdeService; }
+
+  // The definitions of every script of the catalogue; null until the first build after OPEN
+  // has finished (F_MainIndex.cpp).
+  const TDefinitionIndex* DefinitionIndex() const;
 
  protected:
   void closeEvent(QCloseEvent* event) override;
@@ -105,6 +116,26 @@ class TfrmMain : public QMainWindow {
   void GrepThreadDone(TGrepThread* thread);
   void OpenGrepResult(const TGrepInfo& info);
 
+  // F_MainStructure.cpp: the outline above the editor, the brace marks and check, the caret's
+  // place in the status bar; go to line, to a brace's partner, to a definition.
+  QWidget* CreateEditorPane();
+  void StructureKeyDown(int& key, Qt::KeyboardModifiers shift);
+  void ShowStructureStatus();
+  void GoToLine();
+  void GoToBracePartner();
+  void GoToDefinitionAt(TBufferCoord pos);
+  void OpenDefinition(const TDefinitionLocation& location);
+  void ShowLineCentred(int line);
+
+  // F_MainIndex.cpp: the definition index, built in the background after OPEN; the tree's
+  // marks on scripts whose braces do not balance.
+  void StartDefinitionIndex();
+  // Stops the build, if one runs, and forgets the index of the catalogue.
+  void HaltDefinitionIndex();
+  void DefinitionIndexBuilt();
+  void UpdateDefinitionIndex(const TScriptNodeInfo& saved);
+  void ShowBraceWarnings();
+
   void SetStatusText(const QString& text);
   // Runs a user-triggered operation: an error is shown and the window goes on. True when the
   // operation completed.
@@ -138,6 +169,15 @@ class TfrmMain : public QMainWindow {
   std::string FScriptDir;
   std::string FMainIniFile;
   std::string FDdeService;
+
+  std::unique_ptr<TEditorStructure> FStructure;
+  TOutlineBox* FOutlineBox = nullptr;
+  QLabel* FBraceLabel = nullptr;
+  QLabel* FCaretLabel = nullptr;
+  std::unique_ptr<TDefinitionIndex> FDefinitionIndex;
+  QThread* FIndexThread = nullptr;
+  std::shared_ptr<TIndexJob> FIndexJob;
+  std::vector<TScriptNodeInfo> FSavedWhileIndexing;  // indexed again when the build is in
 };
 
 }  // namespace zolt

@@ -1,9 +1,13 @@
 #include "UserPrompts.h"
 
 #include <QApplication>
+#include <QDialog>
+#include <QDialogButtonBox>
 #include <QFileDialog>
 #include <QInputDialog>
+#include <QListWidget>
 #include <QMessageBox>
+#include <QVBoxLayout>
 
 namespace zolt {
 namespace {
@@ -41,6 +45,25 @@ class DialogPrompts : public IUserPrompts {
 
   void ShowError(QWidget* parent, const QString& text) override {
     QMessageBox::critical(parent, QApplication::applicationName(), text);
+  }
+
+  std::optional<int> ChooseItem(QWidget* parent, const QString& caption,
+                                const QStringList& items) override {
+    QDialog dialog(parent);
+    dialog.setWindowTitle(caption);
+    auto* list = new QListWidget(&dialog);
+    list->addItems(items);
+    list->setCurrentRow(0);
+    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel);
+    QObject::connect(buttons, &QDialogButtonBox::accepted, &dialog, &QDialog::accept);
+    QObject::connect(buttons, &QDialogButtonBox::rejected, &dialog, &QDialog::reject);
+    QObject::connect(list, &QListWidget::itemActivated, &dialog, &QDialog::accept);
+    auto* layout = new QVBoxLayout(&dialog);
+    layout->addWidget(list);
+    layout->addWidget(buttons);
+    dialog.resize(560, 240);
+    if (dialog.exec() != QDialog::Accepted || list->currentRow() < 0) return std::nullopt;
+    return list->currentRow();
   }
 };
 

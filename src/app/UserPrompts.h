@@ -3,6 +3,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 #include <memory>
 #include <optional>
 
@@ -24,6 +25,9 @@ class IUserPrompts {
                                           const QString& folder, const QString& fileName,
                                           const QString& filter) = 0;
   virtual void ShowError(QWidget* parent, const QString& text) = 0;
+  // One of a short list of items: its index, or nullopt on Cancel.
+  virtual std::optional<int> ChooseItem(QWidget* parent, const QString& caption,
+                                        const QStringList& items) = 0;
 };
 
 // The real prompts: message boxes, input dialog, file dialog.

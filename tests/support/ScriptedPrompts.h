@@ -15,6 +15,8 @@ class ScriptedPrompts : public IUserPrompts {
   std::optional<QString> FileToOpen;
   std::vector<QString> Questions;
   std::vector<QString> Errors;
+  std::deque<std::optional<int>> Choices;  // next answers to ChooseItem; Cancel when empty
+  std::vector<QStringList> ChoiceLists;
 
   TPromptAnswer AskYesNoCancel(QWidget*, const QString& question) override {
     Questions.push_back(question);
@@ -36,6 +38,15 @@ class ScriptedPrompts : public IUserPrompts {
     return FileToOpen;
   }
   void ShowError(QWidget*, const QString& text) override { Errors.push_back(text); }
+  std::optional<int> ChooseItem(QWidget*, const QString& caption,
+                                const QStringList& items) override {
+    Questions.push_back(caption);
+    ChoiceLists.push_back(items);
+    if (Choices.empty()) return std::nullopt;
+    const std::optional<int> choice = Choices.front();
+    Choices.pop_front();
+    return choice;
+  }
 };
 
 }  // namespace zolt::test
