@@ -44,6 +44,7 @@ void TEditorStructure::LinesReset() {
   FKind = FKindOfScript();
   FStructure = TScriptStructure(FKind);
   FStructure.LinesReset(FEditor.Lines().Strings());
+  FTextChanged = true;
   // A script just loaded shows its outline at once.
   FOutlineTimer.stop();
   RefreshOutline();
@@ -66,13 +67,15 @@ void TEditorStructure::LinesChanged(int index) {
 }
 
 void TEditorStructure::TextChanged() {
+  FTextChanged = true;
   FRefreshTimer.start();
   FOutlineTimer.start();  // restarted by every change: the outline waits for a pause
 }
 
 void TEditorStructure::Refresh() {
   FRefreshTimer.stop();
-  FBraceProblem = IsCode(FKind) ? FStructure.CheckBraces() : std::nullopt;
+  if (std::exchange(FTextChanged, false))
+    FBraceProblem = IsCode(FKind) ? FStructure.CheckBraces() : std::nullopt;
   std::vector<TSynMarkedSpan> marks;
   if (const std::optional<TCaretBrace> brace = BraceBesideCaret()) {
     if (brace->Match.Kind == TBraceMatch::TKind::Matched) {

@@ -73,6 +73,7 @@ class TEditorStructure : public QObject, private TSynEditLinesObserver {
   TScriptKind FKind = TScriptKind::Remote;
   TScriptStructure FStructure{TScriptKind::Remote};
   std::optional<TBraceProblem> FBraceProblem;
+  bool FTextChanged = true;  // since the last brace check: a caret move alone needs none
   TOutline FOutline;
   QTimer FRefreshTimer;  // 0 ms: once per turn of the event loop, however many changes
   QTimer FOutlineTimer;
