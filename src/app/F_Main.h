@@ -27,17 +27,17 @@ class TDefinitionIndex;
 class TdlgGrepRslts;
 class TEditorStructure;
 class TGrepInfo;
-class TOutlineBox;
-struct TBufferCoord;
-struct TDefinitionLocation;
-struct TIndexJob;
 class TGrepThread;
 class TIniFile;
+class TOutlineBox;
 class TScriptNodeInfo;
 class TScriptTree;
 class TSynEdit;
 class TSynIrc;
 enum class TSynReplaceAction;
+struct TBufferCoord;
+struct TDefinitionLocation;
+struct TIndexJob;
 
 class TfrmMain : public QMainWindow {
   Q_OBJECT

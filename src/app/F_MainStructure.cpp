@@ -147,7 +147,7 @@ void TfrmMain::GoToDefinitionAt(TBufferCoord pos) {
     return;
   }
   if (FDefinitionIndex == nullptr && FIndexThread != nullptr) {
-    SetStatusText(QStringLiteral("Still reading the definitions of the scripts; try again"));
+    SetStatusText(QStringLiteral("The definitions are still being read; try again in a moment"));
     return;
   }
   const std::vector<TDefinitionLocation> found =

@@ -318,7 +318,8 @@ TEST_F(MainWindowStructureTest, TheIndexIsBuiltInTheBackgroundAfterOpen) {
   Select("Status");
   Buff()->SetCaretXY({9, 1});
   Key(Qt::Key_F12);
-  EXPECT_THAT(FWindow->StatusText().toStdString(), testing::StartsWith("Still reading"));
+  EXPECT_THAT(FWindow->StatusText().toStdString(),
+              testing::StartsWith("The definitions are still being read"));
   WaitForTheIndex();
   EXPECT_EQ(FWindow->DefinitionIndex()->Find("sum").size(), 1u);
 
