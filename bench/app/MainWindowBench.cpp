@@ -42,6 +42,7 @@ class YesPrompts : public IUserPrompts {
     return std::nullopt;
   }
   void ShowError(QWidget*, const QString&) override {}
+  std::optional<int> ChooseItem(QWidget*, const QString&, const QStringList&) override { return 0; }
 };
 
 QTemporaryDir& Scratch() {

@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <exception>
 
+#include "EditorStructure.h"
 #include "F_Info.h"
 #include "Glyphs.h"
 #include "ScriptTree.h"
@@ -23,6 +24,7 @@
 #include "platform/IniFile.h"
 #include "platform/Messages.h"
 #include "scripts/ClientLink.h"
+#include "scripts/DefinitionIndex.h"
 #include "scripts/ScriptCatalogue.h"
 #include "scripts/ScriptCodec.h"
 #include "widgets/HelpViewer.h"
@@ -68,6 +70,7 @@ TfrmMain::TfrmMain(std::unique_ptr<IUserPrompts> prompts, std::string programDir
 
 TfrmMain::~TfrmMain() {
   HaltScriptGrep();
+  HaltDefinitionIndex();
   // The editor paints with Syn: let it go before the highlighter does.
   FBuff->SetHighlighter(nullptr);
 }
@@ -84,7 +87,7 @@ void TfrmMain::CreateWorkArea() {
   Splitter1->setHandleWidth(2);
   Splitter1->setChildrenCollapsible(false);
   Splitter1->addWidget(FTree);
-  Splitter1->addWidget(FBuff);
+  Splitter1->addWidget(CreateEditorPane());
   Splitter1->setStretchFactor(1, 1);
   Splitter1->setSizes({161, 439});
 
@@ -153,6 +156,7 @@ void TfrmMain::SetStatusText(const QString& text) {
 }
 
 void TfrmMain::BuffKeyDown(int& key, Qt::KeyboardModifiers shift) {
+  StructureKeyDown(key, shift);  // F_MainStructure.cpp
   const bool ctrl = shift.testFlag(Qt::ControlModifier);
   if (key == Qt::Key_F1) {
     key = 0;
@@ -213,6 +217,7 @@ void TfrmMain::closeEvent(QCloseEvent* event) {
   }
   FTree->OnChanging = nullptr;
   HaltScriptGrep();
+  HaltDefinitionIndex();
   ClearScriptTree();
   event->accept();
 }
@@ -230,13 +235,14 @@ void TfrmMain::OpenMainIniFile(const std::string& path) {
   // The tree is about to go, and with it the node the edits belong to.
   if (!SaveOrDropModifiedScript()) return;
   HaltScriptGrep();
+  HaltDefinitionIndex();
   ClearScriptTree();
   FMainIniFile = path;
   FScriptDir = ScriptDirOf(path);
   const TIniFile mainIni(FMainIniFile);
   BuildScriptTree(mainIni);
   FDdeService = ReadDdeService(mainIni);
-  BuildDefinitionIndex();
+  StartDefinitionIndex();
 }
 
 void TfrmMain::SetNodeImages(QTreeWidgetItem* node, int image, int selectedImage) {
@@ -315,6 +321,7 @@ void TfrmMain::SaveCurrentScript() {
   } else {
     SaveIniScript(*info);
   }
+  UpdateDefinitionIndex(*info);
 }
 
 void TfrmMain::LoadIniScript(const TScriptNodeInfo& info) {

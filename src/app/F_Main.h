@@ -17,6 +17,7 @@
 #include "platform/DdeClientConv.h"
 
 class QLabel;
+class QThread;
 class QToolButton;
 class QTreeWidgetItem;
 class QWidget;
@@ -25,15 +26,20 @@ namespace zolt {
 
 class TDefinitionIndex;
 class TdlgGrepRslts;
+class TEditorStructure;
 class TGrepInfo;
 class TGrepThread;
 class TIniFile;
+class TOutlineBox;
 class TScriptNodeInfo;
 struct TScriptEntry;
 class TScriptTree;
 class TSynEdit;
 class TSynIrc;
 enum class TSynReplaceAction;
+struct TBufferCoord;
+struct TDefinitionLocation;
+struct TIndexJob;
 
 class TfrmMain : public QMainWindow {
   Q_OBJECT
@@ -64,7 +70,8 @@ class TfrmMain : public QMainWindow {
   QString StatusText() const;
   const std::string& SchemeFile() const { return FSchemeFile; }
   const std::string& DdeService() const { return FDdeService; }
-  // What the catalogue defines; null until it has been built after OPEN (F_MainIndex.cpp).
+  // The definitions of every script of the catalogue; null until the first build after OPEN
+  // has finished (F_MainIndex.cpp).
   const TDefinitionIndex* DefinitionIndex() const;
 
  protected:
@@ -104,8 +111,7 @@ class TfrmMain : public QMainWindow {
                                     int column);
 
   void ShowHelpOnWord(const std::string& word);
-  void InstallCompletion();     // F_MainCompletion.cpp
-  void BuildDefinitionIndex();  // F_MainIndex.cpp
+  void InstallCompletion();  // F_MainCompletion.cpp
 
   // Copies of every script node's payload and text, in tree order.
   std::vector<TScriptEntry> ScriptsInTreeOrder() const;
@@ -116,6 +122,26 @@ class TfrmMain : public QMainWindow {
   void OpenGrepResult(const TGrepInfo& info);
   // F4 and Shift+F4: opens the next or the previous result of the search.
   void OpenNextGrepResult(bool backwards);
+
+  // F_MainStructure.cpp: the outline above the editor, the brace marks and check, the caret's
+  // place in the status bar; go to line, to a brace's partner, to a definition.
+  QWidget* CreateEditorPane();
+  void StructureKeyDown(int& key, Qt::KeyboardModifiers shift);
+  void ShowStructureStatus();
+  void GoToLine();
+  void GoToBracePartner();
+  void GoToDefinitionAt(TBufferCoord pos);
+  void OpenDefinition(const TDefinitionLocation& location);
+  void ShowLineCentred(int line);
+
+  // F_MainIndex.cpp: the definition index, built in the background after OPEN; the tree's
+  // marks on scripts whose braces do not balance.
+  void StartDefinitionIndex();
+  // Stops the build, if one runs, and forgets the index of the catalogue.
+  void HaltDefinitionIndex();
+  void DefinitionIndexBuilt();
+  void UpdateDefinitionIndex(const TScriptNodeInfo& saved);
+  void ShowBraceWarnings();
 
   void SetStatusText(const QString& text);
   // Runs a user-triggered operation: an error is shown and the window goes on. True when the
@@ -145,13 +171,21 @@ class TfrmMain : public QMainWindow {
   std::map<std::pair<int, int>, QIcon> FNodeIcons;
 
   TSearchMemory FSearchMemory;
-  std::shared_ptr<const TDefinitionIndex> FDefinitionIndex;
 
   std::string FSchemeFile;
   std::string FHelpFile;
   std::string FScriptDir;
   std::string FMainIniFile;
   std::string FDdeService;
+
+  std::unique_ptr<TEditorStructure> FStructure;
+  TOutlineBox* FOutlineBox = nullptr;
+  QLabel* FBraceLabel = nullptr;
+  QLabel* FCaretLabel = nullptr;
+  std::unique_ptr<TDefinitionIndex> FDefinitionIndex;
+  QThread* FIndexThread = nullptr;
+  std::shared_ptr<TIndexJob> FIndexJob;
+  std::vector<TScriptNodeInfo> FSavedWhileIndexing;  // indexed again when the build is in
 };
 
 }  // namespace zolt

@@ -2,12 +2,14 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QDialog>
 #include <QDialogButtonBox>
 #include <QFileDialog>
 #include <QFontDatabase>
 #include <QInputDialog>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QMessageBox>
 #include <QVBoxLayout>
 
@@ -72,6 +74,25 @@ class DialogPrompts : public IUserPrompts {
     dialog.setMinimumWidth(std::max(320, title.horizontalAdvance(caption) + 160));
     if (dialog.exec() != QDialog::Accepted) return std::nullopt;
     return edit->currentText();
+  }
+
+  std::optional<int> ChooseItem(QWidget* parent, const QString& caption,
+                                const QStringList& items) override {
+    QDialog dialog(parent);
+    dialog.setWindowTitle(caption);
+    auto* list = new QListWidget(&dialog);
+    list->addItems(items);
+    list->setCurrentRow(0);
+    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel);
+    QObject::connect(buttons, &QDialogButtonBox::accepted, &dialog, &QDialog::accept);
+    QObject::connect(buttons, &QDialogButtonBox::rejected, &dialog, &QDialog::reject);
+    QObject::connect(list, &QListWidget::itemActivated, &dialog, &QDialog::accept);
+    auto* layout = new QVBoxLayout(&dialog);
+    layout->addWidget(list);
+    layout->addWidget(buttons);
+    dialog.resize(560, 240);
+    if (dialog.exec() != QDialog::Accepted || list->currentRow() < 0) return std::nullopt;
+    return list->currentRow();
   }
 };
 

@@ -32,6 +32,10 @@ class IUserPrompts {
                                                   const QStringList& /*history*/) {
     return InputQuery(parent, caption, prompt);
   }
+
+  // One of a short list of items: its index, or nullopt on Cancel.
+  virtual std::optional<int> ChooseItem(QWidget* parent, const QString& caption,
+                                        const QStringList& items) = 0;
 };
 
 // The real prompts: message boxes, input dialog, file dialog.

@@ -377,6 +377,7 @@ void TSynEdit::IndentLines(bool indent) {
   FBlockEnd = shifted(FBlockEnd);
   viewport()->update();
   EditDone();
+  emit caretMoved();
 }
 
 void TSynEdit::DropMove(TBufferCoord pos) {
@@ -496,6 +497,7 @@ void TSynEdit::LinesDeleted(int index, int count) {
   FCaret = ClampToLines(FCaret);
   FBlockBegin = ClampToLines(FBlockBegin);
   FBlockEnd = ClampToLines(FBlockEnd);
+  emit caretMoved();
   if (FLines.Updating()) return;
   UpdateGutterWidth();
   UpdateScrollBars();
@@ -518,6 +520,7 @@ void TSynEdit::LinesReset() {
   FTopLine = 1;
   FLeftColumn = 1;
   RecomputeMaxWidth();
+  emit caretMoved();
   if (!FLines.Updating()) LinesUpdateEnded();
 }
 

@@ -10,6 +10,8 @@
 #include <functional>
 #include <string>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 #include "SynEditLines.h"
 #include "SynEditTypes.h"
@@ -170,6 +172,11 @@ class TSynEdit : public QAbstractScrollArea,
 
   void ExecuteCommand(TSynEditorCommand command);
 
+  // Spans marked over their own colours (a brace and its partner, say). The control only
+  // paints them: whoever sets them moves them when the text changes.
+  void SetMarkedSpans(std::vector<TSynMarkedSpan> spans);
+  const std::vector<TSynMarkedSpan>& MarkedSpans() const { return FMarkedSpans; }
+
   // Runs before the key table; key is a Qt::Key value; setting it to 0 consumes the key.
   std::function<void(int& key, Qt::KeyboardModifiers modifiers)> OnKeyDown;
   // Asked before each replacement of a prompted replace pass.
@@ -181,6 +188,11 @@ class TSynEdit : public QAbstractScrollArea,
   void changed();  // every edit made through the control
   void doubleClicked();
   void statusMessage(const QString& text);  // e.g. refused input
+  // The caret may stand somewhere else: it moved, or the text changed around it. It can come
+  // in the middle of an edit, so a receiver that reads the text should do so later.
+  void caretMoved();
+  // A left click that selected nothing, with the modifiers held when it was released.
+  void clicked(TBufferCoord pos, Qt::KeyboardModifiers modifiers);
 
  protected:
   bool event(QEvent* event) override;
@@ -282,6 +294,14 @@ class TSynEdit : public QAbstractScrollArea,
   void PaintLine(QPainter& painter, int line, int y, const QColor& background);
   void PaintGutter(QPainter& painter, int firstLine, int lastLine);
   void PaintCaret(QPainter& painter);
+  // Text and background colour of a token painted with the attribute (none: plain text).
+  std::pair<QColor, QColor> RunColours(const TSynHighlighterAttributes* attribute,
+                                       const QColor& background) const;
+  const QFont& RunFont(const TSynHighlighterAttributes* attribute) const;
+  // SynEditMarks.cpp. shown: the line's text as drawn, tabs expanded; attribute: the token's
+  // under the mark.
+  void PaintMark(QPainter& painter, const TSynMarkedSpan& mark, int y, const QString& shown,
+                 const TSynHighlighterAttributes* attribute, const QColor& background);
   QColor TextBackground() const;
   void RestartCaretBlink();
 
@@ -333,6 +353,8 @@ class TSynEdit : public QAbstractScrollArea,
   QPoint FLastMousePoint;
   QTimer FScrollTimer;
   TBufferCoord FDropCaret{0, 0};  // where a drop would insert; Line 0 when none
+
+  std::vector<TSynMarkedSpan> FMarkedSpans;
 };
 
 }  // namespace zolt

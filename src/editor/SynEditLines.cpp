@@ -88,7 +88,7 @@ void TSynEditLines::Assign(std::vector<std::string> lines) {
   FRanges.assign(FText.size(), TRangeState{});
   FObjects.clear();
   FFirstPending = 0;
-  if (FObserver) FObserver->LinesReset();
+  Notify([](TSynEditLinesObserver& o) { o.LinesReset(); });
 }
 
 std::string TSynEditLines::Text() const {
@@ -116,17 +116,17 @@ void TSynEditLines::BeginUpdate() {
 
 void TSynEditLines::EndUpdate() {
   if (FUpdateCount == 0) return;
-  if (--FUpdateCount == 0 && FObserver) FObserver->LinesUpdateEnded();
+  if (--FUpdateCount == 0) Notify([](TSynEditLinesObserver& o) { o.LinesUpdateEnded(); });
 }
 
 void TSynEditLines::ChangedByProgram() {
-  if (FObserver) FObserver->LinesChangedByProgram();
+  Notify([](TSynEditLinesObserver& o) { o.LinesChangedByProgram(); });
 }
 
 void TSynEditLines::MarkChanged(int index) {
   FRanges[static_cast<std::size_t>(index)].ScanPending = true;
   FFirstPending = std::min(FFirstPending, index);
-  if (FObserver) FObserver->LinesChanged(index);
+  Notify([index](TSynEditLinesObserver& o) { o.LinesChanged(index); });
 }
 
 void TSynEditLines::InsertLines(int index, std::vector<std::string> texts) {
@@ -140,7 +140,7 @@ void TSynEditLines::InsertLines(int index, std::vector<std::string> texts) {
   const std::size_t before = at == 0 ? 0 : at - 1;
   FRanges[before].ScanPending = true;
   FFirstPending = std::min(FFirstPending, static_cast<int>(before));
-  if (FObserver) FObserver->LinesInserted(index, static_cast<int>(count));
+  Notify([&](TSynEditLinesObserver& o) { o.LinesInserted(index, static_cast<int>(count)); });
 }
 
 void TSynEditLines::EraseLines(int index, int count) {
@@ -150,7 +150,7 @@ void TSynEditLines::EraseLines(int index, int count) {
   const int before = std::max(0, index - 1);
   if (before < Count()) FRanges[static_cast<std::size_t>(before)].ScanPending = true;
   FFirstPending = std::min(FFirstPending, before);
-  if (FObserver) FObserver->LinesDeleted(index, count);
+  Notify([&](TSynEditLinesObserver& o) { o.LinesDeleted(index, count); });
 }
 
 TBufferCoord TSynEditLines::Clamp(TBufferCoord pos) const {

@@ -85,6 +85,10 @@ class TSynEditLines {
   void InvalidateRanges();  // another highlighter: every stored range is unknown
 
   void SetObserver(TSynEditLinesObserver* observer) { FObserver = observer; }
+  // Further observers (e.g. a script's structure kept beside the text), told after the main
+  // one, in the order added. An observer removes itself before it goes.
+  void AddObserver(TSynEditLinesObserver* observer) { FFurtherObservers.push_back(observer); }
+  void RemoveObserver(TSynEditLinesObserver* observer) { std::erase(FFurtherObservers, observer); }
 
  private:
   struct TRangeState {
@@ -97,6 +101,12 @@ class TSynEditLines {
   void ChangedByProgram();
   void InsertLines(int index, std::vector<std::string> texts);
   void EraseLines(int index, int count);
+  template <typename TTell>
+  void Notify(const TTell& tell) {
+    if (FObserver) tell(*FObserver);
+    for (TSynEditLinesObserver* observer : FFurtherObservers)
+      tell(*observer);
+  }
 
   // The text as handed to Assign, so a bulk load moves it instead of copying it; the range
   // states run in parallel, the objects too once any line has one.
@@ -106,6 +116,7 @@ class TSynEditLines {
   int FFirstPending = 0;  // no line before it waits for a rescan
   int FUpdateCount = 0;
   TSynEditLinesObserver* FObserver = nullptr;
+  std::vector<TSynEditLinesObserver*> FFurtherObservers;
 };
 
 }  // namespace zolt

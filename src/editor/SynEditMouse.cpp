@@ -68,6 +68,7 @@ void TSynEdit::mouseReleaseEvent(QMouseEvent* event) {
   FMouseSelecting = false;
   FScrollTimer.stop();
   ExportPrimarySelection();
+  if (!SelAvail()) emit clicked(FCaret, event->modifiers());
 }
 
 void TSynEdit::mouseDoubleClickEvent(QMouseEvent* event) {

@@ -78,6 +78,13 @@ struct TRun {
   TSynHighlighterAttributes* Attribute;
 };
 
+const TSynHighlighterAttributes* AttributeAt(const std::vector<TRun>& runs, int offset) {
+  for (const TRun& run : runs) {
+    if (offset >= run.Start && offset < run.Start + run.Length) return run.Attribute;
+  }
+  return nullptr;
+}
+
 }  // namespace
 
 // ---- font and geometry -------------------------------------------------------------------
@@ -356,7 +363,6 @@ void TSynEdit::PaintLine(QPainter& painter, int line, int y, const QColor& backg
   const QPalette::ColorGroup group = hasFocus() ? QPalette::Active : QPalette::Inactive;
   const QColor selBack = palette().color(group, QPalette::Highlight);
   const QColor selText = palette().color(group, QPalette::HighlightedText);
-  const QColor plainText = palette().color(QPalette::Text);
 
   const auto paintCells = [&](int from, int to, const QFont& font, const QColor& fore,
                               const QColor& back) {
@@ -372,15 +378,8 @@ void TSynEdit::PaintLine(QPainter& painter, int line, int y, const QColor& backg
     painter.drawText(x, y + FAscent, display.Text.mid(from - 1, drawnTo - from));
   };
   const auto paintRun = [&](int from, int to, const TSynHighlighterAttributes* attribute) {
-    QColor fore = plainText;
-    QColor back = background;
-    std::size_t style = 0;
-    if (attribute) {
-      if (attribute->Foreground() != clNone) fore = ToQColor(attribute->Foreground(), palette());
-      if (attribute->Background() != clNone) back = ToQColor(attribute->Background(), palette());
-      style = attribute->Style() & 0x0F;
-    }
-    const QFont& font = FFonts[style];
+    const auto [fore, back] = RunColours(attribute, background);
+    const QFont& font = RunFont(attribute);
     paintCells(from, std::min(to, selFirst), font, fore, back);
     paintCells(std::max(from, selFirst), std::min(to, selLast), font, selText, selBack);
     paintCells(std::max(from, selLast), to, font, fore, back);
@@ -409,6 +408,25 @@ void TSynEdit::PaintLine(QPainter& painter, int line, int y, const QColor& backg
   if (whole && selLast > textEnd) {
     paintCells(std::max(selFirst, textEnd), selLast, FFonts[0], selText, selBack);
   }
+  for (const TSynMarkedSpan& mark : FMarkedSpans) {
+    if (mark.Begin.Line == line)
+      PaintMark(painter, mark, y, display.Text, AttributeAt(runs, mark.Begin.Char - 1), background);
+  }
+}
+
+std::pair<QColor, QColor> TSynEdit::RunColours(const TSynHighlighterAttributes* attribute,
+                                               const QColor& background) const {
+  QColor fore = palette().color(QPalette::Text);
+  QColor back = background;
+  if (attribute) {
+    if (attribute->Foreground() != clNone) fore = ToQColor(attribute->Foreground(), palette());
+    if (attribute->Background() != clNone) back = ToQColor(attribute->Background(), palette());
+  }
+  return {fore, back};
+}
+
+const QFont& TSynEdit::RunFont(const TSynHighlighterAttributes* attribute) const {
+  return FFonts[attribute ? attribute->Style() & 0x0F : 0];
 }
 
 void TSynEdit::PaintGutter(QPainter& painter, int firstLine, int lastLine) {

@@ -109,6 +109,7 @@ void TSynEdit::SelectAll() {
   viewport()->update();
   EnsureCursorPosVisible();
   ExportPrimarySelection();
+  emit caretMoved();
 }
 
 void TSynEdit::SetSelectionMode(TSynSelectionMode mode) {
@@ -128,6 +129,7 @@ void TSynEdit::RestoreCaretState(const TSynCaretState& state) {
   FSelectionMode = state.Mode;
   FDesiredColumn = CharToColumn(FCaret.Line, FCaret.Char);
   viewport()->update();
+  emit caretMoved();
 }
 
 void TSynEdit::MoveCaretTo(TBufferCoord pos, bool select, bool keepColumn) {
@@ -148,6 +150,7 @@ void TSynEdit::MoveCaretTo(TBufferCoord pos, bool select, bool keepColumn) {
   if (!keepColumn) FDesiredColumn = CharToColumn(pos.Line, pos.Char);
   RestartCaretBlink();
   InvalidateLines(first, last);
+  emit caretMoved();
 }
 
 QString TSynEdit::SelTextForClipboard() const {

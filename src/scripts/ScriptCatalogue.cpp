@@ -88,6 +88,14 @@ std::vector<TScriptNodeInfo> ScriptsInTreeOrder(const TScriptCatalogue& catalogu
   return scripts;
 }
 
+std::vector<TScriptNodeInfo> PayloadsOf(const std::vector<TScriptEntry>& entries) {
+  std::vector<TScriptNodeInfo> payloads;
+  payloads.reserve(entries.size());
+  for (const TScriptEntry& entry : entries)
+    payloads.push_back(entry.Info);
+  return payloads;
+}
+
 TScriptKind ScriptKindOfSection(std::string_view sectionName) {
   if (EqualIgnoringAsciiCase(sectionName, kAliasSection)) return TScriptKind::Alias;
   if (EqualIgnoringAsciiCase(sectionName, kUsersSection)) return TScriptKind::Users;

@@ -41,6 +41,8 @@ TScriptCatalogue ReadScriptCatalogue(const TIniFile& mainIni, const std::string&
 
 // The payloads of every script, in tree order.
 std::vector<TScriptNodeInfo> ScriptsInTreeOrder(const TScriptCatalogue& catalogue);
+// The payloads of the entries, in their order.
+std::vector<TScriptNodeInfo> PayloadsOf(const std::vector<TScriptEntry>& entries);
 
 // The folder of the main INI file with a trailing separator; empty for a bare file name.
 std::string ScriptDirOf(const std::string& mainIniFile);

@@ -329,5 +329,47 @@ TEST(SynEditLinesRanges, InsertedAndDeletedLinesTakeTheirStartFromTheLineBefore)
   EXPECT_EQ(highlighter.Scanned, (std::set<int>{0, 1}));
 }
 
+// Writes down every notification, as "inserted 1 2".
+class TRecordingObserver : public TSynEditLinesObserver {
+ public:
+  std::vector<std::string> Seen;
+  void LinesInserted(int index, int count) override { Note("inserted", index, count); }
+  void LinesDeleted(int index, int count) override { Note("deleted", index, count); }
+  void LinesChanged(int index) override { Note("changed", index); }
+  void LinesReset() override { Seen.push_back("reset"); }
+  void LinesChangedByProgram() override { Seen.push_back("by program"); }
+  void LinesUpdateEnded() override { Seen.push_back("update ended"); }
+
+ private:
+  void Note(const char* what, int index, int count = -1) {
+    Seen.push_back(std::string(what) + " " + std::to_string(index) +
+                   (count < 0 ? "" : " " + std::to_string(count)));
+  }
+};
+
+TEST(SynEditLinesObservers, FurtherObserversHearWhatTheMainOneHears) {
+  TSynEditLines lines;
+  TRecordingObserver main;
+  TRecordingObserver further;
+  lines.SetObserver(&main);
+  lines.AddObserver(&further);
+  lines.Assign({"a", "b", "c"});
+  lines.BeginUpdate();
+  lines.InsertText({2, 1}, {"x", "y"});  // line 1 changes, a line follows it
+  lines.DeleteText({1, 2}, {1, 4});      // whole lines
+  lines.EndUpdate();
+  lines.Put(0, "p");
+  const std::vector<std::string> expected = {"reset",       "changed 0",    "inserted 1 1",
+                                             "deleted 1 2", "update ended", "changed 0",
+                                             "by program"};
+  EXPECT_EQ(main.Seen, expected);
+  EXPECT_EQ(further.Seen, expected);
+
+  lines.RemoveObserver(&further);
+  lines.Add("q");
+  EXPECT_EQ(further.Seen, expected);
+  EXPECT_EQ(main.Seen.back(), "by program");
+}
+
 }  // namespace
 }  // namespace zolt

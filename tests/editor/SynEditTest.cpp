@@ -7,6 +7,7 @@
 #include <QScrollBar>
 #include <QSignalSpy>
 #include <QTest>
+#include <functional>
 #include <memory>
 
 #include "editor/SynEdit.h"
@@ -597,6 +598,70 @@ TEST_F(SynEditTest, OwnerKeyHandlerRunsFirstAndMayConsumeTheKey) {
   EXPECT_EQ(seen[3], std::make_pair(int(Qt::Key_End), kNone));
 }
 
+void ClickAt(TSynEdit& editor, TBufferCoord pos) {
+  const QPoint cell = editor.RowColumnToPixels(pos) - editor.viewport()->pos();
+  QTest::mouseClick(editor.viewport(), Qt::LeftButton, {}, cell + QPoint(1, 1));
+}
+
+struct TCaretCase {
+  const char* Name;
+  std::function<void(TSynEdit&)> Prepare;
+  std::function<void(TSynEdit&)> Act;
+};
+
+class SynEditCaretMoved : public SynEditTest, public testing::WithParamInterface<TCaretCase> {};
+
+// Whoever follows the caret (the status bar, brace marks) hears of every way it can move.
+TEST_P(SynEditCaretMoved, IsToldWhenTheCaretMayHaveMoved) {
+  Load({"abc", "  def", "ghi"}, {2, 2});
+  if (GetParam().Prepare) GetParam().Prepare(Editor);
+  QSignalSpy moved(&Editor, &TSynEdit::caretMoved);
+  GetParam().Act(Editor);
+  EXPECT_GT(moved.count(), 0);
+}
+
+void KeyIn(TSynEdit& editor, Qt::Key key, Qt::KeyboardModifiers modifiers = kNone) {
+  QTest::keyClick(&editor, key, modifiers);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Ways, SynEditCaretMoved,
+    testing::Values(
+        TCaretCase{"ArrowKey", {}, [](TSynEdit& e) { KeyIn(e, Qt::Key_Right); }},
+        TCaretCase{"Typing", {}, [](TSynEdit& e) { QTest::keyClicks(&e, "x"); }},
+        TCaretCase{"Undo", [](TSynEdit& e) { QTest::keyClicks(&e, "x"); },
+                   [](TSynEdit& e) { KeyIn(e, Qt::Key_Z, kCtrl); }},
+        TCaretCase{"SelectAll", {}, [](TSynEdit& e) { KeyIn(e, Qt::Key_A, kCtrl); }},
+        TCaretCase{"BlockUnindent", {}, [](TSynEdit& e) { KeyIn(e, Qt::Key_U, kCtrlShift); }},
+        TCaretCase{"Click",
+                   {},
+                   [](TSynEdit& e) {
+                     ClickAt(e, {1, 3});
+                   }},
+        TCaretCase{"SetCaretXY",
+                   {},
+                   [](TSynEdit& e) {
+                     e.SetCaretXY({1, 1});
+                   }},
+        TCaretCase{"LinesDeletedByProgram", {}, [](TSynEdit& e) { e.Lines().Delete(2); }},
+        TCaretCase{"NewText", {}, [](TSynEdit& e) { e.Lines().Assign({"new"}); }}),
+    [](const testing::TestParamInfo<TCaretCase>& info) { return info.param.Name; });
+
+TEST_F(SynEditTest, AClickThatSelectsNothingIsToldWithItsModifiers) {
+  Load({"alias hello", "echo"});
+  QSignalSpy clicked(&Editor, &TSynEdit::clicked);
+  QTest::mouseClick(Editor.viewport(), Qt::LeftButton, kCtrl, CellPoint({8, 1}));
+  ASSERT_EQ(clicked.count(), 1);
+  EXPECT_EQ(clicked[0][0].value<TBufferCoord>(), (TBufferCoord{8, 1}));
+  EXPECT_EQ(clicked[0][1].value<Qt::KeyboardModifiers>(), kCtrl);
+
+  QTest::mousePress(Editor.viewport(), Qt::LeftButton, kCtrl, CellPoint({2, 1}));
+  QTest::mouseMove(Editor.viewport(), CellPoint({3, 2}));
+  QTest::mouseRelease(Editor.viewport(), Qt::LeftButton, kCtrl, CellPoint({3, 2}));
+  EXPECT_TRUE(Editor.SelAvail());
+  EXPECT_EQ(clicked.count(), 1);  // a drag that selected is no click
+}
+
 TEST_F(SynEditTest, ReadOnlyRefusesEditsButMovesAndCopies) {
   Load({"abc"});
   Editor.SetReadOnly(true);
@@ -748,6 +813,29 @@ TEST_F(SynEditPaintTest, ALongLineScrolledSidewaysIsPaintedToTheViewsEdge) {
   EXPECT_EQ(PixelAt(CellCorner({2, 1})), QColor(Qt::red));
   const int lastVisibleColumn = 5 + columns - 1;
   EXPECT_EQ(PixelAt(CellCorner({lastVisibleColumn - 7, 1})), QColor(Qt::red));
+}
+
+TEST_F(SynEditPaintTest, MarkedSpansTakeTheColoursOfTheTextUnderThem) {
+  TRunHighlighter highlighter;
+  highlighter.Word->SetForeground(clBlue);
+  highlighter.Word->SetBackground(clYellow);
+  Editor.SetHighlighter(&highlighter);
+  Load({"ab cd", "ef"}, {1, 2});
+  Editor.SetMarkedSpans({{{1, 1}, 1, TSynMarkStyle::Frame}, {{4, 1}, 1, TSynMarkStyle::Inverse}});
+  const QPoint insideTheFrame = CellCorner({1, 1}) + QPoint(1, 2);
+  EXPECT_EQ(PixelAt(CellCorner({1, 1})), QColor(Qt::blue));  // the frame's top edge
+  EXPECT_EQ(PixelAt(insideTheFrame), QColor(Qt::yellow));
+  EXPECT_EQ(PixelAt(CellCorner({4, 1})), QColor(Qt::blue));  // colours swapped
+  EXPECT_EQ(PixelAt(CellCorner({5, 1})), QColor(Qt::yellow));
+
+  // Inside the selection a mark takes the selection's colours.
+  Editor.SetBlockBegin({1, 1});
+  Editor.SetBlockEnd({3, 1});
+  const QPalette::ColorGroup group = Editor.hasFocus() ? QPalette::Active : QPalette::Inactive;
+  EXPECT_EQ(PixelAt(CellCorner({1, 1})), Editor.palette().color(group, QPalette::HighlightedText));
+
+  Editor.SetMarkedSpans({});
+  EXPECT_EQ(PixelAt(CellCorner({4, 1})), QColor(Qt::yellow));
 }
 
 // Counts the paints of a widget.

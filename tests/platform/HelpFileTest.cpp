@@ -246,7 +246,11 @@ TEST(ShippedHelpFile, CoversTheSampleWordsWithoutClashes) {
                            "Shift+F3",
                            "grep",
                            "Ctrl+G",
-                           "selection"})
+                           "selection",
+                           "Ctrl+L",
+                           "Ctrl+Shift+B",
+                           "F12",
+                           "Ctrl+Shift+O"})
     EXPECT_TRUE(help.FindTopic(QString::fromUtf8(word))) << word;
   for (std::size_t topic = 0; topic < help.Topics().size(); ++topic) {
     const HelpTopic& shown = help.Topics()[topic];

@@ -15,6 +15,8 @@ class ScriptedPrompts : public IUserPrompts {
   std::optional<QString> FileToOpen;
   std::vector<QString> Questions;
   std::vector<QString> Errors;
+  std::deque<std::optional<int>> Choices;  // next answers to ChooseItem; Cancel when empty
+  std::vector<QStringList> ChoiceLists;
 
   TPromptAnswer AskYesNoCancel(QWidget*, const QString& question) override {
     Questions.push_back(question);
@@ -45,6 +47,15 @@ class ScriptedPrompts : public IUserPrompts {
     OfferedTexts.push_back(text);
     OfferedHistories.push_back(history);
     return InputQuery(parent, caption, prompt);
+  }
+  std::optional<int> ChooseItem(QWidget*, const QString& caption,
+                                const QStringList& items) override {
+    Questions.push_back(caption);
+    ChoiceLists.push_back(items);
+    if (Choices.empty()) return std::nullopt;
+    const std::optional<int> choice = Choices.front();
+    Choices.pop_front();
+    return choice;
   }
 };
 

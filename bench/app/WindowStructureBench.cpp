@@ -1,0 +1,204 @@
+// The script structure as the main window wires it, on large inputs: a keystroke and a caret
+// move in a 100,000-line script with the brace check, marks and outline box following it (and
+// the same keystroke in a bare editor, for the difference), the outline rebuilt after a pause,
+// and how long the window is held while the definition index of a 50 MB catalogue is built in
+// the background and installed.
+#include <benchmark/benchmark.h>
+#include <time.h>
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QKeyEvent>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <algorithm>
+#include <cstdlib>
+#include <memory>
+
+#include "app/EditorStructure.h"
+#include "app/F_Main.h"
+#include "app/OutlineBox.h"
+#include "editor/SampleScript.h"
+#include "editor/SynEdit.h"
+#include "highlighter/SynIrc.h"
+#include "scripts/DefinitionIndex.h"
+
+namespace zolt {
+namespace {
+
+constexpr int kScriptLines = 100000;
+
+// An editor over the 100,000-line sample script; with structure, followed as the window does:
+// the marks and check after each change or caret move, the outline box after a pause. Not
+// shown, so no painting: the structure adds none beyond the marked lines.
+class TLargeEditor {
+ public:
+  explicit TLargeEditor(bool withStructure) {
+    ApplyMainWindowSettings(FSyn);
+    FEdit.SetWantTabs(true);
+    FEdit.SetHighlighter(&FSyn);
+    FEdit.resize(800, 600);
+    FEdit.Lines().Assign(bench::SampleScript(kScriptLines));
+    if (withStructure) {
+      FStructure =
+          std::make_unique<TEditorStructure>(FEdit, FSyn, [] { return TScriptKind::Remote; });
+      QObject::connect(FStructure.get(), &TEditorStructure::outlineChanged, &FBox,
+                       [this] { FBox.SetOutline(FStructure->Outline()); });
+      QObject::connect(FStructure.get(), &TEditorStructure::refreshed, &FBox,
+                       [this] { FBox.ShowEntryAt(FEdit.CaretXY().Line); });
+    }
+    // "alias greet50000 {": typing after its brace changes the depth of every later line.
+    FEdit.SetCaretXY({19, kScriptLines / 2 + 1});
+    QCoreApplication::processEvents();
+  }
+  ~TLargeEditor() {
+    FStructure.reset();
+    FEdit.SetHighlighter(nullptr);
+  }
+
+  void Key(int key, const QString& text = {}) {
+    QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier, text);
+    QApplication::sendEvent(&FEdit, &press);
+    QCoreApplication::processEvents();  // what waits for the next turn of the event loop
+  }
+  // A "{" typed, or taken back.
+  void TypeOrTakeBack() {
+    FTyped = !FTyped;
+    if (FTyped) {
+      Key(Qt::Key_BraceLeft, QStringLiteral("{"));
+    } else {
+      Key(Qt::Key_Backspace);
+    }
+  }
+  TEditorStructure* Structure() const { return FStructure.get(); }
+  const TSynEdit& Edit() const { return FEdit; }
+
+ private:
+  TSynIrc FSyn;
+  TSynEdit FEdit;
+  TOutlineBox FBox;
+  std::unique_ptr<TEditorStructure> FStructure;
+  bool FTyped = false;
+};
+
+void BM_KeystrokeInA100000LineScript(benchmark::State& state) {
+  TLargeEditor editor(state.range(0) != 0);
+  for (auto _ : state)
+    editor.TypeOrTakeBack();
+  state.SetLabel(state.range(0) != 0 ? "followed by the structure" : "bare editor");
+}
+BENCHMARK(BM_KeystrokeInA100000LineScript)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
+
+// The caret moves between the brace that opens a block and the line after it.
+void BM_CaretMoveInA100000LineScript(benchmark::State& state) {
+  TLargeEditor editor(state.range(0) != 0);
+  bool down = false;
+  for (auto _ : state) {
+    down = !down;
+    editor.Key(down ? Qt::Key_Down : Qt::Key_Up);
+  }
+  state.SetLabel(state.range(0) != 0 ? "followed by the structure" : "bare editor");
+}
+BENCHMARK(BM_CaretMoveInA100000LineScript)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
+
+// After a pause in typing: the outline of the whole script rebuilt and handed to the box.
+void BM_OutlineAfterAPause(benchmark::State& state) {
+  TLargeEditor editor(true);
+  for (auto _ : state) {
+    state.PauseTiming();
+    editor.TypeOrTakeBack();
+    state.ResumeTiming();
+    editor.Structure()->RefreshOutline();
+  }
+  state.counters["definitions"] = editor.Structure()->Outline().Size();
+}
+BENCHMARK(BM_OutlineAfterAPause)->Unit(benchmark::kMillisecond);
+
+class NoPrompts : public IUserPrompts {
+ public:
+  TPromptAnswer AskYesNoCancel(QWidget*, const QString&) override { return TPromptAnswer::No; }
+  std::optional<QString> InputQuery(QWidget*, const QString&, const QString&) override {
+    return std::nullopt;
+  }
+  std::optional<QString> OpenFile(QWidget*, const QString&, const QString&, const QString&,
+                                  const QString&) override {
+    return std::nullopt;
+  }
+  void ShowError(QWidget*, const QString&) override {}
+  std::optional<int> ChooseItem(QWidget*, const QString&, const QStringList&) override {
+    return std::nullopt;
+  }
+};
+
+// A client folder of about 50 MB written by the grep benchmarks' corpus generator, made once.
+const std::string& CorpusMainIni() {
+  static QTemporaryDir dir;
+  static const std::string mainIni = [] {
+    const std::string folder = dir.path().toStdString();
+    const std::string command = std::string("'") + ZOLT_MAKE_CORPUS + "' '" + folder + "' 50";
+    if (std::system(command.c_str()) != 0) std::abort();
+    return folder + "/zolt.ini";
+  }();
+  return mainIni;
+}
+
+double ThreadCpuMs() {
+  timespec now{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+  return static_cast<double>(now.tv_sec) * 1e3 + static_cast<double>(now.tv_nsec) / 1e6;
+}
+
+// OPEN, then the event loop runs until the index is in: a 5 ms timer measures the longest
+// time the window goes without running it, on the clock and in the GUI thread's own CPU time
+// (which leaves out the time a loaded machine gives to other processes). OPEN itself (the
+// tree) is timed apart.
+void BM_WindowHeldWhileIndexing50MB(benchmark::State& state) {
+  const std::string& mainIni = CorpusMainIni();
+  static QTemporaryDir programDir;
+  TfrmMain window(std::make_unique<NoPrompts>(), programDir.path().toStdString());
+  window.show();
+  QCoreApplication::processEvents();
+  double longestGapMs = 0;
+  double longestBusyMs = 0;
+  double openMs = 0;
+  double indexMs = 0;
+  for (auto _ : state) {
+    QElapsedTimer clock;
+    clock.start();
+    window.OpenMainIniFile(mainIni);
+    openMs = std::max(openMs, clock.nsecsElapsed() / 1e6);
+    qint64 last = clock.nsecsElapsed();
+    double lastCpu = ThreadCpuMs();
+    const auto tick = [&] {
+      longestGapMs = std::max(longestGapMs, (clock.nsecsElapsed() - last) / 1e6);
+      longestBusyMs = std::max(longestBusyMs, ThreadCpuMs() - lastCpu);
+      last = clock.nsecsElapsed();
+      lastCpu = ThreadCpuMs();
+    };
+    QTimer ticker;
+    QObject::connect(&ticker, &QTimer::timeout, tick);
+    ticker.start(5);
+    while (window.DefinitionIndex() == nullptr)
+      QApplication::processEvents(QEventLoop::WaitForMoreEvents);
+    tick();
+    indexMs = std::max(indexMs, clock.nsecsElapsed() / 1e6);
+  }
+  state.counters["longest_gui_gap_ms"] = longestGapMs;
+  state.counters["longest_gui_busy_ms"] = longestBusyMs;
+  state.counters["open_ms"] = openMs;
+  state.counters["until_installed_ms"] = indexMs;
+  state.counters["scripts"] = static_cast<double>(window.DefinitionIndex()->Scripts().size());
+}
+BENCHMARK(BM_WindowHeldWhileIndexing50MB)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+}  // namespace
+}  // namespace zolt
+
+int main(int argc, char** argv) {
+  qputenv("QT_QPA_PLATFORM",
+          qgetenv("QT_QPA_PLATFORM").isEmpty() ? "offscreen" : qgetenv("QT_QPA_PLATFORM"));
+  QApplication application(argc, argv);
+  benchmark::Initialize(&argc, argv);
+  benchmark::RunSpecifiedBenchmarks();
+  return 0;
+}

@@ -1,0 +1,186 @@
+// The main window's side of the script structure: the outline above the editor, the marks on
+// a brace and its partner, the brace check and the caret's place in the status bar, and the
+// keys that go to a line, to a brace's partner and to the definition of an alias.
+#include <QLabel>
+#include <QStatusBar>
+#include <QTreeWidgetItem>
+#include <QVBoxLayout>
+#include <algorithm>
+#include <limits>
+
+#include "EditorStructure.h"
+#include "F_Main.h"
+#include "OutlineBox.h"
+#include "ScriptTree.h"
+#include "TreeWarningMarks.h"
+#include "editor/SynEdit.h"
+#include "highlighter/SynIrc.h"
+#include "platform/AnsiCodec.h"
+#include "platform/Messages.h"
+#include "scripts/DefinitionIndex.h"
+
+namespace zolt {
+namespace {
+
+// A whole number as the user typed it (blanks around it allowed); a number too large for an
+// int comes out as the largest int, since it is clamped to the script anyway.
+std::optional<int> ParseLineNumber(const QString& text) {
+  const QString trimmed = text.trimmed();
+  bool ok = false;
+  const qlonglong number = trimmed.toLongLong(&ok);
+  if (ok) {
+    return static_cast<int>(std::clamp<qlonglong>(number, std::numeric_limits<int>::min(),
+                                                  std::numeric_limits<int>::max()));
+  }
+  const bool allDigits = !trimmed.isEmpty() && std::all_of(trimmed.begin(), trimmed.end(),
+                                                           [](QChar c) { return c.isDigit(); });
+  return allDigits ? std::optional<int>(std::numeric_limits<int>::max()) : std::nullopt;
+}
+
+// "greet.ini [script] line 5: alias hello {", the file named from the client's folder on.
+QString DescribeLocation(const TDefinitionLocation& location, const std::string& scriptDir) {
+  std::string_view file = location.Script.ScriptFile;
+  if (!scriptDir.empty() && file.starts_with(scriptDir)) file.remove_prefix(scriptDir.size());
+  return DisplayText(FormatMessage(
+      "%s [%s] line %d: %s",
+      {file, location.Script.SectionName, std::to_string(location.Line), location.Text}));
+}
+
+}  // namespace
+
+QWidget* TfrmMain::CreateEditorPane() {
+  FStructure = std::make_unique<TEditorStructure>(*FBuff, *FSyn, [this] {
+    const TScriptNodeInfo* info = PayloadOf(FTree->currentItem());
+    return info ? ScriptKindOfSection(info->SectionName) : TScriptKind::Remote;
+  });
+  FOutlineBox = new TOutlineBox;
+  FOutlineBox->setFocusPolicy(Qt::ClickFocus);
+  connect(FOutlineBox, &TOutlineBox::definitionChosen, this, [this](int line) {
+    ShowLineCentred(line);
+    FBuff->setFocus();
+  });
+  connect(FStructure.get(), &TEditorStructure::outlineChanged, this,
+          [this] { FOutlineBox->SetOutline(FStructure->Outline()); });
+  connect(FStructure.get(), &TEditorStructure::refreshed, this, &TfrmMain::ShowStructureStatus);
+  connect(FBuff, &TSynEdit::clicked, this, [this](TBufferCoord pos, Qt::KeyboardModifiers keys) {
+    if (keys.testFlag(Qt::ControlModifier)) Guarded([this, pos] { GoToDefinitionAt(pos); });
+  });
+
+  FBraceLabel = new QLabel;
+  FBraceLabel->setObjectName(QStringLiteral("lblBraces"));
+  FCaretLabel = new QLabel;
+  FCaretLabel->setObjectName(QStringLiteral("lblCaret"));
+  FCaretLabel->setMinimumWidth(FCaretLabel->fontMetrics().horizontalAdvance("Ln 00000, Col 000"));
+  for (QLabel* label : {FBraceLabel, FCaretLabel})
+    label->setContentsMargins(6, 0, 6, 0);
+  statusBar()->addPermanentWidget(FBraceLabel);
+  statusBar()->addPermanentWidget(FCaretLabel);
+  ShowWarningMarks(FTree);  // the marks of scripts whose braces do not balance (F_MainIndex.cpp)
+
+  auto* pane = new QWidget;
+  auto* layout = new QVBoxLayout(pane);
+  layout->setContentsMargins(0, 0, 0, 0);
+  layout->setSpacing(0);
+  layout->addWidget(FOutlineBox);
+  layout->addWidget(FBuff, 1);
+  ShowStructureStatus();
+  return pane;
+}
+
+void TfrmMain::StructureKeyDown(int& key, Qt::KeyboardModifiers shift) {
+  const bool ctrl = shift.testFlag(Qt::ControlModifier);
+  const bool shifted = shift.testFlag(Qt::ShiftModifier);
+  const bool alt = shift.testFlag(Qt::AltModifier);
+  if (key == Qt::Key_F12) {
+    Guarded([this] { GoToDefinitionAt(FBuff->CaretXY()); });
+  } else if (ctrl && !shifted && !alt && key == Qt::Key_L) {
+    Guarded([this] { GoToLine(); });
+  } else if (ctrl && shifted && !alt && key == Qt::Key_B) {
+    GoToBracePartner();
+  } else if (ctrl && shifted && !alt && key == Qt::Key_O) {
+    FOutlineBox->setFocus();
+    FOutlineBox->showPopup();
+  } else {
+    return;
+  }
+  key = 0;
+}
+
+void TfrmMain::ShowStructureStatus() {
+  const TBufferCoord caret = FBuff->CaretXY();
+  FCaretLabel->setText(QStringLiteral("Ln %1, Col %2").arg(caret.Line).arg(caret.Char));
+  FBraceLabel->setText(BraceWarningText(FStructure->BraceProblem()));
+  FOutlineBox->ShowEntryAt(caret.Line);
+}
+
+void TfrmMain::GoToLine() {
+  const int last = std::max(1, FBuff->Lines().Count());
+  const std::optional<QString> answer = FPrompts->InputQuery(
+      this, QStringLiteral("Go to line"),
+      DisplayText(FormatMessage("Line number (1 - %d):", {std::to_string(last)})));
+  if (!answer) return;
+  const std::optional<int> line = ParseLineNumber(*answer);
+  if (!line) {
+    SetStatusText(QStringLiteral("%1 is not a line number").arg(answer->trimmed()));
+    return;
+  }
+  ShowLineCentred(std::clamp(*line, 1, last));
+  FBuff->setFocus();
+}
+
+void TfrmMain::GoToBracePartner() {
+  if (const std::optional<TBufferCoord> partner = FStructure->CaretAtPartner())
+    FBuff->SetCaretXY(*partner);
+}
+
+void TfrmMain::ShowLineCentred(int line) {
+  FBuff->SetCaretXY({1, line});
+  FBuff->SetTopLine(FBuff->CaretXY().Line - FBuff->LinesInWindow() / 2);
+}
+
+void TfrmMain::GoToDefinitionAt(TBufferCoord pos) {
+  if (pos.Line < 1 || pos.Line > FBuff->Lines().Count()) return;
+  const std::string name(AliasCallAt(FBuff->Lines().Get(pos.Line - 1),
+                                     static_cast<std::size_t>(std::max(0, pos.Char - 1))));
+  if (name.empty()) {
+    SetStatusText(QStringLiteral("No alias name at the caret"));
+    return;
+  }
+  if (FDefinitionIndex == nullptr && FIndexThread != nullptr) {
+    SetStatusText(QStringLiteral("The definitions are still being read; try again in a moment"));
+    return;
+  }
+  const std::vector<TDefinitionLocation> found =
+      FDefinitionIndex ? FDefinitionIndex->Find(name) : std::vector<TDefinitionLocation>();
+  if (found.empty()) {
+    SetStatusText(DisplayText(FormatMessage("No definition of %s", {name})));
+    return;
+  }
+  std::size_t chosen = 0;
+  if (found.size() > 1) {
+    QStringList items;
+    for (const TDefinitionLocation& location : found)
+      items.push_back(DescribeLocation(location, FScriptDir));
+    const std::optional<int> choice =
+        FPrompts->ChooseItem(this, DisplayText(FormatMessage("Definitions of %s", {name})), items);
+    if (!choice || *choice < 0 || *choice >= items.size()) return;
+    chosen = static_cast<std::size_t>(*choice);
+  }
+  OpenDefinition(found[chosen]);
+}
+
+void TfrmMain::OpenDefinition(const TDefinitionLocation& location) {
+  const std::vector<QTreeWidgetItem*> nodes = FTree->NodesInTreeOrder();
+  const auto node = std::find_if(nodes.begin(), nodes.end(), [&](const QTreeWidgetItem* node) {
+    const TScriptNodeInfo* info = PayloadOf(node);
+    return info != nullptr && *info == location.Script;
+  });
+  if (node == nodes.end()) return;
+  // Leaving a modified script asks first, as any change of node does; Cancel stays.
+  if (FTree->currentItem() != *node) FTree->setCurrentItem(*node);
+  if (FTree->currentItem() != *node) return;
+  ShowLineCentred(location.Line);
+  FBuff->setFocus();
+}
+
+}  // namespace zolt
