@@ -4,6 +4,7 @@
 #include <QFileDialog>
 #include <QInputDialog>
 #include <QMessageBox>
+#include <QPushButton>
 
 namespace zolt {
 namespace {
@@ -41,6 +42,20 @@ class DialogPrompts : public IUserPrompts {
 
   void ShowError(QWidget* parent, const QString& text) override {
     QMessageBox::critical(parent, QApplication::applicationName(), text);
+  }
+
+  TDiskConflictAnswer AskDiskConflict(QWidget* parent, const QString& question) override {
+    QMessageBox box(QMessageBox::Warning, QStringLiteral("Confirm"), question,
+                    QMessageBox::NoButton, parent);
+    QPushButton* overwrite = box.addButton(QStringLiteral("&Overwrite"), QMessageBox::AcceptRole);
+    QPushButton* show =
+        box.addButton(QStringLiteral("&Show the disk version"), QMessageBox::ActionRole);
+    box.addButton(QMessageBox::Cancel);
+    box.setDefaultButton(show);
+    box.exec();
+    if (box.clickedButton() == overwrite) return TDiskConflictAnswer::Overwrite;
+    if (box.clickedButton() == show) return TDiskConflictAnswer::ShowDiskVersion;
+    return TDiskConflictAnswer::Cancel;
   }
 };
 

@@ -12,6 +12,9 @@ namespace zolt {
 
 enum class TPromptAnswer { Yes, No, Cancel };
 
+// What to do with a script that someone else changed on disk since it was loaded.
+enum class TDiskConflictAnswer { Overwrite, ShowDiskVersion, Cancel };
+
 class IUserPrompts {
  public:
   virtual ~IUserPrompts() = default;
@@ -24,6 +27,9 @@ class IUserPrompts {
                                           const QString& folder, const QString& fileName,
                                           const QString& filter) = 0;
   virtual void ShowError(QWidget* parent, const QString& text) = 0;
+  // Overwrite the script on disk, keep the edits unsaved and show the version on disk, or
+  // cancel; closing the box is Cancel.
+  virtual TDiskConflictAnswer AskDiskConflict(QWidget* parent, const QString& question) = 0;
 };
 
 // The real prompts: message boxes, input dialog, file dialog.
