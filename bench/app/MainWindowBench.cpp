@@ -42,6 +42,9 @@ class YesPrompts : public IUserPrompts {
     return std::nullopt;
   }
   void ShowError(QWidget*, const QString&) override {}
+  TDiskConflictAnswer AskDiskConflict(QWidget*, const QString&) override {
+    return TDiskConflictAnswer::Overwrite;
+  }
 };
 
 QTemporaryDir& Scratch() {

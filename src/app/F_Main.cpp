@@ -310,8 +310,7 @@ void TfrmMain::ShowNoScript() {
   FDiskState.reset();
   FDiskChange = TDiskChange::None;
   WatchScriptFile();
-  FRecoveryIdleTimer.stop();
-  FRecoveryLongestTimer.stop();
+  CancelRecoveryCopy();
   FBuff->Lines().Clear();
   FBuff->SetModified(false);
   FBuff->SetReadOnly(true);
@@ -342,6 +341,7 @@ void TfrmMain::ShowScriptOfNode(QTreeWidgetItem* node) {
     ShowNoScript();
     return;
   }
+  CancelRecoveryCopy();
   FDiskState = std::make_unique<TScriptDiskState>(*info);
   FDiskChange = TDiskChange::None;
   FBuff->SetReadOnly(false);

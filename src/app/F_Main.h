@@ -30,6 +30,7 @@ class TdlgGrepRslts;
 class TGrepInfo;
 class TGrepThread;
 class TIniFile;
+class TRecoveryEncoder;
 class TRecoveryWriter;
 class TScriptDiskState;
 class TScriptNodeInfo;
@@ -124,6 +125,9 @@ class TfrmMain : public QMainWindow {
   void CreateRecovery();
   void ScheduleRecoveryCopy();
   void WriteRecoveryCopy();
+  void BeginRecoveryCopy(std::string buffer);
+  void ContinueRecoveryCopy();
+  void CancelRecoveryCopy();
   void DropRecoveryCopy();
   void OfferRecoveredEdits(const TScriptNodeInfo& info);
 
@@ -177,6 +181,9 @@ class TfrmMain : public QMainWindow {
   std::unique_ptr<TRecoveryWriter> FRecovery;
   QTimer FRecoveryIdleTimer;
   QTimer FRecoveryLongestTimer;
+  // The next copy, encoded a slice per turn of the event loop while the timer runs.
+  std::unique_ptr<TRecoveryEncoder> FEncoder;
+  QTimer FEncoderTimer;
 
   TSearchMemory FSearchMemory;
 

@@ -1,7 +1,8 @@
 // The main window's side of the recovery copies: while the editor holds unsaved edits, a copy
 // of its lines is written about 2 s after the last change and at least every 10 s while typing
 // goes on; selecting a script that has a copy offers its edits back. The lines are copied on
-// the GUI thread and written by the recovery writer's thread, so typing never waits for a disk.
+// the GUI thread a slice at a time, between keystrokes, and written by the recovery writer's
+// thread, so typing never waits for the copy or for a disk.
 #include <QDateTime>
 
 #include "F_Main.h"
@@ -16,6 +17,8 @@ namespace {
 
 constexpr std::chrono::milliseconds kIdleBeforeCopy{2000};
 constexpr std::chrono::milliseconds kLongestWithoutCopy{10000};
+// The longest a slice of the copy keeps the event loop from a keystroke.
+constexpr std::chrono::microseconds kCopySlice{1000};
 
 }  // namespace
 
@@ -32,6 +35,10 @@ void TfrmMain::CreateRecovery() {
   SetRecoveryDelays(kIdleBeforeCopy, kLongestWithoutCopy);
   connect(&FRecoveryIdleTimer, &QTimer::timeout, this, &TfrmMain::WriteRecoveryCopy);
   connect(&FRecoveryLongestTimer, &QTimer::timeout, this, &TfrmMain::WriteRecoveryCopy);
+  FEncoder = std::make_unique<TRecoveryEncoder>();
+  FEncoderTimer.setSingleShot(true);
+  FEncoderTimer.setInterval(0);
+  connect(&FEncoderTimer, &QTimer::timeout, this, &TfrmMain::ContinueRecoveryCopy);
 }
 
 void TfrmMain::SetRecoveryDelays(std::chrono::milliseconds idle,
@@ -41,6 +48,8 @@ void TfrmMain::SetRecoveryDelays(std::chrono::milliseconds idle,
 }
 
 void TfrmMain::ScheduleRecoveryCopy() {
+  // A copy being taken no longer matches the lines: it starts again.
+  if (FEncoderTimer.isActive()) BeginRecoveryCopy({});
   FRecoveryIdleTimer.start();
   if (!FRecoveryLongestTimer.isActive()) FRecoveryLongestTimer.start();
 }
@@ -48,15 +57,35 @@ void TfrmMain::ScheduleRecoveryCopy() {
 void TfrmMain::WriteRecoveryCopy() {
   FRecoveryIdleTimer.stop();
   FRecoveryLongestTimer.stop();
-  if (FDiskState == nullptr || !FBuff->Modified()) return;
-  const TScriptNodeInfo& script = FDiskState->Script();
-  FRecovery->Write({script.ScriptFile, script.SectionName, QDateTime::currentSecsSinceEpoch(),
-                    FBuff->Lines().Strings()});
+  if (FEncoderTimer.isActive() || FDiskState == nullptr || !FBuff->Modified()) return;
+  BeginRecoveryCopy(FRecovery->TakeSpareBuffer());
+  ContinueRecoveryCopy();
+}
+
+void TfrmMain::BeginRecoveryCopy(std::string buffer) {
+  FEncoder->Begin(FDiskState->Script(), QDateTime::currentSecsSinceEpoch(),
+                  FBuff->Lines().Strings(), std::move(buffer));
+}
+
+void TfrmMain::ContinueRecoveryCopy() {
+  if (FDiskState == nullptr || !FBuff->Modified()) {
+    CancelRecoveryCopy();
+  } else if (!FEncoder->Continue(FBuff->Lines().Strings(), kCopySlice)) {
+    FEncoderTimer.start();
+  } else {
+    FRecovery->Write(FDiskState->Script(), FEncoder->Take());
+  }
+}
+
+void TfrmMain::CancelRecoveryCopy() {
+  FRecoveryIdleTimer.stop();
+  FRecoveryLongestTimer.stop();
+  FEncoderTimer.stop();
+  FEncoder->Take();
 }
 
 void TfrmMain::DropRecoveryCopy() {
-  FRecoveryIdleTimer.stop();
-  FRecoveryLongestTimer.stop();
+  CancelRecoveryCopy();
   if (FDiskState != nullptr) FRecovery->Remove(FDiskState->Script());
 }
 

@@ -3,10 +3,12 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <charconv>
 #include <cstdio>
 #include <cstdlib>
+#include <utility>
 
 #include "platform/FileIO.h"
 #include "platform/Messages.h"
@@ -17,7 +19,10 @@ namespace {
 constexpr std::string_view kMagic = "zoltscript recovery copy 1\n";
 
 void AppendField(std::string& bytes, std::string_view field) {
-  bytes.append(std::to_string(field.size())).append("\n").append(field).append("\n");
+  char length[24];
+  const char* end = std::to_chars(length, length + sizeof length, field.size()).ptr;
+  bytes.append(length, static_cast<std::size_t>(end - length));
+  bytes.append(1, '\n').append(field).append(1, '\n');
 }
 
 // Reads what AppendField wrote, from the front of bytes.
@@ -93,19 +98,10 @@ void CreateFolders(const std::string& path) {
 }  // namespace
 
 std::string EncodeRecoveryCopy(const TRecoveryCopy& copy) {
-  std::size_t size = kMagic.size() + copy.ScriptFile.size() + copy.SectionName.size() + 64;
-  for (const std::string& line : copy.Lines)
-    size += line.size() + 12;
-  std::string bytes;
-  bytes.reserve(size);
-  bytes.append(kMagic);
-  AppendField(bytes, copy.ScriptFile);
-  AppendField(bytes, copy.SectionName);
-  AppendField(bytes, std::to_string(copy.SavedAt));
-  AppendField(bytes, std::to_string(copy.Lines.size()));
-  for (const std::string& line : copy.Lines)
-    AppendField(bytes, line);
-  return bytes;
+  TRecoveryEncoder encoder;
+  encoder.Begin({copy.ScriptFile, false, copy.SectionName}, copy.SavedAt, copy.Lines, {});
+  encoder.Continue(copy.Lines, std::chrono::steady_clock::duration::max());
+  return encoder.Take();
 }
 
 std::optional<TRecoveryCopy> DecodeRecoveryCopy(std::string_view bytes) {
@@ -163,12 +159,10 @@ void TRecoveryStore::EnsureFolders() const {
   EnsurePrivateFolder(FFolder);
 }
 
-void TRecoveryStore::Write(const TRecoveryCopy& copy) const {
+void TRecoveryStore::Write(const TScriptNodeInfo& script, std::string_view encoded) const {
   EnsureFolders();
-  const std::string path = PathFor({copy.ScriptFile, false, copy.SectionName});
-  if (!WriteFileAtomically(path, EncodeRecoveryCopy(copy))) {
-    RaiseError("Cannot create file %s", {path});
-  }
+  const std::string path = PathFor(script);
+  if (!WriteFileAtomically(path, encoded)) RaiseError("Cannot create file %s", {path});
 }
 
 std::optional<TRecoveryCopy> TRecoveryStore::Read(const TScriptNodeInfo& script) const {
@@ -189,6 +183,53 @@ void TRecoveryStore::Remove(const TScriptNodeInfo& script) const {
   if (::unlink(path.c_str()) != 0 && errno != ENOENT) RaiseError("Cannot delete file %s", {path});
 }
 
+void TRecoveryEncoder::Begin(const TScriptNodeInfo& script, std::int64_t savedAt,
+                             const TScriptLines& lines, std::string buffer) {
+  if (FBegun) {
+    ++FRestarts;
+  } else {
+    FBytes = std::move(buffer);
+  }
+  FBegun = true;
+  FBytes.clear();
+  // Grown once, here, and not by doubling while a slice runs: growing copies the whole buffer.
+  std::size_t size = kMagic.size() + script.ScriptFile.size() + script.SectionName.size() + 96;
+  for (const std::string& line : lines)
+    size += line.size() + 24;  // the length, at most 20 digits, and two line ends
+  FBytes.reserve(size);
+  FBytes.append(kMagic);
+  AppendField(FBytes, script.ScriptFile);
+  AppendField(FBytes, script.SectionName);
+  AppendField(FBytes, std::to_string(savedAt));
+  AppendField(FBytes, std::to_string(lines.size()));
+  FNextLine = 0;
+}
+
+bool TRecoveryEncoder::Continue(const TScriptLines& lines,
+                                std::chrono::steady_clock::duration budget) {
+  // Lines between two looks at the clock: a few microseconds' work.
+  constexpr std::size_t kLinesPerLook = 1024;
+  const bool whole = FRestarts >= kRestartsBeforeWhole;
+  const auto started = std::chrono::steady_clock::now();
+  while (FNextLine < lines.size()) {
+    const std::size_t end = std::min(lines.size(), FNextLine + kLinesPerLook);
+    for (; FNextLine < end; ++FNextLine)
+      AppendField(FBytes, lines[FNextLine]);
+    if (!whole && FNextLine < lines.size() &&
+        std::chrono::steady_clock::now() - started >= budget) {
+      return false;
+    }
+  }
+  return true;
+}
+
+std::string TRecoveryEncoder::Take() {
+  FBegun = false;
+  FRestarts = 0;
+  FNextLine = 0;
+  return std::exchange(FBytes, {});
+}
+
 TRecoveryWriter::TRecoveryWriter(TRecoveryStore store,
                                  std::function<void(const std::string&)> onError)
     : FStore(std::move(store)), FOnError(std::move(onError)), FThread([this] { Run(); }) {}
@@ -202,22 +243,30 @@ TRecoveryWriter::~TRecoveryWriter() {
   FThread.join();
 }
 
-void TRecoveryWriter::Write(TRecoveryCopy copy) {
-  TScriptNodeInfo script{copy.ScriptFile, false, copy.SectionName};
-  Enqueue({std::move(script), std::move(copy)});
+void TRecoveryWriter::Write(const TScriptNodeInfo& script, std::string encoded) {
+  Enqueue({script, std::move(encoded)});
 }
 
 void TRecoveryWriter::Remove(const TScriptNodeInfo& script) {
   Enqueue({script, std::nullopt});
 }
 
+std::string TRecoveryWriter::TakeSpareBuffer() {
+  const std::lock_guard lock(FMutex);
+  return std::exchange(FSpare, {});
+}
+
 void TRecoveryWriter::Enqueue(TJob job) {
   {
     const std::lock_guard lock(FMutex);
-    std::erase_if(FJobs, [&job](const TJob& waiting) {
+    const auto superseded = std::find_if(FJobs.begin(), FJobs.end(), [&job](const TJob& waiting) {
       return waiting.Script.ScriptFile == job.Script.ScriptFile &&
              waiting.Script.SectionName == job.Script.SectionName;
     });
+    if (superseded != FJobs.end()) {
+      if (superseded->Encoded) FSpare = std::move(*superseded->Encoded);
+      FJobs.erase(superseded);
+    }
     FJobs.push_back(std::move(job));
   }
   FWake.notify_one();
@@ -238,8 +287,8 @@ void TRecoveryWriter::Run() {
     FBusy = true;
     lock.unlock();
     try {
-      if (job.Copy) {
-        FStore.Write(*job.Copy);
+      if (job.Encoded) {
+        FStore.Write(job.Script, *job.Encoded);
       } else {
         FStore.Remove(job.Script);
       }
@@ -247,6 +296,7 @@ void TRecoveryWriter::Run() {
       FOnError(error.what());
     }
     lock.lock();
+    if (job.Encoded) FSpare = std::move(*job.Encoded);
     FBusy = false;
     FIdle.notify_all();
   }

@@ -4,6 +4,7 @@
 // disk work, so that typing never waits for it.
 #pragma once
 
+#include <chrono>
 #include <condition_variable>
 #include <cstdint>
 #include <deque>
@@ -46,9 +47,9 @@ class TRecoveryStore {
   // hash that keeps scripts of the same name apart.
   std::string PathFor(const TScriptNodeInfo& script) const;
 
-  // Creates the missing folders (mode 0700) and replaces the copy atomically. Throws "Cannot
-  // create file %s" and the folder errors.
-  void Write(const TRecoveryCopy& copy) const;
+  // Creates the missing folders (mode 0700) and replaces the script's copy atomically with the
+  // encoded bytes. Throws "Cannot create file %s" and the folder errors.
+  void Write(const TScriptNodeInfo& script, std::string_view encoded) const;
   // nullopt when the script has no copy. A copy that cannot be read throws "Cannot read the
   // recovery copy %s" and stays where it is.
   std::optional<TRecoveryCopy> Read(const TScriptNodeInfo& script) const;
@@ -59,6 +60,28 @@ class TRecoveryStore {
   void EnsureFolders() const;
 
   std::string FFolder;
+};
+
+// A copy of the editor's lines encoded a slice at a time, so that no turn of the event loop
+// spends long on a large script. The lines must not change between slices: Begin again when
+// they do. After a few such restarts a copy is finished in one go, so that typing that never
+// pauses still gets its copy. The buffer handed in is reused: writing into memory already in
+// use costs far less than touching fresh pages.
+class TRecoveryEncoder {
+ public:
+  void Begin(const TScriptNodeInfo& script, std::int64_t savedAt, const TScriptLines& lines,
+             std::string buffer);
+  // Encodes on from where the last slice ended until the budget is spent; true when complete.
+  bool Continue(const TScriptLines& lines, std::chrono::steady_clock::duration budget);
+  // The encoded copy; the encoder is empty afterwards.
+  std::string Take();
+
+ private:
+  static constexpr int kRestartsBeforeWhole = 3;
+  std::string FBytes;
+  std::size_t FNextLine = 0;
+  int FRestarts = 0;
+  bool FBegun = false;
 };
 
 // Writes and removes copies on a thread of its own, one job at a time in the order asked; a
@@ -72,15 +95,17 @@ class TRecoveryWriter {
   TRecoveryWriter& operator=(const TRecoveryWriter&) = delete;
 
   const TRecoveryStore& Store() const { return FStore; }
-  void Write(TRecoveryCopy copy);
+  void Write(const TScriptNodeInfo& script, std::string encoded);
   void Remove(const TScriptNodeInfo& script);
+  // A buffer that a written copy no longer needs, to encode the next one in.
+  std::string TakeSpareBuffer();
   // Waits until every job asked for is done, so that the store can be read.
   void Flush();
 
  private:
   struct TJob {
     TScriptNodeInfo Script;
-    std::optional<TRecoveryCopy> Copy;  // nullopt: remove the copy
+    std::optional<std::string> Encoded;  // nullopt: remove the copy
   };
 
   void Enqueue(TJob job);
@@ -92,6 +117,7 @@ class TRecoveryWriter {
   std::condition_variable FWake;
   std::condition_variable FIdle;
   std::deque<TJob> FJobs;
+  std::string FSpare;
   bool FBusy = false;
   bool FStopping = false;
   std::thread FThread;  // last: starts once everything above is ready
