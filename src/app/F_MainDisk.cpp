@@ -187,6 +187,7 @@ void TfrmMain::ReloadChangedScript() {
   auto state = std::make_unique<TScriptDiskState>(FDiskState->Script());
   TScriptLines lines = ReadScriptForEditor(*state);
   FDiskState = std::move(state);
+  FDiskChange = TDiskChange::None;
   const TBufferCoord caret = FBuff->CaretXY();
   const int topLine = FBuff->TopLine();
   FBuff->Lines().Assign(std::move(lines));

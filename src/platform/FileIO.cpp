@@ -79,7 +79,11 @@ bool ReplaceTarget(const std::string& temporary, const std::string& target) {
 // nullopt when the file system refuses unnamed files, or the file cannot be named (no /proc).
 std::optional<bool> ReplaceThroughUnnamedFile(const std::string& target, std::string_view bytes,
                                               const std::optional<mode_t>& mode) {
+#ifdef O_TMPFILE
   TUniqueFd fd(::open(FolderOf(target).c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0666));
+#else
+  TUniqueFd fd;  // a system without unnamed files
+#endif
   if (!fd.valid()) return std::nullopt;
   if (!WriteContents(fd.get(), bytes, mode)) return false;
   const std::string self = "/proc/self/fd/" + std::to_string(fd.get());
