@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Builds everything (Debug, warnings as errors) and runs every test through CTest; then builds
 # and runs the suite again with AddressSanitizer + UndefinedBehaviorSanitizer, and the tests of
-# the background workers (search, definition index) with ThreadSanitizer. Any sanitizer report fails its test.
+# the background workers (search, definition index, recovery writer) with ThreadSanitizer.
+# Any sanitizer report fails its test.
 set -euo pipefail
 cd "$(dirname "$0")"
 source tools/ensure-packages.sh
@@ -24,9 +25,9 @@ cmake -S . -B build/asan -G Ninja -DCMAKE_BUILD_TYPE=Debug \
 cmake --build build/asan
 QT_QPA_PLATFORM=offscreen ctest --test-dir build/asan --output-on-failure -j2 -E '^test_dde(_bridge)?_wine$'
 
-worker_tests=(test_grep_thread test_main_window_grep test_grep_concurrency
-  test_main_window_structure)
+thread_tests=(test_grep_thread test_main_window_grep test_grep_concurrency
+  test_main_window_structure test_recovery_store test_main_window_recovery)
 cmake -S . -B build/tsan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DZOLT_SANITIZE=thread >/dev/null
-cmake --build build/tsan --target "${worker_tests[@]}"
+cmake --build build/tsan --target "${thread_tests[@]}"
 QT_QPA_PLATFORM=offscreen ctest --test-dir build/tsan --output-on-failure -j2 \
-  -R "^($(IFS='|'; echo "${worker_tests[*]}"))\$"
+  -R "^($(IFS='|'; echo "${thread_tests[*]}"))\$"

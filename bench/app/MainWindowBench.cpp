@@ -43,6 +43,9 @@ class YesPrompts : public IUserPrompts {
   }
   void ShowError(QWidget*, const QString&) override {}
   std::optional<int> ChooseItem(QWidget*, const QString&, const QStringList&) override { return 0; }
+  TDiskConflictAnswer AskDiskConflict(QWidget*, const QString&) override {
+    return TDiskConflictAnswer::Overwrite;
+  }
 };
 
 QTemporaryDir& Scratch() {

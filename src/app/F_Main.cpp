@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QCloseEvent>
+#include <QFileSystemWatcher>
 #include <QLabel>
 #include <QSplitter>
 #include <QStatusBar>
@@ -25,26 +26,16 @@
 #include "platform/Messages.h"
 #include "scripts/ClientLink.h"
 #include "scripts/DefinitionIndex.h"
+#include "scripts/RecoveryStore.h"
 #include "scripts/ScriptCatalogue.h"
 #include "scripts/ScriptCodec.h"
+#include "scripts/ScriptDiskState.h"
 #include "widgets/HelpViewer.h"
 
 namespace zolt {
 namespace {
 
 const QString kSaveQuestion = QStringLiteral("The source has been modified, save?");
-
-// Leaves the editor's update mode on every path.
-class UpdateScope {
- public:
-  explicit UpdateScope(TSynEditLines& lines) : FLines(lines) { FLines.BeginUpdate(); }
-  ~UpdateScope() { FLines.EndUpdate(); }
-  UpdateScope(const UpdateScope&) = delete;
-  UpdateScope& operator=(const UpdateScope&) = delete;
-
- private:
-  TSynEditLines& FLines;
-};
 
 }  // namespace
 
@@ -62,13 +53,17 @@ TfrmMain::TfrmMain(std::unique_ptr<IUserPrompts> prompts, std::string programDir
   resize(600, 400);
   CreateToolbar();
   CreateWorkArea();
+  CreateDiskWatch();
+  CreateRecovery();
   FGrepResults = new TdlgGrepRslts(this);
   connect(FGrepResults, &TdlgGrepRslts::resultChosen, this,
           [this](const TGrepInfo& info) { Guarded([this, &info] { OpenGrepResult(info); }); });
   FormCreate();
+  ShowNoScript();
 }
 
 TfrmMain::~TfrmMain() {
+  FRecovery.reset();  // finishes the copies asked for
   HaltScriptGrep();
   HaltDefinitionIndex();
   // The editor paints with Syn: let it go before the highlighter does.
@@ -109,6 +104,7 @@ void TfrmMain::CreateWorkArea() {
     return BuffReplaceText(search, replace, line, column);
   };
   connect(FBuff, &TSynEdit::changed, this, &TfrmMain::BuffChange);
+  connect(FBuff, &TSynEdit::modifiedChanged, this, &TfrmMain::BuffModifiedChanged);
   connect(FBuff, &TSynEdit::statusMessage, this, &TfrmMain::SetStatusText);
   InstallCompletion();
   FTree->OnChanging = [this](QTreeWidgetItem* node) { return TreeChanging(node); };
@@ -182,13 +178,45 @@ void TfrmMain::BuffKeyDown(int& key, Qt::KeyboardModifiers shift) {
 }
 
 void TfrmMain::BuffChange() {
-  if (!btnSave->isEnabled()) btnSave->setEnabled(true);
+  UpdateSaveButton();
+  if (FBuff->Modified()) {
+    ScheduleRecoveryCopy();
+    return;
+  }
+  // Undone back to the saved text: nothing is left to recover, and a change on disk that
+  // waited for the edits can now be loaded.
+  DropRecoveryCopy();
+  if (FDiskChange == TDiskChange::Changed) FDiskCheckTimer.start();
+}
+
+void TfrmMain::BuffModifiedChanged(bool modified) {
+  MarkUnsavedNode(modified);
+  UpdateSaveButton();
+}
+
+void TfrmMain::UpdateSaveButton() {
+  btnSave->setEnabled(FDiskState != nullptr &&
+                      (FBuff->Modified() || FDiskChange == TDiskChange::Gone));
+}
+
+void TfrmMain::MarkUnsavedNode(bool modified) {
+  QTreeWidgetItem* node = modified ? FTree->currentItem() : nullptr;
+  if (PayloadOf(node) == nullptr) node = nullptr;
+  if (node == FUnsavedNode) return;
+  const auto setBold = [](QTreeWidgetItem* item, bool bold) {
+    QFont font = item->font(0);
+    font.setBold(bold);
+    item->setFont(0, font);
+  };
+  if (FUnsavedNode != nullptr) setBold(FUnsavedNode, false);
+  FUnsavedNode = node;
+  if (FUnsavedNode != nullptr) setBold(FUnsavedNode, true);
 }
 
 void TfrmMain::ConfirmAndSave() {
+  if (FDiskState == nullptr) return;  // no script: nothing to save
   if (FPrompts->AskYesNoCancel(this, kSaveQuestion) != TPromptAnswer::Yes) return;
   SaveCurrentScript();
-  btnSave->setEnabled(false);
 }
 
 void TfrmMain::ShowAbout() {
@@ -199,9 +227,12 @@ void TfrmMain::ShowAbout() {
 bool TfrmMain::SaveOrDropModifiedScript() {
   if (!FBuff->Modified() || PayloadOf(FTree->currentItem()) == nullptr) return true;
   switch (FPrompts->AskYesNoCancel(this, kSaveQuestion)) {
-    case TPromptAnswer::Yes:
-      return Guarded([this] { SaveCurrentScript(); });
+    case TPromptAnswer::Yes: {
+      bool saved = false;
+      return Guarded([this, &saved] { saved = SaveCurrentScript(); }) && saved;
+    }
     case TPromptAnswer::No:
+      DropRecoveryCopy();
       return true;
     case TPromptAnswer::Cancel:
       return false;
@@ -277,10 +308,27 @@ void TfrmMain::BuildScriptTree(const TIniFile& mainIni) {
 
 void TfrmMain::ClearScriptTree() {
   // Removing the nodes must neither ask nor load anything.
-  const QSignalBlocker blocker(FTree);
-  auto changing = std::exchange(FTree->OnChanging, nullptr);
-  FTree->clear();
-  FTree->OnChanging = std::move(changing);
+  {
+    const QSignalBlocker blocker(FTree);
+    auto changing = std::exchange(FTree->OnChanging, nullptr);
+    FUnsavedNode = nullptr;
+    FTree->clear();
+    FTree->OnChanging = std::move(changing);
+  }
+  ShowNoScript();
+}
+
+void TfrmMain::ShowNoScript() {
+  FDiskState.reset();
+  FDiskChange = TDiskChange::None;
+  WatchScriptFile();
+  CancelRecoveryCopy();
+  FBuff->Lines().Clear();
+  FBuff->SetModified(false);
+  FBuff->SetReadOnly(true);
+  FBuff->viewport()->update();
+  UpdateSaveButton();
+  SetStatusText(QStringLiteral("No active script"));
 }
 
 bool TfrmMain::TreeChanging(QTreeWidgetItem*) {
@@ -288,80 +336,35 @@ bool TfrmMain::TreeChanging(QTreeWidgetItem*) {
 }
 
 void TfrmMain::TREEChange(QTreeWidgetItem* node) {
-  if (node == nullptr) {
-    SetStatusText(QStringLiteral("No active script"));
+  const TScriptNodeInfo* info = PayloadOf(node);
+  if (info == nullptr) {
+    ShowNoScript();
     return;
   }
   ShowScriptOfNode(node);
-  btnSave->setEnabled(false);
-  if (const TScriptNodeInfo* info = PayloadOf(node)) {
-    SetStatusText(DisplayText(
-        FormatMessage("Editing section %s in file %s", {info->SectionName, info->ScriptFile})));
-  }
+  SetStatusText(ScriptStatus("Editing section %s in file %s"));
+  OfferRecoveredEdits(*info);
+  UpdateSaveButton();
 }
 
 void TfrmMain::ShowScriptOfNode(QTreeWidgetItem* node) {
   const TScriptNodeInfo* info = PayloadOf(node);
   if (info == nullptr) {
-    FBuff->Lines().Clear();
-    FBuff->SetModified(false);
-  } else if (info->IsPlainText) {
+    ShowNoScript();
+    return;
+  }
+  CancelRecoveryCopy();
+  FDiskState = std::make_unique<TScriptDiskState>(*info);
+  FDiskChange = TDiskChange::None;
+  FBuff->SetReadOnly(false);
+  WatchScriptFile();
+  UpdateSaveButton();
+  if (info->IsPlainText) {
     LoadPlainScript(*info);
   } else {
     LoadIniScript(*info);
   }
   FBuff->viewport()->update();
-}
-
-void TfrmMain::SaveCurrentScript() {
-  const TScriptNodeInfo* info = PayloadOf(FTree->currentItem());
-  if (info == nullptr) return;
-  if (info->IsPlainText) {
-    SavePlainScript(*info);
-  } else {
-    SaveIniScript(*info);
-  }
-  UpdateDefinitionIndex(*info);
-}
-
-void TfrmMain::LoadIniScript(const TScriptNodeInfo& info) {
-  const TIniFile ini(info.ScriptFile);
-  UpdateScope update(FBuff->Lines());
-  FBuff->Lines().Clear();
-  FBuff->SetModified(false);
-  TScriptLines lines = ReadIniScript(ini, info.SectionName);
-  IndentByBraceDepth(lines);
-  // The window does not repaint during the load, so only the last progress text could show.
-  if (!lines.empty()) {
-    SetStatusText(DisplayText(FormatMessage("Loading line %d of script %s",
-                                            {std::to_string(lines.size() - 1), info.ScriptFile})));
-  }
-  FBuff->Lines().Assign(std::move(lines));
-}
-
-void TfrmMain::LoadPlainScript(const TScriptNodeInfo& info) {
-  // Emptied first: after a failed load, the previous script's text must not be saved into
-  // this node's file.
-  FBuff->Lines().Clear();
-  FBuff->SetModified(false);
-  FBuff->Lines().Assign(ReadPlainScript(info.ScriptFile));
-}
-
-void TfrmMain::SaveIniScript(const TScriptNodeInfo& info) {
-  const TScriptLines& lines = FBuff->Lines().Strings();
-  TIniFile ini(info.ScriptFile);
-  WriteIniScript(ini, info.SectionName, lines);
-  if (!lines.empty()) ReloadInClient(info.ScriptFile, info);
-  FBuff->SetModified(false);
-}
-
-void TfrmMain::SavePlainScript(const TScriptNodeInfo& info) {
-  WritePlainScript(info.ScriptFile, FBuff->Lines().Strings());
-  FBuff->SetModified(false);
-}
-
-void TfrmMain::ReloadInClient(const std::string& path, const TScriptNodeInfo& info) {
-  zolt::ReloadInClient(ZoltDde, FDdeService, path, info);
 }
 
 void TfrmMain::ShowHelpOnWord(const std::string& word) {

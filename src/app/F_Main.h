@@ -5,10 +5,13 @@
 
 #include <QIcon>
 #include <QMainWindow>
+#include <QTimer>
+#include <chrono>
 #include <functional>
 #include <map>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "SearchMemory.h"
@@ -16,6 +19,7 @@
 #include "grep/TermHistory.h"
 #include "platform/DdeClientConv.h"
 
+class QFileSystemWatcher;
 class QLabel;
 class QThread;
 class QToolButton;
@@ -31,6 +35,9 @@ class TGrepInfo;
 class TGrepThread;
 class TIniFile;
 class TOutlineBox;
+class TRecoveryEncoder;
+class TRecoveryWriter;
+class TScriptDiskState;
 class TScriptNodeInfo;
 struct TScriptEntry;
 class TScriptTree;
@@ -40,6 +47,7 @@ enum class TSynReplaceAction;
 struct TBufferCoord;
 struct TDefinitionLocation;
 struct TIndexJob;
+enum class TDiskChange;
 
 class TfrmMain : public QMainWindow {
   Q_OBJECT
@@ -74,6 +82,10 @@ class TfrmMain : public QMainWindow {
   // has finished (F_MainIndex.cpp).
   const TDefinitionIndex* DefinitionIndex() const;
 
+  // How long after the last change a recovery copy of unsaved edits is written, and how long
+  // at most while typing goes on (2 s and 10 s unless changed).
+  void SetRecoveryDelays(std::chrono::milliseconds idle, std::chrono::milliseconds longest);
+
  protected:
   void closeEvent(QCloseEvent* event) override;
   // F_MainToolbar.cpp: Ctrl+S and Ctrl+O, F6 and Enter on a script node; keys that the tree or
@@ -86,25 +98,53 @@ class TfrmMain : public QMainWindow {
   void FormCreate();
   void BuffKeyDown(int& key, Qt::KeyboardModifiers shift);
   void BuffChange();
+  void BuffModifiedChanged(bool modified);
   void TREEChange(QTreeWidgetItem* node);
   bool TreeChanging(QTreeWidgetItem* node);
 
   // Asks "The source has been modified, save?" when the editor holds unsaved edits of the
-  // selected script and saves on Yes; false when the user cancels or the save fails.
+  // selected script; saves on Yes, drops the edits (and their recovery copy) on No. False
+  // when the user cancels or the save does not happen.
   bool SaveOrDropModifiedScript();
+  // With no script node selected the editor is empty and read-only and SAVE disabled.
+  void ShowNoScript();
+  // SAVE is enabled while there is something to save: unsaved edits, or a deleted file.
+  void UpdateSaveButton();
+  // The selected script's node shows whether the editor holds unsaved edits of it.
+  void MarkUnsavedNode(bool modified);
 
   void BuildScriptTree(const TIniFile& mainIni);
   void ClearScriptTree();
   void SetNodeImages(QTreeWidgetItem* node, int image, int selectedImage);
   void SetFolderImages(QTreeWidgetItem* node);
   void ShowScriptOfNode(QTreeWidgetItem* node);
-  void SaveCurrentScript();
+  // False when nothing was saved: no script, or the user kept the edits unsaved because
+  // someone else changed the script on disk.
+  bool SaveCurrentScript();
 
+  // F_MainDisk.cpp: loading and saving against what the script is on disk.
+  void CreateDiskWatch();
   void LoadIniScript(const TScriptNodeInfo& info);
   void LoadPlainScript(const TScriptNodeInfo& info);
-  void SaveIniScript(const TScriptNodeInfo& info);
-  void SavePlainScript(const TScriptNodeInfo& info);
+  // With overwrite false, nothing is written (false) when the script changed on disk.
+  bool SaveIniScript(const TScriptNodeInfo& info, bool overwrite);
+  bool SavePlainScript(const TScriptNodeInfo& info, bool overwrite);
   void ReloadInClient(const std::string& path, const TScriptNodeInfo& info);
+  void WatchScriptFile();
+  void CheckScriptOnDisk();
+  void ReloadChangedScript();
+  void ShowDiskVersion();
+  QString ScriptStatus(std::string_view pattern) const;
+
+  // F_MainRecovery.cpp: recovery copies of unsaved edits.
+  void CreateRecovery();
+  void ScheduleRecoveryCopy();
+  void WriteRecoveryCopy();
+  void BeginRecoveryCopy(std::string buffer);
+  void ContinueRecoveryCopy();
+  void CancelRecoveryCopy();
+  void DropRecoveryCopy();
+  void OfferRecoveredEdits(const TScriptNodeInfo& info);
 
   // F_MainSearch.cpp: the answer to the editor's question before each replacement.
   TSynReplaceAction BuffReplaceText(const std::string& search, const std::string& replace, int line,
@@ -169,6 +209,20 @@ class TfrmMain : public QMainWindow {
   TTermHistory FGrepTerms;
   // Node icons by (image, selected image), built once: a tree may hold many thousand nodes.
   std::map<std::pair<int, int>, QIcon> FNodeIcons;
+  QTreeWidgetItem* FUnsavedNode = nullptr;  // the node shown with unsaved edits
+
+  // The selected script as it was on disk, watched for changes made by someone else.
+  std::unique_ptr<TScriptDiskState> FDiskState;
+  TDiskChange FDiskChange{};
+  QFileSystemWatcher* FDiskWatcher = nullptr;
+  QTimer FDiskCheckTimer;
+
+  std::unique_ptr<TRecoveryWriter> FRecovery;
+  QTimer FRecoveryIdleTimer;
+  QTimer FRecoveryLongestTimer;
+  // The next copy, encoded a slice per turn of the event loop while the timer runs.
+  std::unique_ptr<TRecoveryEncoder> FEncoder;
+  QTimer FEncoderTimer;
 
   TSearchMemory FSearchMemory;
 

@@ -11,6 +11,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMessageBox>
+#include <QPushButton>
 #include <QVBoxLayout>
 
 namespace zolt {
@@ -93,6 +94,20 @@ class DialogPrompts : public IUserPrompts {
     dialog.resize(560, 240);
     if (dialog.exec() != QDialog::Accepted || list->currentRow() < 0) return std::nullopt;
     return list->currentRow();
+  }
+
+  TDiskConflictAnswer AskDiskConflict(QWidget* parent, const QString& question) override {
+    QMessageBox box(QMessageBox::Warning, QStringLiteral("Confirm"), question,
+                    QMessageBox::NoButton, parent);
+    QPushButton* overwrite = box.addButton(QStringLiteral("&Overwrite"), QMessageBox::AcceptRole);
+    QPushButton* show =
+        box.addButton(QStringLiteral("&Show the disk version"), QMessageBox::ActionRole);
+    box.addButton(QMessageBox::Cancel);
+    box.setDefaultButton(show);
+    box.exec();
+    if (box.clickedButton() == overwrite) return TDiskConflictAnswer::Overwrite;
+    if (box.clickedButton() == show) return TDiskConflictAnswer::ShowDiskVersion;
+    return TDiskConflictAnswer::Cancel;
   }
 };
 

@@ -13,6 +13,9 @@ namespace zolt {
 
 enum class TPromptAnswer { Yes, No, Cancel };
 
+// What to do with a script that someone else changed on disk since it was loaded.
+enum class TDiskConflictAnswer { Overwrite, ShowDiskVersion, Cancel };
+
 class IUserPrompts {
  public:
   virtual ~IUserPrompts() = default;
@@ -36,6 +39,10 @@ class IUserPrompts {
   // One of a short list of items: its index, or nullopt on Cancel.
   virtual std::optional<int> ChooseItem(QWidget* parent, const QString& caption,
                                         const QStringList& items) = 0;
+
+  // Overwrite the script on disk, keep the edits unsaved and show the version on disk, or
+  // cancel; closing the box is Cancel.
+  virtual TDiskConflictAnswer AskDiskConflict(QWidget* parent, const QString& question) = 0;
 };
 
 // The real prompts: message boxes, input dialog, file dialog.

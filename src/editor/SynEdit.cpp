@@ -184,8 +184,20 @@ bool TSynEdit::CanEdit() const {
   return !FReadOnly;
 }
 
+void TSynEdit::SetModified(bool value) {
+  FUndoList.SetModified(value);
+  ReportModified();
+}
+
+void TSynEdit::ReportModified() {
+  const bool modified = Modified();
+  if (modified == FReportedModified) return;
+  FReportedModified = modified;
+  emit modifiedChanged(modified);
+}
+
 void TSynEdit::EditDone() {
-  FModified = true;
+  ReportModified();
   EnsureCursorPosVisible();
   if (FLines.Updating()) {
     FChangePending = true;
@@ -289,6 +301,16 @@ void TSynEdit::InsertUserText(const QString& text) {
 void TSynEdit::SetSelText(const std::string& text) {
   FUndoList.BreakMerge();
   InsertPieces(SplitLines(text));
+  EditDone();
+}
+
+void TSynEdit::ReplaceAllLines(TSynTextPieces lines) {
+  const TSynCaretState before = CaretState();
+  FUndoList.BeginBlock();
+  FUndoList.Delete(FLines, {1, 1}, LastPos(), before);
+  FUndoList.Insert(FLines, {1, 1}, std::move(lines), before);
+  FUndoList.EndBlock();
+  MoveCaretTo(ClampToLines(FCaret), false);
   EditDone();
 }
 

@@ -106,8 +106,11 @@ class TSynEdit : public QAbstractScrollArea,
 
   TSynEditLines& Lines() { return FLines; }
   const TSynEditLines& Lines() const { return FLines; }
-  bool Modified() const { return FModified; }
-  void SetModified(bool value) { FModified = value; }
+  // Whether the text differs from the one last loaded or saved; undoing back to that text
+  // clears it again.
+  bool Modified() const { return FUndoList.Modified(); }
+  // false marks the text as it stands as the saved one.
+  void SetModified(bool value);
 
   // 1-based. Setting raises column 0 to 1, brings a line past the end back to the last line
   // and empties the selection at the caret.
@@ -122,6 +125,8 @@ class TSynEdit : public QAbstractScrollArea,
   void SelectAll();
   // Replaces the selection (or inserts at the caret) as an edit through the control.
   void SetSelText(const std::string& text);
+  // Replaces the whole text by these lines as one edit through the control (undoable).
+  void ReplaceAllLines(TSynTextPieces lines);
 
   std::string WordAtCursor() const;
   std::string WordAt(TBufferCoord pos) const;
@@ -186,6 +191,7 @@ class TSynEdit : public QAbstractScrollArea,
 
  signals:
   void changed();  // every edit made through the control
+  void modifiedChanged(bool modified);
   void doubleClicked();
   void statusMessage(const QString& text);  // e.g. refused input
   // The caret may stand somewhere else: it moved, or the text changed around it. It can come
@@ -252,6 +258,7 @@ class TSynEdit : public QAbstractScrollArea,
   // Edits through the control (undoable)
   bool CanEdit() const;
   void EditDone();
+  void ReportModified();  // modifiedChanged when Modified() is no longer what was reported
   void DeleteSelection();
   void DeleteWholeLines(int first, int last, const TSynCaretState& before);
   void InsertPieces(TSynTextPieces text, TSynMergeKind merge = TSynMergeKind::None);
@@ -324,7 +331,7 @@ class TSynEdit : public QAbstractScrollArea,
   std::array<TBufferCoord, 10> FBookmarks;  // Line 0: not set
   bool FPrimaryPending = false;             // keys changed the selection since it was last exported
 
-  bool FModified = false;
+  bool FReportedModified = false;
   bool FChangePending = false;  // an edit made while the lines were updating
   bool FReadOnly = false;
   bool FWantTabs = false;

@@ -49,6 +49,8 @@ void TSynEditUndoList::Delete(TSynEditLines& lines, TBufferCoord begin, TBufferC
 }
 
 void TSynEditUndoList::Record(TSynEditChange change) {
+  // The saved text was among the undone steps that this change drops.
+  if (FSavedDepth != kUnreachable && FSavedDepth > FUndo.size()) FSavedDepth = kUnreachable;
   FRedo.clear();
   if (!MergeIntoLast(change)) {
     change.Group = FBlockDepth > 0 ? FBlockGroup : FNextGroup++;
@@ -58,7 +60,10 @@ void TSynEditUndoList::Record(TSynEditChange change) {
 }
 
 bool TSynEditUndoList::MergeIntoLast(const TSynEditChange& change) {
-  if (!FMergeAllowed || FBlockDepth > 0 || FUndo.empty()) return false;
+  // Growing the record that ends at the saved text would take that text out of reach.
+  if (!FMergeAllowed || FBlockDepth > 0 || FUndo.empty() || FUndo.size() == FSavedDepth) {
+    return false;
+  }
   if (change.Merge == TSynMergeKind::None || change.Merge != FUndo.back().Merge) return false;
   TSynEditChange& last = FUndo.back();
   switch (change.Merge) {
@@ -136,9 +141,14 @@ std::optional<TSynCaretState> TSynEditUndoList::Redo(TSynEditLines& lines) {
 }
 
 void TSynEditUndoList::Clear() {
+  FSavedDepth = Modified() ? kUnreachable : 0;
   FUndo.clear();
   FRedo.clear();
   FMergeAllowed = false;
+}
+
+void TSynEditUndoList::SetModified(bool value) {
+  FSavedDepth = value ? kUnreachable : FUndo.size();
 }
 
 }  // namespace zolt

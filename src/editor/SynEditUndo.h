@@ -1,7 +1,9 @@
 // Undo and redo for the editor: each edit made through the control is recorded as an
 // insertion or a deletion of text, with the caret and selection that held before it. Records
 // of one compound operation share a group and undo as one step; consecutive typing (or
-// deleting character by character) merges into one record. Display-free.
+// deleting character by character) merges into one record. The list also knows the step at
+// which the text was last loaded or saved, so that undoing back to it makes the text
+// unmodified again. Display-free.
 #pragma once
 
 #include <optional>
@@ -54,7 +56,14 @@ class TSynEditUndoList {
   std::optional<TSynCaretState> Undo(TSynEditLines& lines);
   // Repeats the last undone step and answers the caret after it.
   std::optional<TSynCaretState> Redo(TSynEditLines& lines);
+  // Forgets every step. The text stays modified or unmodified as it was.
   void Clear();
+
+  // Whether the text differs from the one last marked as saved: true once that text can no
+  // longer be reached by undo and redo.
+  bool Modified() const { return FSavedDepth != FUndo.size(); }
+  // false: the text as it stands is the saved one; true: no step leads back to a saved text.
+  void SetModified(bool value);
 
  private:
   void Record(TSynEditChange change);
@@ -66,6 +75,9 @@ class TSynEditUndoList {
   int FNextGroup = 1;
   int FBlockGroup = 0;
   bool FMergeAllowed = false;
+  // The number of undo records that lead to the saved text; kUnreachable when none does.
+  static constexpr std::size_t kUnreachable = static_cast<std::size_t>(-1);
+  std::size_t FSavedDepth = 0;
 };
 
 }  // namespace zolt

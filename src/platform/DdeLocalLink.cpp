@@ -14,6 +14,7 @@
 
 #include "DdeClientConv.h"
 #include "Deadline.h"
+#include "FileIO.h"
 #include "Messages.h"
 #include "UniqueFd.h"
 
@@ -33,21 +34,6 @@ std::string LinkRoot() {
 
 std::string LinkFolder() {
   return LinkRoot() + "/dde";
-}
-
-bool IsPrivateFolder(const std::string& path) {
-  struct stat info {};
-  return ::lstat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode) && info.st_uid == ::geteuid() &&
-         (info.st_mode & 077) == 0;
-}
-
-void EnsurePrivateFolder(const std::string& path) {
-  if (::mkdir(path.c_str(), 0700) != 0 && errno != EEXIST) {
-    RaiseError("Cannot create folder %s", {path});
-  }
-  if (!IsPrivateFolder(path)) {
-    RaiseError("Folder %s must be owned by this user and closed to others", {path});
-  }
 }
 
 bool FillAddress(const std::string& path, sockaddr_un& address) {

@@ -1,8 +1,11 @@
 // Whole-file reads and all-or-nothing writes. A save either replaces the file completely or
 // leaves it exactly as it was: the bytes go to a temporary file in the same folder, which is
-// flushed to disk and then renamed over the original.
+// flushed to disk and then renamed over the original. The temporary file has no name until it
+// is complete and about to be renamed (where the file system allows unnamed files), so a save
+// killed half-way leaves nothing behind.
 #pragma once
 
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -17,6 +20,26 @@ std::optional<std::string> ReadWholeFile(const std::string& path);
 // through a symbolic link to its target. Returns false, leaving the old file untouched, when
 // any step fails.
 bool WriteFileAtomically(const std::string& path, std::string_view bytes);
+
+// What stat tells about a file, enough to notice cheaply that it was written or replaced.
+struct TFileStamp {
+  bool Exists = false;
+  std::uint64_t Device = 0;
+  std::uint64_t Inode = 0;
+  std::int64_t Size = 0;
+  std::int64_t ModifiedNs = 0;
+  std::int64_t ChangedNs = 0;
+  bool operator==(const TFileStamp&) const = default;
+};
+
+// The stamp of the file a path names (symbolic links followed); Exists false when none.
+TFileStamp FileStampOf(const std::string& path);
+
+// Creates the folder with mode 0700 where it is missing, and checks that it is a folder owned
+// by this user and closed to others. Throws "Cannot create folder %s" or "Folder %s must be
+// owned by this user and closed to others".
+void EnsurePrivateFolder(const std::string& path);
+bool IsPrivateFolder(const std::string& path);
 
 // The path made absolute against the working folder, "." and ".." resolved by name; its bytes
 // are kept as given, whatever their encoding.

@@ -75,6 +75,16 @@ bool IsBlankLine(std::string_view text) {
   return TrimLeft(text).empty();
 }
 
+// Where the blank lines that end a block start (after its header at least). New keys go there,
+// so that the blank lines keep separating the block from the next.
+template <typename Lines>
+std::size_t TrailingBlankStart(const Lines& lines) {
+  std::size_t position = lines.size();
+  while (position > 1 && IsBlankLine(lines[position - 1].text))
+    --position;
+  return position;
+}
+
 // The section name of a header line ("[name]"), or nullopt for any other line.
 std::optional<std::string_view> HeaderName(std::string_view text) {
   text = TrimLeft(text);
@@ -226,13 +236,28 @@ std::vector<std::pair<std::string_view, std::string_view>> TIniFile::ScriptEntri
   return entries;
 }
 
+std::string TIniFile::SectionText(std::string_view section) const {
+  std::string text;
+  const Block* block = FindBlock(section);
+  if (block == nullptr) return text;
+  const auto lines = block->Lines();
+  const std::size_t end = TrailingBlankStart(lines);
+  for (std::size_t i = 1; i < end; ++i)
+    text.append(lines[i].text).append("\n");
+  return text;
+}
+
 void TIniFile::EraseSection(std::string_view section) {
   const std::string folded = FoldIniName(section);
   for (std::size_t i = 0; i < FBlocks.size(); ++i) {
     Block& block = *FBlocks[i];
     if (!block.hasHeader || block.erased || block.foldedName != folded) continue;
     block.erased = true;
-    FErasedAt.try_emplace(folded, i);
+    if (FErasedAt.try_emplace(folded, i).second) {
+      const auto lines = block.Lines();
+      FErasedTrailing[folded].assign(
+          lines.begin() + static_cast<std::ptrdiff_t>(TrailingBlankStart(lines)), lines.end());
+    }
     FDirty = true;
   }
   FBlockByName.erase(folded);
@@ -246,6 +271,12 @@ TIniFile::Block& TIniFile::BlockForWriting(std::string_view section) {
   std::string& header = block->ownedText.emplace_back("[");
   header.append(section).append("]");
   block->WritableLines().push_back({block->ownedText.back(), kNewLine});
+  if (const auto trailing = FErasedTrailing.find(block->foldedName);
+      trailing != FErasedTrailing.end()) {
+    // The erased block stays in FBlocks, so these views stay valid.
+    block->WritableLines().insert(block->WritableLines().end(), trailing->second.begin(),
+                                  trailing->second.end());
+  }
   Block* created = block.get();
 
   std::size_t position = FBlocks.size();
@@ -270,15 +301,6 @@ std::string_view StoreEntry(std::deque<std::string>& store, std::string_view key
   return store.emplace_back(std::move(text));
 }
 
-// Where a new key goes: after the section's last non-blank line.
-template <typename Lines>
-std::size_t AppendPosition(const Lines& lines) {
-  std::size_t position = lines.size();
-  while (position > 1 && IsBlankLine(lines[position - 1].text))
-    --position;
-  return position;
-}
-
 }  // namespace
 
 void TIniFile::WriteString(std::string_view section, std::string_view key, std::string_view value) {
@@ -292,7 +314,7 @@ void TIniFile::WriteString(std::string_view section, std::string_view key, std::
     return;
   }
   std::vector<Line>& lines = block.WritableLines();
-  const std::size_t position = AppendPosition(lines);
+  const std::size_t position = TrailingBlankStart(lines);
   lines.insert(lines.begin() + static_cast<std::ptrdiff_t>(position), Line{stored, kNewLine});
   index.emplace(folded, position);
 }
@@ -306,7 +328,7 @@ void TIniFile::AppendEntries(std::string_view section,
     added.push_back({StoreEntry(block.ownedText, key, value), kNewLine});
   }
   std::vector<Line>& lines = block.WritableLines();
-  const auto position = static_cast<std::ptrdiff_t>(AppendPosition(lines));
+  const auto position = static_cast<std::ptrdiff_t>(TrailingBlankStart(lines));
   lines.insert(lines.begin() + position, added.begin(), added.end());
   block.keyIndex.reset();
   FDirty = true;
@@ -330,7 +352,8 @@ std::string TIniFile::Serialize() const {
 
 void TIniFile::UpdateFile() {
   if (!FDirty) return;
-  if (!WriteFileAtomically(FFileName, Serialize()))
+  const bool unreadable = !FLoaded && FileStampOf(FFileName).Exists;
+  if (unreadable || !WriteFileAtomically(FFileName, Serialize()))
     RaiseError("Unable to write to %s", {FFileName});
   FDirty = false;
 }

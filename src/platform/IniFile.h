@@ -49,6 +49,11 @@ class TIniFile {
   std::vector<std::pair<std::string_view, std::string_view>> ScriptEntries(
       std::string_view section) const;
 
+  // The section's lines after its header as they stand in the file, each followed by LF, without
+  // the blank lines that end it: what tells whether a script's section changed. Empty when the
+  // section does not exist.
+  std::string SectionText(std::string_view section) const;
+
   void EraseSection(std::string_view section);
   void WriteString(std::string_view section, std::string_view key, std::string_view value);
   // Appends entries to the section, creating it where needed, without looking for existing
@@ -57,7 +62,8 @@ class TIniFile {
                      const std::vector<std::pair<std::string, std::string_view>>& entries);
 
   // Writes the changes, if any; every byte outside the changed sections stays as it was.
-  // Throws "Unable to write to %s" and leaves the file untouched when it cannot be written.
+  // Throws "Unable to write to %s" and leaves the file untouched when it cannot be written,
+  // and when it exists but could not be read (writing would drop its other sections).
   void UpdateFile();
 
  private:
@@ -79,8 +85,10 @@ class TIniFile {
   std::vector<std::unique_ptr<Block>> FBlocks;
   // Folded section name -> first block of that name.
   std::unordered_map<std::string, Block*> FBlockByName;
-  // Where an erased section stood, so that rewriting it keeps its place in the file.
+  // Where an erased section stood, so that rewriting it keeps its place in the file, and the
+  // blank lines that separated it from the next section, which the rewritten one keeps too.
   std::unordered_map<std::string, std::size_t> FErasedAt;
+  std::unordered_map<std::string, std::vector<Line>> FErasedTrailing;
   bool FDirty = false;
 };
 

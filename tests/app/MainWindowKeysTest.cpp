@@ -51,24 +51,29 @@ class MainWindowKeysTest : public test::MainWindowFixture {
 TEST_F(MainWindowKeysTest, CtrlSSavesAfterTheQuestionFromTheEditorAndTheTree) {
   Open();
   FWindow->Tree()->setCurrentItem(Script());
-  QWidget* const places[] = {FWindow->Buff(), FWindow->Tree()};
-  for (QWidget* place : places) {
-    SCOPED_TRACE(place->metaObject()->className());
-    FWindow->Buff()->Lines().Assign({"/p echo saved"});
+  const struct {
+    QWidget* Place;
+    const char* Text;
+  } rows[] = {{FWindow->Buff(), "/p echo saved"}, {FWindow->Tree(), "/p echo saved again"}};
+  std::string onDisk = "/p echo plain\n";
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.Place->metaObject()->className());
+    FWindow->Buff()->Lines().Assign({row.Text});
     FPrompts->Questions.clear();
     FPrompts->Answers = {TPromptAnswer::No};
-    place->setFocus();
-    QTest::keyClick(place, Qt::Key_S, Qt::ControlModifier);
+    row.Place->setFocus();
+    QTest::keyClick(row.Place, Qt::Key_S, Qt::ControlModifier);
     EXPECT_THAT(FPrompts->Questions, ElementsAre("The source has been modified, save?"));
-    EXPECT_EQ(ReadBytes(FDir.Path("plain.txt")), "/p echo plain\n");
+    EXPECT_EQ(ReadBytes(FDir.Path("plain.txt")), onDisk);
 
     FPrompts->Answers = {TPromptAnswer::Yes};
-    QTest::keyClick(place, Qt::Key_S, Qt::ControlModifier);
-    EXPECT_EQ(ReadBytes(FDir.Path("plain.txt")), "/p echo saved\r\n");
+    QTest::keyClick(row.Place, Qt::Key_S, Qt::ControlModifier);
+    onDisk = std::string(row.Text) + "\r\n";
+    EXPECT_EQ(ReadBytes(FDir.Path("plain.txt")), onDisk);
     EXPECT_FALSE(FWindow->SaveButton()->isEnabled());
-    FDir.Write("plain.txt", "/p echo plain\n");
   }
-  EXPECT_THAT(FWindow->Buff()->Lines().Strings(), ElementsAre("/p echo saved")) << "not typed";
+  EXPECT_THAT(FWindow->Buff()->Lines().Strings(), ElementsAre("/p echo saved again"))
+      << "not typed";
 }
 
 TEST_F(MainWindowKeysTest, CtrlOAsksForTheMainIniFile) {

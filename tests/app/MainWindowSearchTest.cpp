@@ -60,6 +60,7 @@ class MainWindowSearchTest : public test::MainWindowFixture {
 
   TSynEdit& Buff() const { return *FWindow->Buff(); }
   void Load(std::vector<std::string> lines, TBufferCoord caret = {1, 1}) {
+    Buff().SetReadOnly(false);  // no script is selected, which leaves the editor read-only
     Buff().Lines().Assign(std::move(lines));
     Buff().SetCaretXY(caret);
   }

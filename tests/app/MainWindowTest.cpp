@@ -4,6 +4,7 @@
 #include <QApplication>
 #include <QTest>
 #include <QToolButton>
+#include <functional>
 
 #include "app/F_Main.h"
 #include "app/ScriptTree.h"
@@ -29,19 +30,6 @@ class MainWindowTest : public test::MainWindowFixture {
         "[DDE]\nServiceName=zoltsvc\n[afiles]\nn0=aliases.ini\nn1=plain.txt\n"
         "[pfiles]\nn0=pop.ini\n[rfiles]\nn0=users.ini\nn1=vars.ini\nn2=r.ini\n");
   }
-
-  QTreeWidgetItem* Node(const QString& group, const QString& text) const {
-    for (QTreeWidgetItem* node : FWindow->Tree()->NodesInTreeOrder()) {
-      if (node->text(0) == text && node->parent() && node->parent()->text(0) == group) return node;
-    }
-    return nullptr;
-  }
-  void Select(QTreeWidgetItem* node) { FWindow->Tree()->setCurrentItem(node); }
-  QTreeWidgetItem* Current() const { return FWindow->Tree()->currentItem(); }
-  void TypeInEditor(const QString& text) {
-    FWindow->Buff()->setFocus();
-    QTest::keyClicks(FWindow->Buff(), text);
-  }
 };
 
 TEST_F(MainWindowTest, OpeningBuildsTheTreeWithOnlyTheRootExpanded) {
@@ -60,7 +48,7 @@ TEST_F(MainWindowTest, OpeningBuildsTheTreeWithOnlyTheRootExpanded) {
   EXPECT_EQ(FWindow->DdeService(), "zoltsvc");
 }
 
-TEST_F(MainWindowTest, SelectingAScriptLoadsItAndSelectingAGroupEmptiesTheEditor) {
+TEST_F(MainWindowTest, SelectingAScriptLoadsItAndSelectingAGroupLeavesNoActiveScript) {
   Select(Node("Remote", "r.ini"));
   EXPECT_THAT(EditorLines(), ElementsAre("on 1:TEXT:*:#:{", "  echo x", "  }"));
   EXPECT_EQ(FWindow->StatusText().toStdString(),
@@ -73,8 +61,75 @@ TEST_F(MainWindowTest, SelectingAScriptLoadsItAndSelectingAGroupEmptiesTheEditor
 
   Select(FWindow->Tree()->topLevelItem(0)->child(1));
   EXPECT_TRUE(EditorLines().empty());
-  EXPECT_EQ(FWindow->StatusText().toStdString(),
-            "Editing section aliases in file " + FDir.Path("plain.txt"));
+  EXPECT_EQ(FWindow->StatusText(), "No active script");
+  EXPECT_TRUE(FPrompts->Questions.empty());
+}
+
+// With no script to edit, nothing typed could ever be saved: the editor takes no typing.
+TEST_F(MainWindowTest, WithNoScriptSelectedTheEditorIsEmptyAndReadOnly) {
+  struct Case {
+    const char* name;
+    std::function<void()> arrive;
+  };
+  const Case cases[] = {
+      {"at start", [this] { OpenWindow(); }},
+      {"after OPEN",
+       [this] {
+         Select(Node("Remote", "r.ini"));
+         FWindow->OpenMainIniFile(FDir.Path("zolt.ini"));
+       }},
+      {"on a group node",
+       [this] {
+         Select(Node("Alias", "plain.txt"));
+         Select(FWindow->Tree()->topLevelItem(0));
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    OpenWindow();
+    FWindow->OpenMainIniFile(FDir.Path("zolt.ini"));
+    c.arrive();
+    EXPECT_TRUE(EditorLines().empty());
+    EXPECT_TRUE(FWindow->Buff()->ReadOnly());
+    EXPECT_FALSE(FWindow->SaveButton()->isEnabled());
+    EXPECT_EQ(FWindow->StatusText(), "No active script");
+    TypeInEditor("typed");
+    EXPECT_TRUE(EditorLines().empty());
+    EXPECT_FALSE(FWindow->SaveButton()->isEnabled());
+  }
+}
+
+TEST_F(MainWindowTest, UndoingBackToTheSavedTextLeavesNothingUnsaved) {
+  QTreeWidgetItem* script = Node("Alias", "plain.txt");
+  Select(script);
+  const auto expectUnsaved = [&](bool unsaved) {
+    EXPECT_EQ(FWindow->Buff()->Modified(), unsaved);
+    EXPECT_EQ(FWindow->SaveButton()->isEnabled(), unsaved);
+    EXPECT_EQ(script->font(0).bold(), unsaved);
+    EXPECT_EQ(script->text(0), "plain.txt");
+  };
+  TypeInEditor("ab");
+  expectUnsaved(true);
+  QTest::keyClick(FWindow->Buff(), Qt::Key_Z, Qt::ControlModifier);
+  EXPECT_THAT(EditorLines(), ElementsAre("/p echo plain"));
+  expectUnsaved(false);
+  QTest::keyClick(FWindow->Buff(), Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
+  expectUnsaved(true);
+
+  FPrompts->Answers = {TPromptAnswer::Yes};
+  FWindow->ConfirmAndSave();
+  expectUnsaved(false);
+  TypeInEditor("c");
+  expectUnsaved(true);
+  QTest::keyClick(FWindow->Buff(), Qt::Key_Z, Qt::ControlModifier);
+  EXPECT_THAT(EditorLines(), ElementsAre("ab/p echo plain"));
+  expectUnsaved(false);
+  QTest::keyClick(FWindow->Buff(), Qt::Key_Z, Qt::ControlModifier);  // before the save
+  expectUnsaved(true);
+
+  FPrompts->Questions.clear();
+  QTest::keyClick(FWindow->Buff(), Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
+  Select(Node("Remote", "r.ini"));  // the saved text again: nothing to ask
   EXPECT_TRUE(FPrompts->Questions.empty());
 }
 
@@ -111,10 +166,10 @@ TEST_F(MainWindowTest, AnEditEnablesSaveAndLeavingAskTheQuestion) {
   EXPECT_TRUE(FPrompts->Questions.empty());
 }
 
-TEST_F(MainWindowTest, SaveAlwaysAsksAndYesSavesTheSelectedScript) {
+TEST_F(MainWindowTest, SaveAsksAndYesSavesTheSelectedScript) {
   FPrompts->Answers = {TPromptAnswer::Yes};
-  FWindow->ConfirmAndSave();  // nothing loaded: asks, saves nothing, disables SAVE
-  EXPECT_EQ(FPrompts->Questions.size(), 1u);
+  FWindow->ConfirmAndSave();  // no script: nothing to ask about
+  EXPECT_TRUE(FPrompts->Questions.empty());
   EXPECT_FALSE(FWindow->SaveButton()->isEnabled());
 
   Select(Node("Alias", "plain.txt"));
@@ -144,7 +199,6 @@ TEST_F(MainWindowTest, AFailedLoadOrSaveIsReportedAndNothingIsLost) {
   Select(Node("Alias", "gone/a.ini"));
   TypeInEditor("keep me");
   FPrompts->Answers = {TPromptAnswer::Yes};
-  FWindow->SaveButton()->setEnabled(true);
   FWindow->SaveButton()->click();
   EXPECT_EQ(FPrompts->Errors.back().toStdString(), "Unable to write to " + FDir.Path("gone/a.ini"));
   EXPECT_TRUE(FWindow->Buff()->Modified());

@@ -1,4 +1,5 @@
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <gmock/gmock.h>
@@ -114,8 +115,62 @@ INSTANTIATE_TEST_SUITE_P(
         WriteCase{"LastLineWithoutLineEnd", "[a]\nk=1", "[a]\nk=1\r\n[s]\r\nn0=x\r\nn1=y\r\n"},
         WriteCase{"EmptyFile", "", "[s]\r\nn0=x\r\nn1=y\r\n"},
         WriteCase{"RepeatedSectionsAllErased", "[s]\nn0=1\n[a]\n[s]\nn1=2\n",
-                  "[s]\r\nn0=x\r\nn1=y\r\n[a]\n"}),
+                  "[s]\r\nn0=x\r\nn1=y\r\n[a]\n"},
+        WriteCase{"BlankLineBeforeTheNextSectionStays",
+                  "[a]\r\nk=1\r\n\r\n[s]\r\nn0=old\r\n\r\n[b]\r\nq=2\r\n",
+                  "[a]\r\nk=1\r\n\r\n[s]\r\nn0=x\r\nn1=y\r\n\r\n[b]\r\nq=2\r\n"},
+        WriteCase{"BlankLinesAsTheyWere", "[s]\nn0=old\n\n \t\n[b]\n",
+                  "[s]\r\nn0=x\r\nn1=y\r\n\n \t\n[b]\n"},
+        WriteCase{"BlankLinesAtTheEndStay", "[b]\n[s]\nn0=old\n\n",
+                  "[b]\n[s]\r\nn0=x\r\nn1=y\r\n\n"}),
     [](const auto& info) { return std::string(info.param.name); });
+
+TEST(IniFile, SectionTextIsTheSectionsOwnLines) {
+  struct Case {
+    const char* name;
+    std::string file;
+    std::string text;  // of section "s"
+  };
+  const Case cases[] = {
+      {"LinesAsWritten", "[a]\nk=1\n[S]\r\nn0= x \r\n; note\r\nz=1\r\n[b]\n",
+       "n0= x \n; note\nz=1\n"},
+      {"WithoutTheBlankLinesAfter", "[s]\nn0=x\n\n  \n[b]\n", "n0=x\n"},
+      {"BlankLinesInsideKept", "[s]\nn0=x\n\nn1=y\n", "n0=x\n\nn1=y\n"},
+      {"EmptySection", "[s]\n[b]\nk=1\n", ""},
+      {"NoSuchSection", "[b]\nk=1\n", ""},
+  };
+  for (const Case& c : cases) {
+    ScratchDir dir;
+    EXPECT_EQ(TIniFile(dir.Write("a.ini", c.file)).SectionText("s"), c.text) << c.name;
+  }
+}
+
+// Writing it would keep only what this object holds: the file's other sections would be lost.
+TEST(IniFile, AFileThatCannotBeReadIsNeverReplaced) {
+  ScratchDir dir;
+  ::chmod(dir.Path("").c_str(), 0777);  // the unprivileged user may replace files in it
+  const std::string original = "[other]\nk=1\n[s]\nn0=old\n";
+  const std::string path = dir.Write("a.ini", original);
+  ::chmod(path.c_str(), 0200);
+  const std::string report = test::RunInChild([&]() -> std::string {
+    if (::geteuid() == 0 && !test::DropRootPrivileges()) {
+      return std::string(test::kSkipped) + "root privileges cannot be dropped";
+    }
+    TIniFile ini(path);
+    if (ini.Loaded()) return "the file could be read";
+    ini.EraseSection("s");
+    ini.WriteString("s", "n0", "new");
+    try {
+      ini.UpdateFile();
+      return "the write did not fail";
+    } catch (const std::runtime_error& error) {
+      return error.what() == "Unable to write to " + path ? "" : error.what();
+    }
+  });
+  if (report.starts_with(test::kSkipped)) GTEST_SKIP() << report;
+  EXPECT_EQ(report, "");
+  EXPECT_EQ(ReadBytes(path), original);
+}
 
 TEST(IniFile, WriteStringReplacesAKeyInPlace) {
   ScratchDir dir;

@@ -1,6 +1,7 @@
 // Fault injection on every write path (script INI layout, plain layout, scheme file): a save
 // that fails half-way raises the program's error and leaves the previous file byte for byte,
-// and a save killed at a random moment leaves the file wholly old or wholly new.
+// and a save killed at a random moment leaves the file wholly old or wholly new, and no
+// half-written temporary file beside it.
 #include <gtest/gtest.h>
 #include <poll.h>
 #include <sched.h>
@@ -201,23 +202,52 @@ const TLayout kLayouts[] = {
      [](const std::string& path, const TScriptLines& lines) { WritePlainScript(path, lines); }},
 };
 
-// Removes what killed saves left beside the file (their temporary files) and counts it.
-int RemoveLeftovers(const fs::path& folder, std::string_view fileName) {
-  int count = 0;
+// What a killed save left beside the file, removed: the number of files, and of those the ones
+// that are not a whole version (a half-written temporary file).
+struct TLeftovers {
+  int Files = 0;
+  int Partial = 0;
+};
+
+TLeftovers RemoveLeftovers(const fs::path& folder, std::string_view fileName,
+                           const std::set<std::string>& wholeImages) {
+  TLeftovers leftovers;
   for (const std::string& name : Listing(folder)) {
     if (name == fileName) continue;
+    ++leftovers.Files;
+    if (!wholeImages.contains(test::ReadBytes((folder / name).string()))) ++leftovers.Partial;
     fs::remove(folder / name);
-    ++count;
   }
-  return count;
+  return leftovers;
 }
 
-// Reports files appearing in a folder and renamed into it (inotify), so that kills can be
-// aimed at the moments when a save writes its file.
+// Whether the process holds a file in folder that has no name yet (O_TMPFILE): the moments when
+// a save writes its file.
+bool HoldsUnnamedFileIn(pid_t pid, const fs::path& folder) {
+  const std::string unnamed = folder.string() + "/#";
+  std::error_code error;
+  for (const auto& entry : fs::directory_iterator("/proc/" + std::to_string(pid) + "/fd", error)) {
+    const std::string target = fs::read_symlink(entry.path(), error).string();
+    if (target.starts_with(unnamed) && target.ends_with(" (deleted)")) return true;
+  }
+  return false;
+}
+
+// Waits up to ten seconds until the process holds an unnamed file in folder.
+bool WaitForUnnamedFile(pid_t pid, const fs::path& folder) {
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+  while (!HoldsUnnamedFileIn(pid, folder)) {
+    if (std::chrono::steady_clock::now() > deadline) return false;
+    std::this_thread::sleep_for(std::chrono::microseconds(50));
+  }
+  return true;
+}
+
+// Reports files renamed into a folder (inotify), to tell when a save's rename happened.
 class TFolderWatch {
  public:
   explicit TFolderWatch(const fs::path& folder) : FFd(::inotify_init1(IN_CLOEXEC)) {
-    if (FFd >= 0) ::inotify_add_watch(FFd, folder.c_str(), IN_CREATE | IN_MOVED_TO);
+    if (FFd >= 0) ::inotify_add_watch(FFd, folder.c_str(), IN_MOVED_TO);
   }
   ~TFolderWatch() {
     if (FFd >= 0) ::close(FFd);
@@ -280,6 +310,7 @@ class TSavingChild {
   TSavingChild(const TSavingChild&) = delete;
   TSavingChild& operator=(const TSavingChild&) = delete;
 
+  pid_t Pid() const { return FPid; }
   // Waits until the next save starts; false when the child is gone.
   bool WaitForSaveStart() {
     char mark = 0;
@@ -305,7 +336,7 @@ void PrintTo(const TLayout& layout, std::ostream* out) {
 
 class KilledSave : public testing::TestWithParam<TLayout> {};
 
-TEST_P(KilledSave, LeavesTheFileWhollyOldOrWhollyNew) {
+TEST_P(KilledSave, LeavesTheFileWhollyOldOrWhollyNewAndNoHalfWrittenFile) {
   const TLayout& layout = GetParam();
   test::ScratchDir dir;
   const fs::path folder = dir.Path("scripts");
@@ -320,7 +351,7 @@ TEST_P(KilledSave, LeavesTheFileWhollyOldOrWhollyNew) {
   const std::string oldImage = test::ReadBytes(path);
 
   // How long the first save of such a child takes (it is slower than later ones), and how
-  // long it writes, from the creation of its temporary file to the rename, set the ranges of
+  // long it writes, from the moment it holds its unnamed file to the rename, set the ranges of
   // the kill moments.
   std::chrono::steady_clock::duration saveTime{};
   std::chrono::steady_clock::duration writeTime{};
@@ -329,14 +360,15 @@ TEST_P(KilledSave, LeavesTheFileWhollyOldOrWhollyNew) {
     TSavingChild child(layout, path, newLines, oldLines);
     ASSERT_TRUE(child.WaitForSaveStart());
     const auto started = std::chrono::steady_clock::now();
-    ASSERT_TRUE(watch.WaitFor(IN_CREATE));
+    ASSERT_TRUE(WaitForUnnamedFile(child.Pid(), folder)) << "the save wrote no unnamed file";
     const auto writing = std::chrono::steady_clock::now();
     ASSERT_TRUE(watch.WaitFor(IN_MOVED_TO));
     writeTime = std::chrono::steady_clock::now() - writing;
     ASSERT_TRUE(child.WaitForSaveStart());
     saveTime = std::chrono::steady_clock::now() - started;
   }
-  RemoveLeftovers(folder, layout.FileName);
+  const std::set<std::string> wholeImages{oldImage, newImage};
+  ASSERT_EQ(RemoveLeftovers(folder, layout.FileName, wholeImages).Files, 0);
 
   const unsigned seed = std::random_device{}();
   SCOPED_TRACE("random seed " + std::to_string(seed));
@@ -350,18 +382,19 @@ TEST_P(KilledSave, LeavesTheFileWhollyOldOrWhollyNew) {
   int keptSeen = 0;
   int savedSeen = 0;
   int interrupted = 0;
+  int namedLeftovers = 0;
   for (int kill = 0; kill < kKills; ++kill) {
     // The child saves the other version first, so that the file changes with its first save.
     const bool fileIsOld = test::ReadBytes(path) == oldImage;
-    TFolderWatch watch(folder);
     TSavingChild child(layout, path, fileIsOld ? newLines : oldLines,
                        fileIsOld ? oldLines : newLines);
     ASSERT_TRUE(child.WaitForSaveStart()) << "the saving child did not start";
     if (kill % 2 == 0) {
       std::this_thread::sleep_for(std::chrono::microseconds(anywhere(random)));
     } else {
-      ASSERT_TRUE(watch.WaitFor(IN_CREATE)) << "the save wrote no temporary file";
+      ASSERT_TRUE(WaitForUnnamedFile(child.Pid(), folder)) << "the save wrote no unnamed file";
       std::this_thread::sleep_for(std::chrono::microseconds(whileWriting(random)));
+      if (HoldsUnnamedFileIn(child.Pid(), folder)) ++interrupted;
     }
     ASSERT_TRUE(child.Kill()) << "the saving child ended by itself";
 
@@ -369,7 +402,10 @@ TEST_P(KilledSave, LeavesTheFileWhollyOldOrWhollyNew) {
     ASSERT_TRUE(image == oldImage || image == newImage)
         << "kill " << kill << " left " << image.size() << " bytes that are neither version";
     ++((image == oldImage) == fileIsOld ? keptSeen : savedSeen);
-    interrupted += RemoveLeftovers(folder, layout.FileName);
+    const TLeftovers leftovers = RemoveLeftovers(folder, layout.FileName, wholeImages);
+    ASSERT_EQ(leftovers.Partial, 0) << "kill " << kill << " left a half-written file";
+    // Only the instant between naming the whole file and renaming it can leave a file.
+    namedLeftovers += leftovers.Files;
   }
   // Kills landed both before and after the renames, and some in the middle of writing.
   EXPECT_GT(keptSeen, 0);
@@ -378,6 +414,7 @@ TEST_P(KilledSave, LeavesTheFileWhollyOldOrWhollyNew) {
   RecordProperty("kept", keptSeen);
   RecordProperty("saved", savedSeen);
   RecordProperty("interrupted", interrupted);
+  RecordProperty("named_leftovers", namedLeftovers);
 }
 
 INSTANTIATE_TEST_SUITE_P(BothLayouts, KilledSave, testing::ValuesIn(kLayouts),

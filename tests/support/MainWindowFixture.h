@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "app/F_Main.h"
+#include "app/ScriptTree.h"
 #include "editor/SynEdit.h"
 #include "grep/D_GrepResults.h"
 #include "support/ScriptedPrompts.h"
@@ -20,8 +21,10 @@ namespace zolt::test {
 
 class MainWindowFixture : public testing::Test {
  protected:
-  // A new window; its program folder, "program" in the scratch folder, is not created.
+  // A new window; its program folder, "program" in the scratch folder, is not created. Its
+  // recovery copies go to "state" in the scratch folder.
   void OpenWindow() {
+    qputenv("XDG_STATE_HOME", QByteArray::fromStdString(FDir.Path("state")));
     auto prompts = std::make_unique<ScriptedPrompts>();
     FPrompts = prompts.get();
     FWindow = std::make_unique<TfrmMain>(std::move(prompts), FDir.Path("program"));
@@ -33,6 +36,20 @@ class MainWindowFixture : public testing::Test {
     FWindow->OpenMainIniFile(FDir.Path("zolt.ini"));
   }
   const std::vector<std::string>& EditorLines() const { return FWindow->Buff()->Lines().Strings(); }
+
+  // The node of that text under the group of that text; nullptr when there is none.
+  QTreeWidgetItem* Node(const QString& group, const QString& text) const {
+    for (QTreeWidgetItem* node : FWindow->Tree()->NodesInTreeOrder()) {
+      if (node->text(0) == text && node->parent() && node->parent()->text(0) == group) return node;
+    }
+    return nullptr;
+  }
+  void Select(QTreeWidgetItem* node) { FWindow->Tree()->setCurrentItem(node); }
+  QTreeWidgetItem* Current() const { return FWindow->Tree()->currentItem(); }
+  void TypeInEditor(const QString& text) {
+    FWindow->Buff()->setFocus();
+    QTest::keyClicks(FWindow->Buff(), text);
+  }
 
   // Answers the search's question with term; the search runs in the background.
   void StartSearch(const QString& term) {

@@ -11,6 +11,7 @@ namespace zolt::test {
 class ScriptedPrompts : public IUserPrompts {
  public:
   std::deque<TPromptAnswer> Answers;  // next answers to AskYesNoCancel; Cancel when empty
+  std::deque<TDiskConflictAnswer> ConflictAnswers;  // to AskDiskConflict; Cancel when empty
   std::deque<std::optional<QString>> Inputs;
   std::optional<QString> FileToOpen;
   std::vector<QString> Questions;
@@ -56,6 +57,13 @@ class ScriptedPrompts : public IUserPrompts {
     const std::optional<int> choice = Choices.front();
     Choices.pop_front();
     return choice;
+  }
+  TDiskConflictAnswer AskDiskConflict(QWidget*, const QString& question) override {
+    Questions.push_back(question);
+    if (ConflictAnswers.empty()) return TDiskConflictAnswer::Cancel;
+    const TDiskConflictAnswer answer = ConflictAnswers.front();
+    ConflictAnswers.pop_front();
+    return answer;
   }
 };
 

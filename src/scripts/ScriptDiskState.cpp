@@ -1,0 +1,81 @@
+#include "ScriptDiskState.h"
+
+#include "platform/IniFile.h"
+#include "platform/Messages.h"
+
+namespace zolt {
+
+TScriptDiskState::TScriptDiskState(TScriptNodeInfo script) : FScript(std::move(script)) {}
+
+void TScriptDiskState::Remember(std::optional<TFileStamp> stamp, TScriptDiskVersion version) {
+  FStamp = stamp;
+  FKnown = std::move(version);
+}
+
+TScriptDiskVersion TScriptDiskState::SectionVersion(const TIniFile& ini) const {
+  return {ini.Loaded(), ini.SectionText(FScript.SectionName)};
+}
+
+TScriptDiskVersion TScriptDiskState::ReadVersion() const {
+  if (!FScript.IsPlainText) return SectionVersion(TIniFile(FScript.ScriptFile));
+  std::optional<std::string> bytes = ReadWholeFile(FScript.ScriptFile);
+  return {bytes.has_value(), std::move(bytes).value_or(std::string())};
+}
+
+bool TScriptDiskState::ChangedBySomeoneElse(const TScriptDiskVersion& now) const {
+  return now.Readable && now.Content != FKnown.Content;
+}
+
+// The stamp is taken before the file is read: should the file change in between, the next
+// Check sees a stamp that moved and compares the contents, instead of missing the change.
+
+TScriptLines TScriptDiskState::Load() {
+  const TFileStamp stamp = FileStampOf(FScript.ScriptFile);
+  if (FScript.IsPlainText) {
+    std::optional<std::string> bytes = ReadWholeFile(FScript.ScriptFile);
+    if (!bytes) {
+      Remember(stamp, {});
+      RaiseError("Cannot open file %s", {FScript.ScriptFile});
+    }
+    TScriptLines lines = SplitPlainText(*bytes);
+    Remember(stamp, {true, std::move(*bytes)});
+    return lines;
+  }
+  const TIniFile ini(FScript.ScriptFile);
+  Remember(stamp, SectionVersion(ini));
+  return ReadIniScript(ini, FScript.SectionName);
+}
+
+TDiskChange TScriptDiskState::Check() {
+  const TFileStamp stamp = FileStampOf(FScript.ScriptFile);
+  if (FStamp == stamp) return TDiskChange::None;
+  TScriptDiskVersion now = ReadVersion();
+  if (!now.Readable) return FKnown.Readable ? TDiskChange::Gone : TDiskChange::None;
+  if (ChangedBySomeoneElse(now)) return TDiskChange::Changed;
+  Remember(stamp, std::move(now));
+  return TDiskChange::None;
+}
+
+TScriptLines TScriptDiskState::DiskLines() const {
+  if (!FScript.IsPlainText) return ReadIniScript(TIniFile(FScript.ScriptFile), FScript.SectionName);
+  return SplitPlainText(ReadWholeFile(FScript.ScriptFile).value_or(std::string()));
+}
+
+// After a save the stamp stays unknown: the next Check compares once and learns it, so that a
+// change made right after ours is not taken for ours.
+bool TScriptDiskState::Save(const TScriptLines& lines, bool overwrite) {
+  if (!FScript.IsPlainText) {
+    TIniFile ini(FScript.ScriptFile);
+    if (!overwrite && ChangedBySomeoneElse(SectionVersion(ini))) return false;
+    WriteIniScript(ini, FScript.SectionName, lines);
+    Remember(std::nullopt, {true, ini.SectionText(FScript.SectionName)});
+    return true;
+  }
+  const bool unchanged = FStamp == FileStampOf(FScript.ScriptFile);
+  if (!overwrite && !unchanged && ChangedBySomeoneElse(ReadVersion())) return false;
+  WritePlainScript(FScript.ScriptFile, lines);
+  Remember(std::nullopt, {true, JoinPlainText(lines)});
+  return true;
+}
+
+}  // namespace zolt

@@ -1,0 +1,66 @@
+// What a script was on disk when the editor last loaded or saved it, so that a change made
+// since by someone else (the running client rewrites its files) is told apart from our own.
+// For an INI-layout script only its own section counts; for a plain script the file's bytes.
+// The file's stamp decides cheaply when the contents need to be compared again.
+#pragma once
+
+#include <optional>
+#include <string>
+
+#include "ScriptCodec.h"
+#include "platform/FileIO.h"
+#include "zoltscript_Classes.h"
+
+namespace zolt {
+
+class TIniFile;
+
+// The script's part of its file at one moment.
+struct TScriptDiskVersion {
+  bool Readable = false;  // false: the file is missing or cannot be read
+  std::string Content;    // plain: the file's bytes; INI layout: the section's lines
+};
+
+enum class TDiskChange {
+  None,     // as loaded or saved
+  Changed,  // someone else changed the script
+  Gone,     // the file was deleted or can no longer be read
+};
+
+class TScriptDiskState {
+ public:
+  explicit TScriptDiskState(TScriptNodeInfo script);
+
+  const TScriptNodeInfo& Script() const { return FScript; }
+
+  // Reads the script's lines (as stored, without indentation) and remembers the version they
+  // come from. A plain script that cannot be read throws "Cannot open file %s".
+  TScriptLines Load();
+
+  // Compares the script on disk with what was loaded or saved; reads the file only when its
+  // stamp moved. A change of another section of an INI file is no change.
+  TDiskChange Check();
+
+  // The script's lines as they are on disk now (empty when the file cannot be read).
+  TScriptLines DiskLines() const;
+
+  // Writes the lines as the script unless it changed on disk since it was loaded or saved
+  // (then false, and nothing is written); with overwrite, writes in any case. An INI file is
+  // read afresh, so that its other sections stay as they are now; a deleted file is made
+  // again. Throws the codec's errors.
+  bool Save(const TScriptLines& lines, bool overwrite);
+
+ private:
+  void Remember(std::optional<TFileStamp> stamp, TScriptDiskVersion version);
+  TScriptDiskVersion SectionVersion(const TIniFile& ini) const;
+  TScriptDiskVersion ReadVersion() const;
+  // Whether the version on disk holds another script than the one loaded or saved.
+  bool ChangedBySomeoneElse(const TScriptDiskVersion& now) const;
+
+  TScriptNodeInfo FScript;
+  // nullopt: unknown, so that the next Check compares the contents.
+  std::optional<TFileStamp> FStamp;
+  TScriptDiskVersion FKnown;
+};
+
+}  // namespace zolt
