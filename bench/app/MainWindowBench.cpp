@@ -26,27 +26,10 @@
 #include "platform/DdeLocalLink.h"
 #include "scripts/ClientLink.h"
 #include "scripts/zoltscript_Classes.h"
+#include "support/WindowBench.h"
 
 namespace zolt {
 namespace {
-
-class YesPrompts : public IUserPrompts {
- public:
-  TPromptAnswer AskYesNoCancel(QWidget*, const QString&) override { return TPromptAnswer::Yes; }
-  std::optional<QString> InputQuery(QWidget*, const QString&, const QString&) override {
-    return Term;
-  }
-  std::optional<QString> Term;
-  std::optional<QString> OpenFile(QWidget*, const QString&, const QString&, const QString&,
-                                  const QString&) override {
-    return std::nullopt;
-  }
-  void ShowError(QWidget*, const QString&) override {}
-  std::optional<int> ChooseItem(QWidget*, const QString&, const QStringList&) override { return 0; }
-  TDiskConflictAnswer AskDiskConflict(QWidget*, const QString&) override {
-    return TDiskConflictAnswer::Overwrite;
-  }
-};
 
 QTemporaryDir& Scratch() {
   static QTemporaryDir dir;
@@ -90,7 +73,8 @@ struct LargeScriptWindow {
     node = window.Tree()->NodesInTreeOrder()[4];
     other = window.Tree()->NodesInTreeOrder()[2];
   }
-  TfrmMain window{std::make_unique<YesPrompts>(), Scratch().path().toStdString()};
+  TfrmMain window{std::make_unique<bench::TAnsweringPrompts>(TPromptAnswer::Yes),
+                  Scratch().path().toStdString()};
   QTreeWidgetItem* node;
   QTreeWidgetItem* other;
 };
@@ -102,7 +86,8 @@ LargeScriptWindow& Large() {
 
 void BM_BuildScriptTree10000PerList(benchmark::State& state) {
   const std::string mainIni = MainIniWithEntries(10000);
-  TfrmMain window(std::make_unique<YesPrompts>(), Scratch().path().toStdString());
+  TfrmMain window(std::make_unique<bench::TAnsweringPrompts>(TPromptAnswer::Yes),
+                  Scratch().path().toStdString());
   for (auto _ : state)
     window.OpenMainIniFile(mainIni);
 }
@@ -160,7 +145,7 @@ void BM_GuiResponsivenessDuringGrep(benchmark::State& state) {
         .append(std::to_string(i))
         .append(".ini\r\n");
   }
-  auto prompts = std::make_unique<YesPrompts>();
+  auto prompts = std::make_unique<bench::TAnsweringPrompts>(TPromptAnswer::Yes);
   prompts->Term = QStringLiteral("hit");
   TfrmMain window(std::move(prompts), Scratch().path().toStdString());
   window.show();
@@ -209,10 +194,5 @@ BENCHMARK(BM_ReloadPokeWithStaleSocket)->Unit(benchmark::kMicrosecond);
 }  // namespace zolt
 
 int main(int argc, char** argv) {
-  qputenv("QT_QPA_PLATFORM",
-          qgetenv("QT_QPA_PLATFORM").isEmpty() ? "offscreen" : qgetenv("QT_QPA_PLATFORM"));
-  QApplication application(argc, argv);
-  benchmark::Initialize(&argc, argv);
-  benchmark::RunSpecifiedBenchmarks();
-  return 0;
+  return zolt::bench::RunWindowBenchmarks(argc, argv);
 }

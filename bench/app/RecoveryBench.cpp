@@ -21,33 +21,12 @@
 #include "app/ScriptTree.h"
 #include "editor/SynEdit.h"
 #include "scripts/RecoveryStore.h"
+#include "support/WindowBench.h"
 
 namespace zolt {
 namespace {
 
 using namespace std::chrono_literals;
-
-double ThreadCpuSeconds() {
-  timespec now{};
-  ::clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
-  return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) / 1e9;
-}
-
-class NoPrompts : public IUserPrompts {
- public:
-  TPromptAnswer AskYesNoCancel(QWidget*, const QString&) override { return TPromptAnswer::No; }
-  std::optional<QString> InputQuery(QWidget*, const QString&, const QString&) override {
-    return std::nullopt;
-  }
-  std::optional<QString> OpenFile(QWidget*, const QString&, const QString&, const QString&,
-                                  const QString&) override {
-    return std::nullopt;
-  }
-  void ShowError(QWidget*, const QString&) override {}
-  TDiskConflictAnswer AskDiskConflict(QWidget*, const QString&) override {
-    return TDiskConflictAnswer::Cancel;
-  }
-};
 
 // A window editing a remote script of 100,000 typical lines, its copies under a scratch folder.
 class TypingWindow {
@@ -79,15 +58,15 @@ class TypingWindow {
   std::pair<double, double> Keystroke() {
     bool nextKey = false;
     QTimer::singleShot(30ms, [&nextKey] { nextKey = true; });
-    double start = ThreadCpuSeconds();
+    double start = bench::ThreadCpuMilliseconds() / 1e3;
     QKeyEvent press(QEvent::KeyPress, Qt::Key_X, Qt::NoModifier, QStringLiteral("x"));
     QApplication::sendEvent(FWindow.Buff(), &press);
-    double total = ThreadCpuSeconds() - start;
+    double total = bench::ThreadCpuMilliseconds() / 1e3 - start;
     double longest = total;
     while (!nextKey) {
-      start = ThreadCpuSeconds();
+      start = bench::ThreadCpuMilliseconds() / 1e3;
       QApplication::processEvents(QEventLoop::WaitForMoreEvents);
-      const double turn = ThreadCpuSeconds() - start;
+      const double turn = bench::ThreadCpuMilliseconds() / 1e3 - start;
       total += turn;
       longest = std::max(longest, turn);
     }
@@ -99,7 +78,7 @@ class TypingWindow {
   std::string Path(const char* name) const { return (FDir.path() + "/" + name).toStdString(); }
 
   QTemporaryDir FDir;
-  TfrmMain FWindow{std::make_unique<NoPrompts>(), FDir.path().toStdString()};
+  TfrmMain FWindow{std::make_unique<bench::TAnsweringPrompts>(), FDir.path().toStdString()};
 };
 
 TypingWindow& Typing() {
@@ -155,10 +134,5 @@ BENCHMARK(BM_EncodingOneCopy)->Unit(benchmark::kMillisecond);
 }  // namespace zolt
 
 int main(int argc, char** argv) {
-  qputenv("QT_QPA_PLATFORM",
-          qgetenv("QT_QPA_PLATFORM").isEmpty() ? "offscreen" : qgetenv("QT_QPA_PLATFORM"));
-  QApplication application(argc, argv);
-  benchmark::Initialize(&argc, argv);
-  benchmark::RunSpecifiedBenchmarks();
-  return 0;
+  return zolt::bench::RunWindowBenchmarks(argc, argv);
 }

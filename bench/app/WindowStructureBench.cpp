@@ -22,6 +22,8 @@
 #include "editor/SynEdit.h"
 #include "highlighter/SynIrc.h"
 #include "scripts/DefinitionIndex.h"
+#include "support/Corpus.h"
+#include "support/WindowBench.h"
 
 namespace zolt {
 namespace {
@@ -114,48 +116,14 @@ void BM_OutlineAfterAPause(benchmark::State& state) {
 }
 BENCHMARK(BM_OutlineAfterAPause)->Unit(benchmark::kMillisecond);
 
-class NoPrompts : public IUserPrompts {
- public:
-  TPromptAnswer AskYesNoCancel(QWidget*, const QString&) override { return TPromptAnswer::No; }
-  std::optional<QString> InputQuery(QWidget*, const QString&, const QString&) override {
-    return std::nullopt;
-  }
-  std::optional<QString> OpenFile(QWidget*, const QString&, const QString&, const QString&,
-                                  const QString&) override {
-    return std::nullopt;
-  }
-  void ShowError(QWidget*, const QString&) override {}
-  std::optional<int> ChooseItem(QWidget*, const QString&, const QStringList&) override {
-    return std::nullopt;
-  }
-};
-
-// A client folder of about 50 MB written by the grep benchmarks' corpus generator, made once.
-const std::string& CorpusMainIni() {
-  static QTemporaryDir dir;
-  static const std::string mainIni = [] {
-    const std::string folder = dir.path().toStdString();
-    const std::string command = std::string("'") + ZOLT_MAKE_CORPUS + "' '" + folder + "' 50";
-    if (std::system(command.c_str()) != 0) std::abort();
-    return folder + "/zolt.ini";
-  }();
-  return mainIni;
-}
-
-double ThreadCpuMs() {
-  timespec now{};
-  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
-  return static_cast<double>(now.tv_sec) * 1e3 + static_cast<double>(now.tv_nsec) / 1e6;
-}
-
 // OPEN, then the event loop runs until the index is in: a 5 ms timer measures the longest
 // time the window goes without running it, on the clock and in the GUI thread's own CPU time
 // (which leaves out the time a loaded machine gives to other processes). OPEN itself (the
 // tree) is timed apart.
 void BM_WindowHeldWhileIndexing50MB(benchmark::State& state) {
-  const std::string& mainIni = CorpusMainIni();
+  const std::string& mainIni = bench::CorpusMainIni();
   static QTemporaryDir programDir;
-  TfrmMain window(std::make_unique<NoPrompts>(), programDir.path().toStdString());
+  TfrmMain window(std::make_unique<bench::TAnsweringPrompts>(), programDir.path().toStdString());
   window.show();
   QCoreApplication::processEvents();
   double longestGapMs = 0;
@@ -168,12 +136,12 @@ void BM_WindowHeldWhileIndexing50MB(benchmark::State& state) {
     window.OpenMainIniFile(mainIni);
     openMs = std::max(openMs, clock.nsecsElapsed() / 1e6);
     qint64 last = clock.nsecsElapsed();
-    double lastCpu = ThreadCpuMs();
+    double lastCpu = bench::ThreadCpuMilliseconds();
     const auto tick = [&] {
       longestGapMs = std::max(longestGapMs, (clock.nsecsElapsed() - last) / 1e6);
-      longestBusyMs = std::max(longestBusyMs, ThreadCpuMs() - lastCpu);
+      longestBusyMs = std::max(longestBusyMs, bench::ThreadCpuMilliseconds() - lastCpu);
       last = clock.nsecsElapsed();
-      lastCpu = ThreadCpuMs();
+      lastCpu = bench::ThreadCpuMilliseconds();
     };
     QTimer ticker;
     QObject::connect(&ticker, &QTimer::timeout, tick);
@@ -195,10 +163,5 @@ BENCHMARK(BM_WindowHeldWhileIndexing50MB)->Unit(benchmark::kMillisecond)->Iterat
 }  // namespace zolt
 
 int main(int argc, char** argv) {
-  qputenv("QT_QPA_PLATFORM",
-          qgetenv("QT_QPA_PLATFORM").isEmpty() ? "offscreen" : qgetenv("QT_QPA_PLATFORM"));
-  QApplication application(argc, argv);
-  benchmark::Initialize(&argc, argv);
-  benchmark::RunSpecifiedBenchmarks();
-  return 0;
+  return zolt::bench::RunWindowBenchmarks(argc, argv);
 }

@@ -19,6 +19,7 @@
 #include "platform/HelpFile.h"
 #include "scripts/Completion.h"
 #include "scripts/DefinitionIndex.h"
+#include "support/WindowBench.h"
 
 namespace zolt {
 namespace {
@@ -140,21 +141,8 @@ struct CompletingWindow {
   }
 
   QTemporaryDir dir;
-  TfrmMain window{std::make_unique<TNoPrompts>(), dir.path().toStdString()};
+  TfrmMain window{std::make_unique<bench::TAnsweringPrompts>(), dir.path().toStdString()};
   TCompletionPopup* popup = nullptr;
-
- private:
-  struct TNoPrompts : IUserPrompts {
-    TPromptAnswer AskYesNoCancel(QWidget*, const QString&) override { return TPromptAnswer::No; }
-    std::optional<QString> InputQuery(QWidget*, const QString&, const QString&) override {
-      return std::nullopt;
-    }
-    std::optional<QString> OpenFile(QWidget*, const QString&, const QString&, const QString&,
-                                    const QString&) override {
-      return std::nullopt;
-    }
-    void ShowError(QWidget*, const QString&) override {}
-  };
 };
 
 CompletingWindow& Window() {
@@ -199,10 +187,5 @@ BENCHMARK(BM_PopupKeystroke)->Unit(benchmark::kMicrosecond);
 }  // namespace zolt
 
 int main(int argc, char** argv) {
-  qputenv("QT_QPA_PLATFORM",
-          qgetenv("QT_QPA_PLATFORM").isEmpty() ? "offscreen" : qgetenv("QT_QPA_PLATFORM"));
-  QApplication application(argc, argv);
-  benchmark::Initialize(&argc, argv);
-  benchmark::RunSpecifiedBenchmarks();
-  return 0;
+  return zolt::bench::RunWindowBenchmarks(argc, argv);
 }

@@ -13,6 +13,7 @@
 #include "scripts/ScriptCatalogue.h"
 #include "scripts/ScriptCodec.h"
 #include "scripts/ScriptStructure.h"
+#include "support/Corpus.h"
 
 namespace zolt {
 namespace {
@@ -82,20 +83,8 @@ void BM_UnmatchedBraceOnTheFirstLine(benchmark::State& state) {
 }
 BENCHMARK(BM_UnmatchedBraceOnTheFirstLine)->Unit(benchmark::kMicrosecond);
 
-// A client folder of about 50 MB (INI-layout remote scripts and plain alias files), made once.
-const std::string& CorpusMainIni() {
-  static QTemporaryDir dir;
-  static const std::string mainIni = [] {
-    const std::string folder = dir.path().toStdString();
-    const std::string command = std::string("'") + ZOLT_MAKE_CORPUS + "' '" + folder + "' 50";
-    if (std::system(command.c_str()) != 0) std::abort();
-    return folder + "/zolt.ini";
-  }();
-  return mainIni;
-}
-
 std::vector<TScriptNodeInfo> CorpusScripts() {
-  const std::string& mainIni = CorpusMainIni();
+  const std::string& mainIni = bench::CorpusMainIni();
   return ScriptsInTreeOrder(ReadScriptCatalogue(TIniFile(mainIni), ScriptDirOf(mainIni)));
 }
 

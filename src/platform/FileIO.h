@@ -45,4 +45,8 @@ bool IsPrivateFolder(const std::string& path);
 // are kept as given, whatever their encoding.
 std::string AbsolutePath(const std::string& path);
 
+// The folder of the running program, from the kernel's link to it (the path it was started by
+// may be a link in another folder); "." when the kernel does not say.
+std::string ProgramDir();
+
 }  // namespace zolt

@@ -59,6 +59,15 @@ class PokeListener {
     return pokes;
   }
 
+  void Stop() {
+    if (!FListener.joinable()) return;
+    FStop = true;
+    FListener.join();
+  }
+
+  // A path in the runtime folder that holds the link's folders.
+  std::string RuntimePath(const std::string& relative) const { return FRuntime.Path(relative); }
+
  private:
   static constexpr const char* kMarkerTopic = "END OF TEST";
 
@@ -68,11 +77,6 @@ class PokeListener {
       if (poke.Topic == kMarkerTopic) return true;
     }
     return false;
-  }
-  void Stop() {
-    if (!FListener.joinable()) return;
-    FStop = true;
-    FListener.join();
   }
 
   std::string FService;

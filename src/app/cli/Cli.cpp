@@ -2,7 +2,6 @@
 
 #include <malloc.h>
 
-#include <QCoreApplication>
 #include <array>
 #include <cstdio>
 #include <exception>
@@ -73,7 +72,6 @@ int Run(int argc, char** argv) {
   // it back to the kernel and faulting it in again, which costs more than the reading itself.
   mallopt(M_MMAP_THRESHOLD, 64 << 20);
   mallopt(M_TRIM_THRESHOLD, 128 << 20);
-  QCoreApplication application(argc, argv);
   const std::string_view first = argv[1];
   if (first == "--help" || first == "-h") {
     PrintProgramHelp();

@@ -1,13 +1,12 @@
 #include <sys/stat.h>
 
-#include <QCoreApplication>
 #include <atomic>
 #include <csignal>
 
 #include "Commands.h"
-#include "platform/AnsiCodec.h"
 #include "platform/DdeClientConv.h"
 #include "platform/DdeLocalLink.h"
+#include "platform/FileIO.h"
 #include "platform/Messages.h"
 #include "platform/WineDdeBridge.h"
 #include "scripts/ClientLink.h"
@@ -50,7 +49,7 @@ int Listen(const Arguments& args) {
 // The Windows half of the bridge is built (with mingw-w64) into the folder of the program.
 std::string BridgeWindowsProgram() {
   const std::string path =
-      LocalPathBytes(QCoreApplication::applicationDirPath()) + "/zoltscript-bridge.exe";
+      ProgramDir() + "/zoltscript-bridge.exe";
   struct stat info {};
   if (::stat(path.c_str(), &info) != 0 || !S_ISREG(info.st_mode)) {
     RaiseError(

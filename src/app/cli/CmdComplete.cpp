@@ -1,13 +1,11 @@
 // "zoltscript complete": the completion list's candidates for a typed word, from the same
 // sources as the editor's popup: the help file and the scheme file beside the executable, and
 // with --main the catalogue's aliases and variables.
-#include <QCoreApplication>
 #include <atomic>
 #include <optional>
 
 #include "Commands.h"
 #include "highlighter/SynIrc.h"
-#include "platform/AnsiCodec.h"
 #include "platform/FileIO.h"
 #include "platform/HelpFile.h"
 #include "scripts/Completion.h"
@@ -18,7 +16,7 @@ namespace {
 
 int Complete(const Arguments& args) {
   args.ExpectOperands(1, 1);
-  const std::string programDir = LocalPathBytes(QCoreApplication::applicationDirPath());
+  const std::string programDir = ProgramDir();
   // As the window starts: its highlighter settings, then the scheme file; the help file is
   // optional there too.
   TSynIrc syn;

@@ -1,0 +1,61 @@
+// What the benchmarks that drive the main window share: prompts that answer at once without a
+// window, the GUI thread's own CPU time, and a main() that runs the benchmarks under an
+// application object (offscreen unless QT_QPA_PLATFORM says otherwise).
+#pragma once
+
+#include <benchmark/benchmark.h>
+#include <time.h>
+
+#include <QApplication>
+#include <optional>
+
+#include "app/UserPrompts.h"
+
+namespace zolt::bench {
+
+// Every question gets the same answer: Yes also overwrites a script changed on disk and
+// chooses the first of several items; No cancels those. A search asks for Term.
+class TAnsweringPrompts : public IUserPrompts {
+ public:
+  explicit TAnsweringPrompts(TPromptAnswer answer = TPromptAnswer::No) : FAnswer(answer) {}
+
+  std::optional<QString> Term;
+
+  TPromptAnswer AskYesNoCancel(QWidget*, const QString&) override { return FAnswer; }
+  std::optional<QString> InputQuery(QWidget*, const QString&, const QString&) override {
+    return Term;
+  }
+  std::optional<QString> OpenFile(QWidget*, const QString&, const QString&, const QString&,
+                                  const QString&) override {
+    return std::nullopt;
+  }
+  void ShowError(QWidget*, const QString&) override {}
+  std::optional<int> ChooseItem(QWidget*, const QString&, const QStringList&) override {
+    if (FAnswer == TPromptAnswer::Yes) return 0;
+    return std::nullopt;
+  }
+  TDiskConflictAnswer AskDiskConflict(QWidget*, const QString&) override {
+    return FAnswer == TPromptAnswer::Yes ? TDiskConflictAnswer::Overwrite
+                                         : TDiskConflictAnswer::Cancel;
+  }
+
+ private:
+  TPromptAnswer FAnswer;
+};
+
+// The calling thread's CPU time: what a loaded machine gives to other processes is left out.
+inline double ThreadCpuMilliseconds() {
+  timespec now{};
+  ::clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+  return static_cast<double>(now.tv_sec) * 1e3 + static_cast<double>(now.tv_nsec) / 1e6;
+}
+
+inline int RunWindowBenchmarks(int argc, char** argv) {
+  if (qgetenv("QT_QPA_PLATFORM").isEmpty()) qputenv("QT_QPA_PLATFORM", "offscreen");
+  QApplication application(argc, argv);
+  ::benchmark::Initialize(&argc, argv);
+  ::benchmark::RunSpecifiedBenchmarks();
+  return 0;
+}
+
+}  // namespace zolt::bench
