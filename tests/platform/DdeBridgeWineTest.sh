@@ -142,13 +142,9 @@ bridge_pid=
 wait_until_gone "$second_program" || fail "SIGTERM: the Windows program still runs"
 
 # Every conversation was on the topic and closed, and nothing else came in.
-zolt_wait_for_lines "$work/server.log" DISCONNECT "$reached" || true
-for event in 'CONNECT topic=COMMAND' 'POKE' 'DISCONNECT'; do
-  count=$(grep -c "^$event" "$work/server.log" || true)
-  [ "$count" -eq "$reached" ] || fail "$reached conversations, but $count lines '$event'"
-done
-[ "$(grep -c -v -E '^(READY|CONNECT topic=COMMAND|POKE|DISCONNECT)' "$work/server.log")" -eq 0 ] ||
-  fail "unexpected server log lines: $(cat "$work/server.log")"
+while IFS= read -r problem; do
+  fail "$problem"
+done < <(zolt_server_log_problems "$work/server.log" "$reached")
 
 [ "$failures" -eq 0 ] || exit 1
 echo "all $reached reloads arrived byte for byte through the bridge"

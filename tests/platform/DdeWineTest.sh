@@ -31,10 +31,6 @@ expected_poke() {
   zolt_expected_poke "$(printf '%s' "$1" | iconv -f UTF-8 -t WINDOWS-1252)"
 }
 
-wait_for_lines() {
-  zolt_wait_for_lines "$work/server.log" "$@"
-}
-
 # Runs the poke tool like the editor's save does; sets elapsed (ms). It must always exit 0.
 poke() {
   local name=$1 service=$2 command=$3 started
@@ -91,7 +87,7 @@ for row in "${rows[@]}"; do
   fi
   reached=$((reached + 1))
   expected=$(expected_poke "$command")
-  if ! wait_for_lines POKE "$reached"; then
+  if ! zolt_wait_for_lines "$work/server.log" POKE "$reached"; then
     fail "$name: nothing arrived"
     break
   fi
@@ -104,13 +100,9 @@ for row in "${rows[@]}"; do
 done
 
 # Every conversation was on the topic and closed, and nothing else came in.
-wait_for_lines DISCONNECT "$reached" || true
-for event in 'CONNECT topic=COMMAND' 'POKE' 'DISCONNECT'; do
-  count=$(grep -c "^$event" "$work/server.log" || true)
-  [ "$count" -eq "$reached" ] || fail "$reached conversations, but $count lines '$event'"
-done
-[ "$(grep -c -v -E '^(READY|CONNECT topic=COMMAND|POKE|DISCONNECT)' "$work/server.log")" -eq 0 ] ||
-  fail "unexpected server log lines: $(cat "$work/server.log")"
+while IFS= read -r problem; do
+  fail "$problem"
+done < <(zolt_server_log_problems "$work/server.log" "$reached")
 
 [ "$failures" -eq 0 ] || exit 1
 echo "all $reached commands arrived byte for byte"

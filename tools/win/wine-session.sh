@@ -76,3 +76,16 @@ zolt_expected_poke() {
   hex=$(printf '%s' "$1" | od -An -v -tx1 | tr -d ' \n')00
   echo "POKE format=1 item=\" \" size=$((${#hex} / 2)) hex=$hex"
 }
+
+# Prints one line per way in which the test server's log in file differs from reached whole
+# conversations (each on the topic, with one poke, closed) and nothing else.
+zolt_server_log_problems() {
+  local file=$1 reached=$2 event count
+  zolt_wait_for_lines "$file" DISCONNECT "$reached" || true
+  for event in 'CONNECT topic=COMMAND' 'POKE' 'DISCONNECT'; do
+    count=$(grep -c "^$event" "$file" || true)
+    [ "$count" -eq "$reached" ] || echo "$reached conversations, but $count lines '$event'"
+  done
+  [ "$(grep -c -v -E '^(READY|CONNECT topic=COMMAND|POKE|DISCONNECT)' "$file")" -eq 0 ] ||
+    echo "unexpected server log lines: $(tr '\n' '|' <"$file")"
+}
