@@ -76,6 +76,27 @@ void TBraceBalance::AddLine(const TLineBraces& line) {
   FDepth += line.Delta;
 }
 
+bool TBraceBalance::AddBlock(const TBlockBraces& block) {
+  if (Broken() || FDepth + block.Braces.MinPrefix < 0) return false;
+  // The same rule as AddLine's: the block's last line that touches depth 0 decides.
+  if (FDepth + block.Braces.MinPrefix == 0)
+    FOutermostOpen = block.EndsAboveMinimum ? FLines + block.LastAtMinimum + 1 : 0;
+  FLines += block.Lines;
+  FDepth += block.Braces.Delta;
+  return true;
+}
+
+void TBlockBraces::AddLine(const TLineBraces& line) {
+  const int lowest = Braces.Delta + line.MinPrefix;
+  if (Lines == 0 || lowest <= Braces.MinPrefix) {
+    Braces.MinPrefix = lowest;
+    LastAtMinimum = Lines;
+    EndsAboveMinimum = Braces.Delta + line.Delta > lowest;
+  }
+  Braces.Delta += line.Delta;
+  ++Lines;
+}
+
 std::optional<TBraceProblem> TBraceBalance::Problem() const {
   if (FUnmatchedClose) return TBraceProblem{TBraceProblem::TKind::UnmatchedClose, *FUnmatchedClose};
   if (FDepth > 0) return TBraceProblem{TBraceProblem::TKind::UnclosedOpen, FOutermostOpen};

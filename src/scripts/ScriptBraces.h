@@ -40,9 +40,23 @@ std::string_view BraceProblemText(TBraceProblem::TKind kind);
 
 // Follows the depth over a script's lines in order. Depth is not clamped: once a "}" finds
 // no "{", the script is unbalanced there and the lines after it change nothing.
+// Consecutive lines taken as one, so that a long script's brace check can pass over a block
+// whose lines did not change without adding them one by one.
+struct TBlockBraces {
+  TLineBraces Braces;  // the block's braces as if it were one line
+  int Lines = 0;
+  int LastAtMinimum = 0;          // 0-based line of the block where depth last reaches its lowest
+  bool EndsAboveMinimum = false;  // depth at the end of that line is above the lowest
+
+  void AddLine(const TLineBraces& line);
+};
+
 class TBraceBalance {
  public:
   void AddLine(const TLineBraces& line);
+  // Adds the block's lines at once; false, adding nothing, when one of its "}" has no "{"
+  // (add its lines one by one then, to find the line).
+  bool AddBlock(const TBlockBraces& block);
   // Whether a "}" without a "{" has been seen, so that the rest need not be added.
   bool Broken() const { return FUnmatchedClose.has_value(); }
   std::optional<TBraceProblem> Problem() const;

@@ -35,6 +35,7 @@ TScriptStructure::TLineSummary TScriptStructure::Summarize(const std::string& li
 
 void TScriptStructure::LinesReset(std::span<const std::string> lines) {
   FLines.clear();
+  FBlocks.clear();
   FLines.reserve(lines.size());
   for (const std::string& line : lines)
     FLines.push_back(Summarize(line));
@@ -49,24 +50,49 @@ void TScriptStructure::LinesInserted(std::span<const std::string> lines, int ind
        lines.subspan(static_cast<std::size_t>(index), static_cast<std::size_t>(count)))
     inserted.push_back(Summarize(line));
   FLines.insert(FLines.begin() + index, inserted.begin(), inserted.end());
+  BlocksChangedFrom(index);
 }
 
 void TScriptStructure::LinesDeleted(int index, int count) {
   index = std::clamp(index, 0, LineCount());
   count = std::clamp(count, 0, LineCount() - index);
   FLines.erase(FLines.begin() + index, FLines.begin() + index + count);
+  BlocksChangedFrom(index);
+}
+
+void TScriptStructure::BlocksChangedFrom(int index) {
+  FBlocks.resize(std::min(FBlocks.size(), static_cast<std::size_t>(index / FBlockLines)));
 }
 
 void TScriptStructure::LineChanged(std::span<const std::string> lines, int index) {
   if (index < 0 || index >= LineCount() || static_cast<std::size_t>(index) >= lines.size()) return;
   FLines[static_cast<std::size_t>(index)] = Summarize(lines[static_cast<std::size_t>(index)]);
+  const auto block = static_cast<std::size_t>(index / FBlockLines);
+  if (block < FBlocks.size()) FBlocks[block].reset();
 }
 
-std::optional<TBraceProblem> TScriptStructure::CheckBraces() const {
+const TBlockBraces& TScriptStructure::BlockBraces(std::size_t block) {
+  std::optional<TBlockBraces>& sum = FBlocks[block];
+  if (!sum) {
+    sum.emplace();
+    const std::size_t first = block * static_cast<std::size_t>(FBlockLines);
+    const std::size_t end = std::min(FLines.size(), first + static_cast<std::size_t>(FBlockLines));
+    for (std::size_t line = first; line < end; ++line)
+      sum->AddLine(FLines[line].Braces);
+  }
+  return *sum;
+}
+
+std::optional<TBraceProblem> TScriptStructure::CheckBraces() {
+  const std::size_t blockLines = static_cast<std::size_t>(FBlockLines);
+  FBlocks.resize((FLines.size() + blockLines - 1) / blockLines);
   TBraceBalance balance;
-  for (const TLineSummary& line : FLines) {
-    balance.AddLine(line.Braces);
-    if (balance.Broken()) break;
+  for (std::size_t block = 0; block < FBlocks.size(); ++block) {
+    if (balance.AddBlock(BlockBraces(block))) continue;
+    // A "}" without a "{" in this block: find its line.
+    for (std::size_t line = block * blockLines; line < FLines.size() && !balance.Broken(); ++line)
+      balance.AddLine(FLines[line].Braces);
+    break;
   }
   return balance.Problem();
 }

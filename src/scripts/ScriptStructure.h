@@ -33,7 +33,9 @@ struct TBraceMatch {
 
 class TScriptStructure {
  public:
-  explicit TScriptStructure(TScriptKind kind) : FKind(kind) {}
+  // blockLines: how many lines the brace check takes together (smaller in tests).
+  explicit TScriptStructure(TScriptKind kind, int blockLines = 512)
+      : FKind(kind), FBlockLines(blockLines) {}
 
   int LineCount() const { return static_cast<int>(FLines.size()); }
 
@@ -42,8 +44,10 @@ class TScriptStructure {
   void LinesDeleted(int index, int count);
   void LineChanged(std::span<const std::string> lines, int index);
 
-  // The first "}" without a "{", or else the outermost "{" still open at the end.
-  std::optional<TBraceProblem> CheckBraces() const;
+  // The first "}" without a "{", or else the outermost "{" still open at the end. Blocks of
+  // lines are summed once and kept until one of their lines changes, so a keystroke costs one
+  // block, not a walk over every line.
+  std::optional<TBraceProblem> CheckBraces();
 
   // The partner of the brace at `at` (1-based column and line, as the caret's): "{" and "}"
   // across lines, "(" and ")" within their line. Reads the text of the brace's line and of
@@ -62,8 +66,14 @@ class TScriptStructure {
   TBraceMatch MatchCurlyForward(std::span<const std::string> lines, int line, int need) const;
   TBraceMatch MatchCurlyBackward(std::span<const std::string> lines, int line, int need) const;
 
+  // Forgets the block sums from the block of line index on (lines there have moved).
+  void BlocksChangedFrom(int index);
+  const TBlockBraces& BlockBraces(std::size_t block);
+
   TScriptKind FKind;
+  int FBlockLines;
   std::vector<TLineSummary> FLines;
+  std::vector<std::optional<TBlockBraces>> FBlocks;  // nullopt: to be summed again
 };
 
 }  // namespace zolt

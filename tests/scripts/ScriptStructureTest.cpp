@@ -13,8 +13,9 @@ namespace {
 
 using TKind = TBraceProblem::TKind;
 
-TScriptStructure StructureOf(const TScriptLines& lines, TScriptKind kind = TScriptKind::Remote) {
-  TScriptStructure structure(kind);
+TScriptStructure StructureOf(const TScriptLines& lines, TScriptKind kind = TScriptKind::Remote,
+                             int blockLines = 512) {
+  TScriptStructure structure(kind, blockLines);
   structure.LinesReset(lines);
   return structure;
 }
@@ -28,7 +29,12 @@ struct BraceCase {
 class BraceCheck : public testing::TestWithParam<BraceCase> {};
 
 TEST_P(BraceCheck, FindsTheFirstProblem) {
-  EXPECT_EQ(StructureOf(GetParam().lines).CheckBraces(), GetParam().problem);
+  // Blocks of every size the cases can split into, down to one line each.
+  for (const int blockLines : {512, 1, 2, 3}) {
+    EXPECT_EQ(StructureOf(GetParam().lines, TScriptKind::Remote, blockLines).CheckBraces(),
+              GetParam().problem)
+        << blockLines << " lines per block";
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -137,7 +143,7 @@ TEST(ScriptStructureEdits, AgreeWithAFreshReading) {
   std::mt19937 random(18);
   auto piece = [&] { return pieces[random() % pieces.size()]; };
   TScriptLines lines;
-  TScriptStructure edited(TScriptKind::Remote);
+  TScriptStructure edited(TScriptKind::Remote, 4);  // small blocks, so that edits cross them
   edited.LinesReset(lines);
   for (int step = 0; step < 400; ++step) {
     const int count = static_cast<int>(lines.size());
@@ -160,7 +166,7 @@ TEST(ScriptStructureEdits, AgreeWithAFreshReading) {
         lines[static_cast<std::size_t>(index)] = piece();
         edited.LineChanged(lines, index);
     }
-    const TScriptStructure fresh = StructureOf(lines);
+    TScriptStructure fresh = StructureOf(lines);
     ASSERT_EQ(edited.LineCount(), static_cast<int>(lines.size()));
     ASSERT_EQ(edited.CheckBraces(), fresh.CheckBraces()) << "step " << step;
     ASSERT_EQ(edited.Outline(lines), fresh.Outline(lines)) << "step " << step;
