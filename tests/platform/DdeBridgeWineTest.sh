@@ -7,19 +7,13 @@
 # Usage: DdeBridgeWineTest.sh ZOLTSCRIPT WORK_FOLDER (keeps the Wine prefix there between runs)
 set -euo pipefail
 
-readonly kSkip=77
 readonly kService=ZoltTest
 root=$(cd "$(dirname "$0")/../.." && pwd)
 zoltscript=$1
 work=$2
 failures=0
 source "$root/tools/win/wine-session.sh"
-
-missing=$(zolt_missing_wine_tool)
-if [ -n "$missing" ]; then
-  echo "SKIPPED: $missing is missing; tools/ensure-packages.sh lists ZOLT_WINE_PACKAGES for it."
-  exit $kSkip
-fi
+zolt_skip_without_wine_tools
 if [ ! -f "$(dirname "$zoltscript")/zoltscript-bridge.exe" ]; then
   echo "FAIL zoltscript-bridge.exe was not built beside $zoltscript although mingw-w64 is here"
   exit 1

@@ -5,18 +5,12 @@
 # Usage: DdeWineTest.sh WORK_FOLDER (keeps the Wine prefix there between runs)
 set -euo pipefail
 
-readonly kSkip=77
 readonly kService=ZoltTest
 root=$(cd "$(dirname "$0")/../.." && pwd)
 work=$1
 failures=0
 source "$root/tools/win/wine-session.sh"
-
-missing=$(zolt_missing_wine_tool)
-if [ -n "$missing" ]; then
-  echo "SKIPPED: $missing is missing; tools/ensure-packages.sh lists ZOLT_WINE_PACKAGES for it."
-  exit $kSkip
-fi
+zolt_skip_without_wine_tools
 
 mkdir -p "$work"
 export LC_ALL=C.UTF-8

@@ -16,6 +16,16 @@ zolt_missing_wine_tool() {
   done
 }
 
+# For the Wine tests: exits with CTest's "skipped" status when a tool is missing.
+zolt_skip_without_wine_tools() {
+  local missing
+  missing=$(zolt_missing_wine_tool)
+  if [ -n "$missing" ]; then
+    echo "SKIPPED: $missing is missing; tools/ensure-packages.sh lists ZOLT_WINE_PACKAGES for it."
+    exit 77
+  fi
+}
+
 # Runs Wine in the prefix kept in folder, with one wine server for the rest of the script
 # (zolt_end_wine ends it and everything it runs). Creating a prefix takes many seconds, so it
 # is kept between runs; the mark is set only when it is complete.
