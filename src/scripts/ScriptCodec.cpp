@@ -114,7 +114,11 @@ TScriptLines ReadPlainScript(const std::string& path) {
 }
 
 void WritePlainScript(const std::string& path, const TScriptLines& lines) {
-  if (!WriteFileAtomically(path, JoinPlainText(lines))) RaiseError("Cannot create file %s", {path});
+  WritePlainBytes(path, JoinPlainText(lines));
+}
+
+void WritePlainBytes(const std::string& path, std::string_view bytes) {
+  if (!WriteFileAtomically(path, bytes)) RaiseError("Cannot create file %s", {path});
 }
 
 }  // namespace zolt

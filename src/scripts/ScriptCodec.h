@@ -43,5 +43,7 @@ std::string JoinPlainText(const TScriptLines& lines);
 TScriptLines ReadPlainScript(const std::string& path);
 // Replaces the file atomically; throws "Cannot create file %s".
 void WritePlainScript(const std::string& path, const TScriptLines& lines);
+// The same for lines already joined by JoinPlainText.
+void WritePlainBytes(const std::string& path, std::string_view bytes);
 
 }  // namespace zolt

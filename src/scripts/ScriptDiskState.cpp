@@ -73,8 +73,9 @@ bool TScriptDiskState::Save(const TScriptLines& lines, bool overwrite) {
   }
   const bool unchanged = FStamp == FileStampOf(FScript.ScriptFile);
   if (!overwrite && !unchanged && ChangedBySomeoneElse(ReadVersion())) return false;
-  WritePlainScript(FScript.ScriptFile, lines);
-  Remember(std::nullopt, {true, JoinPlainText(lines)});
+  std::string bytes = JoinPlainText(lines);
+  WritePlainBytes(FScript.ScriptFile, bytes);
+  Remember(std::nullopt, {true, std::move(bytes)});
   return true;
 }
 
