@@ -7,6 +7,7 @@
 #include <algorithm>
 
 #include "editor/SynEdit.h"
+#include "editor/SynEditKeys.h"
 #include "platform/AnsiCodec.h"
 
 namespace zolt {
@@ -21,17 +22,6 @@ constexpr int kMaxTitleChars = 40;
 // The word that the list opens for starts with one of these followed by one more character.
 bool StartsWithSigil(std::string_view word) {
   return !word.empty() && std::string_view("/$%").find(word.front()) != std::string_view::npos;
-}
-
-// As the editor tells typing from commands: Ctrl or Alt alone make a command, both together
-// (AltGr on some systems) type.
-bool TypesText(const QKeyEvent& key) {
-  const QString text = key.text();
-  const bool ctrl = key.modifiers() & Qt::ControlModifier;
-  const bool alt = key.modifiers() & Qt::AltModifier;
-  if (text.isEmpty() || ctrl != alt) return false;
-  const char16_t first = text.front().unicode();
-  return first >= 0x20 && first != 0x7F;
 }
 
 bool IsListKey(int key) {

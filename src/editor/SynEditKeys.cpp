@@ -163,16 +163,6 @@ Qt::KeyboardModifiers TableModifiers(const QKeyEvent& event) {
   return modifiers;
 }
 
-// Text a key types: printable, and not a Ctrl or Alt chord (Ctrl+Alt together is AltGr).
-bool IsTypedText(const QString& text, Qt::KeyboardModifiers modifiers) {
-  if (text.isEmpty()) return false;
-  const bool ctrl = modifiers & Qt::ControlModifier;
-  const bool alt = modifiers & Qt::AltModifier;
-  if (ctrl != alt) return false;
-  const char16_t first = text.front().unicode();
-  return first >= 0x20 && first != 0x7F && !(first >= 0x80 && first < 0xA0);
-}
-
 bool IsSelecting(TSynEditorCommand command) {
   switch (command) {
     case C::ecSelUp:
@@ -224,6 +214,17 @@ int LatinKeyOf(const QKeyEvent& event) {
   return LatinKeyOf(event, QGuiApplication::platformName());
 }
 
+bool TypesText(const QKeyEvent& event) {
+  const QString text = event.text();
+  if (text.isEmpty()) return false;
+  const Qt::KeyboardModifiers modifiers = TableModifiers(event);
+  const bool ctrl = modifiers & Qt::ControlModifier;
+  const bool alt = modifiers & Qt::AltModifier;
+  if (ctrl != alt) return false;
+  const char16_t first = text.front().unicode();
+  return first >= 0x20 && first != 0x7F && !(first >= 0x80 && first < 0xA0);
+}
+
 // ---- key events --------------------------------------------------------------------------
 
 bool TSynEdit::event(QEvent* event) {
@@ -233,7 +234,7 @@ bool TSynEdit::event(QEvent* event) {
     const TSynEditorCommand command = CommandFor(NormalizedKey(key), TableModifiers(key));
     const bool claimed = command == C::ecTab || command == C::ecShiftTab
                              ? FWantTabs
-                             : command != C::ecNone || IsTypedText(key.text(), TableModifiers(key));
+                             : command != C::ecNone || TypesText(key);
     if (claimed) {
       event->accept();
       return true;
@@ -264,7 +265,7 @@ void TSynEdit::keyPressEvent(QKeyEvent* event) {
   if (command != C::ecNone && (FWantTabs || (command != C::ecTab && command != C::ecShiftTab))) {
     ExecuteCommand(command);
     event->accept();
-  } else if (IsTypedText(event->text(), modifiers)) {
+  } else if (TypesText(*event)) {
     TypeUserText(event->text());
     event->accept();
   } else {

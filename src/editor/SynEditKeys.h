@@ -17,4 +17,8 @@ int LatinKeyOf(const QKeyEvent& event, QStringView platform);
 // As above on the running windowing system.
 int LatinKeyOf(const QKeyEvent& event);
 
+// Whether the editor types the event's text: printable, and not a Ctrl or Alt chord (Ctrl+Alt
+// together is AltGr).
+bool TypesText(const QKeyEvent& event);
+
 }  // namespace zolt
