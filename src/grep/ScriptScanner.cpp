@@ -9,9 +9,10 @@
 #include <cstdint>
 #include <cstring>
 #include <optional>
+#include <utility>
 
 #include "PatternMatch.h"
-#include "platform/AnsiCodec.h"
+#include "platform/AnsiBytes.h"
 #include "platform/UniqueFd.h"
 #include "scripts/ScriptCodec.h"
 
@@ -167,6 +168,18 @@ std::optional<std::string_view> SectionBody(std::string_view text, std::string_v
 }  // namespace
 
 // ---- reading ----
+
+TFileBytes::TFileBytes(TFileBytes&& other) noexcept
+    : FData(std::move(other.FData)),
+      FCapacity(std::exchange(other.FCapacity, 0)),
+      FSize(std::exchange(other.FSize, 0)) {}
+
+TFileBytes& TFileBytes::operator=(TFileBytes&& other) noexcept {
+  FData = std::move(other.FData);
+  FCapacity = std::exchange(other.FCapacity, 0);
+  FSize = std::exchange(other.FSize, 0);
+  return *this;
+}
 
 void TFileBytes::Reserve(std::size_t capacity) {
   if (capacity <= FCapacity) return;

@@ -28,9 +28,18 @@ struct TScriptHit {
 // neither allocates nor clears memory for each.
 class TFileBytes {
  public:
+  TFileBytes() = default;
+  // A moved-from buffer is empty and may read again.
+  TFileBytes(TFileBytes&& other) noexcept;
+  TFileBytes& operator=(TFileBytes&& other) noexcept;
+  ~TFileBytes() = default;
+  TFileBytes(const TFileBytes&) = delete;
+  TFileBytes& operator=(const TFileBytes&) = delete;
+
   // False when the file is missing, unreadable or not a regular file.
   bool Read(const std::string& path);
   std::string_view View() const { return {FData.get(), FSize}; }
+  bool HoldsMemory() const { return FCapacity > 0; }
 
  private:
   void Reserve(std::size_t capacity);

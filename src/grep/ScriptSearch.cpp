@@ -11,19 +11,26 @@
 namespace zolt {
 namespace {
 
-// Helper threads scan the scripts ahead of the caller, which reports them in order and scans
-// itself whatever no helper has taken yet. Each script has a slot until the caller is done
-// with it; a ring of slots bounds how far the helpers run ahead, and so the memory the file
-// buffers take. A thread is woken only when another waits for it: switching threads costs
-// more than scanning a small script.
+// Helper threads scan the scripts ahead of the caller, which reports them in order. Each
+// script has a slot until the caller is done with it; a ring of slots bounds how far the scans
+// run ahead, and so the memory the file buffers take. Whoever is free scans the next script
+// not yet taken, the caller too while the script it reports next is still being scanned: a
+// thread sleeps only when the ring is full or nothing is left to take, since on busy cores a
+// wake-up costs more than scanning a small script. File buffers go back to a pool as soon as
+// nothing points into them, so that a thread keeps reusing the one it touched last: first
+// touches of fresh memory cost more than the reading itself on some machines. The helpers start
+// with the first script whose lines have to be walked: reading files and skipping those without the
+// term's literal is bound by copying memory, which a second thread on the same machine slows rather
+// than shares (measured: 31 ms alone, 37 ms with a helper, for 50 MB without a hit).
 class TScanAhead {
  public:
   TScanAhead(const std::vector<TScriptEntry>& scripts, const TScriptScanner& scanner,
              const std::atomic<bool>& stop, unsigned helpers)
-      : FScripts(scripts), FScanner(scanner), FStop(stop), FSlots(2 * (helpers + 1)) {
-    for (unsigned i = 0; i < helpers; ++i)
-      FThreads.emplace_back([this] { Work(); });
-  }
+      : FScripts(scripts),
+        FScanner(scanner),
+        FStop(stop),
+        FSlots(2 * (helpers + 1)),
+        FHelpers(helpers) {}
   ~TScanAhead() {
     {
       const std::lock_guard lock(FMutex);
@@ -39,20 +46,19 @@ class TScanAhead {
   // The outcome of script index, the oldest the caller holds; nullptr when the search stops
   // first.
   const TScriptOutcome* Take(std::size_t index) {
-    Slot& slot = SlotOf(index);
     std::unique_lock lock(FMutex);
-    if (FNext == index) {  // no helper has taken it: scan it here
-      ++FNext;
-      lock.unlock();
-      FScanner.Scan(FScripts[index].Info, FStop, slot.Outcome);
-      return FStop ? nullptr : &slot.Outcome;
-    }
-    // The stop flag is set from outside without a notification: look at it now and then.
-    FCallerWaiting = true;
-    while (!slot.Ready && !FStop)
+    while (!SlotOf(index).Ready && !FStop) {
+      if (HasRoom()) {
+        const TScriptOutcome& scanned = ScanNext(lock);
+        if (scanned.LinesRead > 0 && FThreads.empty()) StartHelpers();
+        continue;
+      }
+      // The stop flag is set from outside without a notification: look at it now and then.
+      FCallerWaiting = true;
       FReady.wait_for(lock, std::chrono::milliseconds(20));
-    FCallerWaiting = false;
-    return slot.Ready ? &slot.Outcome : nullptr;
+      FCallerWaiting = false;
+    }
+    return SlotOf(index).Ready ? &SlotOf(index).Outcome : nullptr;
   }
 
   // The caller is done with script index: its slot may take a script further on.
@@ -60,7 +66,9 @@ class TScanAhead {
     bool wake = false;
     {
       const std::lock_guard lock(FMutex);
-      SlotOf(index).Ready = false;
+      Slot& slot = SlotOf(index);
+      slot.Ready = false;
+      Spare(slot.Outcome.Text);
       FReleased = index + 1;
       wake = FHelpersWaiting > 0;
     }
@@ -75,28 +83,43 @@ class TScanAhead {
 
   Slot& SlotOf(std::size_t index) { return FSlots[index % FSlots.size()]; }
 
+  // A script is left to take and its slot is free.
+  bool HasRoom() const { return FNext < FScripts.size() && FNext < FReleased + FSlots.size(); }
+
+  // Takes the next script and scans it with the mutex released. Returns with lock held.
+  const TScriptOutcome& ScanNext(std::unique_lock<std::mutex>& lock) {
+    const std::size_t index = FNext++;
+    Slot& slot = SlotOf(index);
+    if (!FSpareTexts.empty()) {
+      slot.Outcome.Text = std::move(FSpareTexts.back());
+      FSpareTexts.pop_back();
+    }
+    lock.unlock();
+    if (!FStop) FScanner.Scan(FScripts[index].Info, FStop, slot.Outcome);
+    lock.lock();
+    if (slot.Outcome.Hits.empty()) Spare(slot.Outcome.Text);  // no hit points into it
+    slot.Ready = true;
+    return slot.Outcome;
+  }
+
+  void Spare(TFileBytes& text) {
+    if (text.HoldsMemory()) FSpareTexts.push_back(std::move(text));
+  }
+
+  void StartHelpers() {
+    for (unsigned i = 0; i < FHelpers; ++i)
+      FThreads.emplace_back([this] { Work(); });
+  }
+
   void Work() {
+    std::unique_lock lock(FMutex);
     for (;;) {
-      std::size_t index = 0;
-      {
-        std::unique_lock lock(FMutex);
-        ++FHelpersWaiting;
-        FRoom.wait(lock, [this] {
-          return FQuit || FNext >= FScripts.size() || FNext < FReleased + FSlots.size();
-        });
-        --FHelpersWaiting;
-        if (FQuit || FNext >= FScripts.size()) return;
-        index = FNext++;
-      }
-      Slot& slot = SlotOf(index);
-      if (!FStop) FScanner.Scan(FScripts[index].Info, FStop, slot.Outcome);
-      bool wake = false;
-      {
-        const std::lock_guard lock(FMutex);
-        slot.Ready = true;
-        wake = FCallerWaiting;
-      }
-      if (wake) FReady.notify_one();
+      ++FHelpersWaiting;
+      FRoom.wait(lock, [this] { return FQuit || FNext >= FScripts.size() || HasRoom(); });
+      --FHelpersWaiting;
+      if (FQuit || FNext >= FScripts.size()) return;
+      ScanNext(lock);
+      if (FCallerWaiting) FReady.notify_one();
     }
   }
 
@@ -104,6 +127,7 @@ class TScanAhead {
   const TScriptScanner& FScanner;
   const std::atomic<bool>& FStop;
   std::vector<Slot> FSlots;
+  std::vector<TFileBytes> FSpareTexts;  // the most recently used last
   std::mutex FMutex;
   std::condition_variable FReady;  // the caller waits for a slot to be scanned
   std::condition_variable FRoom;   // helpers wait for a free slot
@@ -112,6 +136,7 @@ class TScanAhead {
   bool FCallerWaiting = false;
   int FHelpersWaiting = 0;
   bool FQuit = false;
+  unsigned FHelpers;
   std::vector<std::thread> FThreads;
 };
 

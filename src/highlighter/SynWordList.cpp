@@ -5,7 +5,7 @@
 #include <bit>
 #include <cstdint>
 
-#include "platform/AnsiCodec.h"
+#include "platform/AnsiBytes.h"
 
 namespace zolt {
 namespace {

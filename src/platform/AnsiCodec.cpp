@@ -2,32 +2,12 @@
 
 #include <QFile>
 #include <QStringDecoder>
-#include <array>
 #include <stdexcept>
 
 namespace zolt {
-namespace {
-
-// 0x80..0x9F; the five bytes Windows-1252 leaves undefined map to the C1 control of the same
-// value, so that they round-trip too.
-constexpr std::array<char16_t, 32> kHighControlBlock = {
-    0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
-    0x2039, 0x0152, 0x008D, 0x017D, 0x008F, 0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
-    0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178};
-
-int AnsiByteOf(char16_t unit) {
-  if (unit < 0x80 || (unit >= 0xA0 && unit <= 0xFF)) return unit;
-  for (std::size_t i = 0; i < kHighControlBlock.size(); ++i) {
-    if (kHighControlBlock[i] == unit) return static_cast<int>(0x80 + i);
-  }
-  return -1;
-}
-
-}  // namespace
 
 QChar AnsiCharToUnicode(unsigned char byte) {
-  if (byte >= 0x80 && byte < 0xA0) return QChar(kHighControlBlock[byte - 0x80]);
-  return QChar(static_cast<char16_t>(byte));
+  return QChar(AnsiByteToCodePoint(byte));
 }
 
 QString AnsiToUnicode(std::string_view bytes) {
@@ -42,7 +22,7 @@ std::optional<std::string> UnicodeToAnsi(QStringView text, qsizetype* firstUnenc
   std::string bytes;
   bytes.resize(static_cast<std::size_t>(text.size()));
   for (qsizetype i = 0; i < text.size(); ++i) {
-    const int byte = AnsiByteOf(text[i].unicode());
+    const int byte = AnsiByteOfCodePoint(text[i].unicode());
     if (byte < 0) {
       if (firstUnencodable) *firstUnencodable = i;
       return std::nullopt;

@@ -3,7 +3,7 @@
 #include <array>
 #include <utility>
 
-#include "AnsiCodec.h"
+#include "AnsiBytes.h"
 
 namespace zolt {
 namespace {

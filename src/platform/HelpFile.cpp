@@ -9,63 +9,177 @@ namespace zolt {
 namespace {
 
 constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
-const QString kMarker = QStringLiteral("@topic");
-const QString kSeeAlso = QStringLiteral("See also:");
+constexpr std::string_view kReplacement = "\xEF\xBF\xBD";  // U+FFFD
+constexpr std::string_view kMarker = "@topic";
+constexpr std::string_view kSeeAlso = "See also:";
+
+bool IsSpace(char c) {
+  return c == ' ' || (c >= '\t' && c <= '\r');
+}
+
+// The length of the UTF-8 sequence at text[at], or 0 when there is none.
+std::size_t SequenceLength(std::string_view text, std::size_t at) {
+  const auto lead = static_cast<unsigned char>(text[at]);
+  if (lead < 0x80) return 1;
+  const std::size_t length = lead >= 0xC2 && lead <= 0xDF   ? 2
+                             : lead >= 0xE0 && lead <= 0xEF ? 3
+                             : lead >= 0xF0 && lead <= 0xF4 ? 4
+                                                            : 0;
+  if (length == 0 || text.size() - at < length) return 0;
+  const auto second = static_cast<unsigned char>(text[at + 1]);
+  // The second byte also rules out overlong forms, surrogates and code points past U+10FFFF.
+  const unsigned char low = lead == 0xE0 ? 0xA0 : lead == 0xF0 ? 0x90 : 0x80;
+  const unsigned char high = lead == 0xED ? 0x9F : lead == 0xF4 ? 0x8F : 0xBF;
+  if (second < low || second > high) return 0;
+  for (std::size_t i = 2; i < length; ++i) {
+    if ((static_cast<unsigned char>(text[at + i]) & 0xC0) != 0x80) return 0;
+  }
+  return length;
+}
+
+// Every byte that starts no valid sequence becomes U+FFFD, so the text is valid UTF-8.
+std::string ValidUtf8(std::string_view bytes) {
+  std::string text;
+  text.reserve(bytes.size());
+  for (std::size_t at = 0; at < bytes.size();) {
+    const std::size_t length = SequenceLength(bytes, at);
+    if (length == 0) {
+      text += kReplacement;
+      ++at;
+    } else {
+      text += bytes.substr(at, length);
+      at += length;
+    }
+  }
+  return text;
+}
+
+bool StartsWithIgnoringCase(std::string_view text, std::string_view prefix) {
+  return text.size() >= prefix.size() &&
+         HelpCaseFolded(text.substr(0, prefix.size())) == HelpCaseFolded(prefix);
+}
 
 // Lines end at CR LF, LF or a lone CR, so a file saved by any editor reads the same.
-QStringList SplitLines(const QString& text) {
-  QStringList lines;
-  qsizetype start = 0;
-  for (qsizetype i = 0; i < text.size(); ++i) {
-    if (text[i] != u'\n' && text[i] != u'\r') continue;
-    lines.push_back(text.mid(start, i - start));
-    if (text[i] == u'\r' && i + 1 < text.size() && text[i + 1] == u'\n') ++i;
+std::vector<std::string_view> SplitLines(std::string_view text) {
+  std::vector<std::string_view> lines;
+  std::size_t start = 0;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    if (text[i] != '\n' && text[i] != '\r') continue;
+    lines.push_back(text.substr(start, i - start));
+    if (text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n') ++i;
     start = i + 1;
   }
-  if (start < text.size()) lines.push_back(text.mid(start));
+  if (start < text.size()) lines.push_back(text.substr(start));
   return lines;
 }
 
-bool IsMarker(const QString& line) {
-  return line.startsWith(kMarker, Qt::CaseInsensitive) &&
-         (line.size() == kMarker.size() || line[kMarker.size()].isSpace());
+bool IsMarker(std::string_view line) {
+  return StartsWithIgnoringCase(line, kMarker) &&
+         (line.size() == kMarker.size() || IsSpace(line[kMarker.size()]));
 }
 
-QStringList SplitWords(const QString& text) {
-  return text.simplified().split(u' ', Qt::SkipEmptyParts);
+std::vector<std::string> SplitWords(std::string_view text) {
+  std::vector<std::string> words;
+  std::size_t i = 0;
+  while (i < text.size()) {
+    while (i < text.size() && IsSpace(text[i]))
+      ++i;
+    const std::size_t start = i;
+    while (i < text.size() && !IsSpace(text[i]))
+      ++i;
+    if (i > start) words.emplace_back(text.substr(start, i - start));
+  }
+  return words;
 }
 
-bool IsBlank(const QString& line) {
-  return line.trimmed().isEmpty();
+std::string_view Trimmed(std::string_view line) {
+  while (!line.empty() && IsSpace(line.front()))
+    line.remove_prefix(1);
+  while (!line.empty() && IsSpace(line.back()))
+    line.remove_suffix(1);
+  return line;
 }
 
-bool IsVerbatim(const QString& line) {
-  return !line.isEmpty() && line[0].isSpace();
+bool IsBlank(std::string_view line) {
+  return Trimmed(line).empty();
 }
 
-void TrimBlankLines(QStringList& lines) {
-  while (!lines.isEmpty() && IsBlank(lines.front()))
-    lines.pop_front();
-  while (!lines.isEmpty() && IsBlank(lines.back()))
+bool IsVerbatim(std::string_view line) {
+  return !line.empty() && IsSpace(line.front());
+}
+
+void TrimBlankLines(std::vector<std::string_view>& lines) {
+  while (!lines.empty() && IsBlank(lines.front()))
+    lines.erase(lines.begin());
+  while (!lines.empty() && IsBlank(lines.back()))
     lines.pop_back();
+}
+
+std::string HtmlEscaped(std::string_view text) {
+  std::string escaped;
+  escaped.reserve(text.size());
+  for (const char c : text) {
+    switch (c) {
+      case '<':
+        escaped += "&lt;";
+        break;
+      case '>':
+        escaped += "&gt;";
+        break;
+      case '&':
+        escaped += "&amp;";
+        break;
+      case '"':
+        escaped += "&quot;";
+        break;
+      default:
+        escaped += c;
+    }
+  }
+  return escaped;
+}
+
+template <typename Part>
+std::string Joined(const std::vector<Part>& parts, char separator) {
+  std::string joined;
+  for (std::size_t i = 0; i < parts.size(); ++i) {
+    if (i > 0) joined += separator;
+    joined += parts[i];
+  }
+  return joined;
 }
 
 }  // namespace
 
+std::string HelpCaseFolded(std::string_view text) {
+  std::string folded(text);
+  for (std::size_t i = 0; i < folded.size(); ++i) {
+    const auto c = static_cast<unsigned char>(folded[i]);
+    if (c >= 'A' && c <= 'Z') {
+      folded[i] = static_cast<char>(c + 32);
+    } else if (c == 0xC3 && i + 1 < folded.size()) {  // U+00C0..U+00DE but U+00D7
+      const auto next = static_cast<unsigned char>(folded[i + 1]);
+      if (next >= 0x80 && next <= 0x9E && next != 0x97)
+        folded[i + 1] = static_cast<char>(next + 32);
+      ++i;
+    }
+  }
+  return folded;
+}
+
 HelpFile HelpFile::Parse(std::string_view bytes) {
   if (bytes.starts_with(kByteOrderMark)) bytes.remove_prefix(kByteOrderMark.size());
-  const QStringList lines =
-      SplitLines(QString::fromUtf8(bytes.data(), static_cast<qsizetype>(bytes.size())));
+  const std::string text = ValidUtf8(bytes);
   HelpFile help;
-  std::optional<QStringList> words;  // none while still in the leading comment
-  QStringList body;
-  for (const QString& line : lines) {
+  std::optional<std::vector<std::string>> words;  // none while still in the leading comment
+  std::vector<std::string_view> body;
+  for (const std::string_view line : SplitLines(text)) {
     if (IsMarker(line)) {
       if (words) help.AddTopic(*words, body);
-      words = SplitWords(line.mid(kMarker.size()));
+      words = SplitWords(line.substr(kMarker.size()));
       body.clear();
     } else if (words) {
-      body.push_back(line.startsWith(u"@@") ? line.mid(1) : line);
+      body.push_back(line.starts_with("@@") ? line.substr(1) : line);
     }
   }
   if (words) help.AddTopic(*words, body);
@@ -78,43 +192,45 @@ HelpFile HelpFile::Load(const std::string& path) {
   return Parse(*bytes);
 }
 
-void HelpFile::AddTopic(const QStringList& words, const QStringList& lines) {
+void HelpFile::AddTopic(const std::vector<std::string>& words,
+                        std::vector<std::string_view> lines) {
   HelpTopic topic;
-  for (const QString& word : words) {
-    const QString key = word.toCaseFolded();
-    if (std::none_of(topic.Words.cbegin(), topic.Words.cend(),
-                     [&key](const QString& kept) { return kept.toCaseFolded() == key; }))
-      topic.Words.push_back(word);
+  std::vector<std::string> keys;
+  for (const std::string& word : words) {
+    std::string key = HelpCaseFolded(word);
+    if (std::find(keys.cbegin(), keys.cend(), key) != keys.cend()) continue;
+    keys.push_back(std::move(key));
+    topic.Words.push_back(word);
   }
-  QStringList text = lines;
-  TrimBlankLines(text);
-  if (!text.isEmpty()) {
-    topic.Title = text.takeFirst().trimmed();
-    TrimBlankLines(text);
-  } else if (!topic.Words.isEmpty()) {
+  TrimBlankLines(lines);
+  if (!lines.empty()) {
+    topic.Title = Trimmed(lines.front());
+    lines.erase(lines.begin());
+    TrimBlankLines(lines);
+  } else if (!topic.Words.empty()) {
     topic.Title = topic.Words.front();
   } else {
     return;  // nothing to show and nothing to find it by
   }
-  topic.Text = text.join(u'\n');
-  for (const QString& word : topic.Words) {
-    const QString key = word.toCaseFolded();
-    if (!FIndex.contains(key)) FIndex.insert(key, FTopics.size());  // the first topic keeps it
-  }
+  topic.Text = Joined(lines, '\n');
+  for (std::string& key : keys)
+    FIndex.try_emplace(std::move(key), FTopics.size());  // the first topic keeps it
   FTopics.push_back(std::move(topic));
 }
 
-std::optional<std::size_t> HelpFile::FindTopic(QStringView word) const {
-  const auto found = FIndex.constFind(word.toString().toCaseFolded());
+std::optional<std::size_t> HelpFile::FindTopic(std::string_view word) const {
+  const auto found = FIndex.find(HelpCaseFolded(word));
   if (found == FIndex.cend()) return std::nullopt;
-  return *found;
+  return found->second;
 }
 
-std::vector<std::size_t> HelpFile::Search(QStringView query) const {
-  const QStringList terms = SplitWords(query.toString());
-  const auto holdsEveryTerm = [&terms](const QString& haystack) {
-    return std::all_of(terms.cbegin(), terms.cend(), [&haystack](const QString& term) {
-      return haystack.contains(term, Qt::CaseInsensitive);
+std::vector<std::size_t> HelpFile::Search(std::string_view query) const {
+  std::vector<std::string> terms = SplitWords(query);
+  for (std::string& term : terms)
+    term = HelpCaseFolded(term);
+  const auto holdsEveryTerm = [&terms](const std::string& haystack) {
+    return std::all_of(terms.cbegin(), terms.cend(), [&haystack](const std::string& term) {
+      return haystack.find(term) != std::string::npos;
     });
   };
   // Topics whose heading already answers the query come before those that only mention it.
@@ -122,10 +238,10 @@ std::vector<std::size_t> HelpFile::Search(QStringView query) const {
   std::vector<std::size_t> mentioned;
   for (std::size_t i = 0; i < FTopics.size(); ++i) {
     const HelpTopic& topic = FTopics[i];
-    const QString heading = topic.Words.join(u' ') + u'\n' + topic.Title;
+    const std::string heading = HelpCaseFolded(Joined(topic.Words, ' ') + '\n' + topic.Title);
     if (holdsEveryTerm(heading)) {
       headed.push_back(i);
-    } else if (holdsEveryTerm(heading + u'\n' + topic.Text)) {
+    } else if (holdsEveryTerm(heading + '\n' + HelpCaseFolded(topic.Text))) {
       mentioned.push_back(i);
     }
   }
@@ -133,31 +249,31 @@ std::vector<std::size_t> HelpFile::Search(QStringView query) const {
   return headed;
 }
 
-QString HelpFile::TopicHtml(std::size_t topic) const {
+std::string HelpFile::TopicHtml(std::size_t topic) const {
   const HelpTopic& shown = FTopics.at(topic);
-  QString html = QStringLiteral("<h2>") + shown.Title.toHtmlEscaped() + QStringLiteral("</h2>");
+  std::string html = "<h2>" + HtmlEscaped(shown.Title) + "</h2>";
   // Consecutive text lines make a paragraph the view may wrap; indented lines keep their layout.
-  QStringList paragraph;
-  QStringList verbatim;
+  std::vector<std::string> paragraph;
+  std::vector<std::string> verbatim;
   const auto flush = [&html, &paragraph, &verbatim] {
-    if (!paragraph.isEmpty()) html += QStringLiteral("<p>%1</p>").arg(paragraph.join(u' '));
-    if (!verbatim.isEmpty()) html += QStringLiteral("<pre>%1</pre>").arg(verbatim.join(u'\n'));
+    if (!paragraph.empty()) html += "<p>" + Joined(paragraph, ' ') + "</p>";
+    if (!verbatim.empty()) html += "<pre>" + Joined(verbatim, '\n') + "</pre>";
     paragraph.clear();
     verbatim.clear();
   };
-  for (const QString& line : shown.Text.split(u'\n')) {
+  for (const std::string_view line : SplitLines(shown.Text)) {
     if (IsBlank(line)) {
       flush();
     } else if (IsVerbatim(line)) {
-      if (!paragraph.isEmpty()) flush();
-      verbatim.push_back(line.toHtmlEscaped());
-    } else if (line.startsWith(kSeeAlso, Qt::CaseInsensitive)) {
+      if (!paragraph.empty()) flush();
+      verbatim.push_back(HtmlEscaped(line));
+    } else if (StartsWithIgnoringCase(line, kSeeAlso)) {
       flush();
       paragraph.push_back(SeeAlsoHtml(line));
       flush();
     } else {
-      if (!verbatim.isEmpty()) flush();
-      paragraph.push_back(line.toHtmlEscaped());
+      if (!verbatim.empty()) flush();
+      paragraph.push_back(HtmlEscaped(line));
     }
   }
   flush();
@@ -165,15 +281,14 @@ QString HelpFile::TopicHtml(std::size_t topic) const {
 }
 
 // Every word of a "See also:" line that names a topic becomes a link to it.
-QString HelpFile::SeeAlsoHtml(const QString& line) const {
-  QString html = line.left(kSeeAlso.size()).toHtmlEscaped();
-  for (const QString& word : SplitWords(line.mid(kSeeAlso.size()))) {
+std::string HelpFile::SeeAlsoHtml(std::string_view line) const {
+  std::string html = HtmlEscaped(line.substr(0, kSeeAlso.size()));
+  for (const std::string& word : SplitWords(line.substr(kSeeAlso.size()))) {
     const std::optional<std::size_t> target = FindTopic(word);
-    html += u' ';
-    html +=
-        target
-            ? QStringLiteral("<a href=\"topic:%1\">%2</a>").arg(*target).arg(word.toHtmlEscaped())
-            : word.toHtmlEscaped();
+    html += ' ';
+    html += target
+                ? "<a href=\"topic:" + std::to_string(*target) + "\">" + HtmlEscaped(word) + "</a>"
+                : HtmlEscaped(word);
   }
   return html;
 }

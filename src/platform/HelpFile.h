@@ -12,24 +12,26 @@
 //
 // Lines before the first marker are comments. Blank lines around the title and the text are
 // dropped; a topic with neither words nor text is dropped. A word that an earlier topic
-// already names stays with that earlier topic.
+// already names stays with that earlier topic. Bytes that are no valid UTF-8 read as U+FFFD.
 #pragma once
 
-#include <QHash>
-#include <QString>
-#include <QStringList>
 #include <cstddef>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 namespace zolt {
 
+// UTF-8 text with A-Z and the Latin-1 capitals in lower case: how the help file compares words.
+std::string HelpCaseFolded(std::string_view text);
+
+// All text in UTF-8.
 struct HelpTopic {
-  QStringList Words;  // as written, each once
-  QString Title;      // the first text line, or the first word for a topic without text
-  QString Text;       // the lines after the title, joined by '\n'
+  std::vector<std::string> Words;  // as written, each once
+  std::string Title;  // the first text line, or the first word for a topic without text
+  std::string Text;   // the lines after the title, joined by '\n'
 };
 
 class HelpFile {
@@ -43,23 +45,23 @@ class HelpFile {
 
   const std::vector<HelpTopic>& Topics() const { return FTopics; }
 
-  // The topic that names word, compared without letter case.
-  std::optional<std::size_t> FindTopic(QStringView word) const;
+  // The topic that names word (UTF-8), compared without letter case.
+  std::optional<std::size_t> FindTopic(std::string_view word) const;
 
   // Topics whose words, title or text hold every blank-separated term of query (without letter
   // case): first those whose words and title alone hold them, then the others, each in file
   // order. Every topic for a query without terms.
-  std::vector<std::size_t> Search(QStringView query) const;
+  std::vector<std::size_t> Search(std::string_view query) const;
 
   // The topic as an HTML page for a rich-text view; links are "topic:N".
-  QString TopicHtml(std::size_t topic) const;
+  std::string TopicHtml(std::size_t topic) const;
 
  private:
-  void AddTopic(const QStringList& words, const QStringList& lines);
-  QString SeeAlsoHtml(const QString& line) const;
+  void AddTopic(const std::vector<std::string>& words, std::vector<std::string_view> lines);
+  std::string SeeAlsoHtml(std::string_view line) const;
 
   std::vector<HelpTopic> FTopics;
-  QHash<QString, std::size_t> FIndex;  // case-folded word -> topic
+  std::unordered_map<std::string, std::size_t> FIndex;  // case-folded word -> topic
 };
 
 }  // namespace zolt

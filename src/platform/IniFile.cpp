@@ -6,7 +6,7 @@
 #include <span>
 #include <unordered_set>
 
-#include "AnsiCodec.h"
+#include "AnsiBytes.h"
 #include "FileIO.h"
 #include "Messages.h"
 

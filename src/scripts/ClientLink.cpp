@@ -3,7 +3,7 @@
 #include <array>
 #include <utility>
 
-#include "platform/AnsiCodec.h"
+#include "platform/AnsiBytes.h"
 #include "platform/DdeClientConv.h"
 #include "platform/Messages.h"
 #include "zoltscript_Classes.h"

@@ -6,7 +6,7 @@
 #include <unordered_set>
 
 #include "DefinitionIndex.h"
-#include "platform/AnsiCodec.h"
+#include "platform/AnsiBytes.h"
 #include "platform/HelpFile.h"
 #include "zoltscript_Classes.h"
 
@@ -128,13 +128,19 @@ void ForEachWord(std::string_view line, Take&& take) {
 // Whether an indented line of the topic (its syntax or an example) starts with the word, with
 // or without "/". A bare topic word that none does ("keyboard", "calc" beside "$calc") is only
 // there for F1.
-bool ShowsAsCommand(const HelpTopic& topic, const QString& word) {
-  for (const QStringView line : QStringView(topic.Text).split(u'\n')) {
-    if (line.isEmpty() || !line.front().isSpace()) continue;
-    QStringView first = line.trimmed();
-    first = first.left(first.indexOf(u' ') < 0 ? first.size() : first.indexOf(u' '));
-    if (first.startsWith(u'/')) first = first.mid(1);
-    if (first.compare(word, Qt::CaseInsensitive) == 0) return true;
+bool ShowsAsCommand(const HelpTopic& topic, std::string_view word) {
+  const auto isSpace = [](char c) { return c == ' ' || (c >= '\t' && c <= '\r'); };
+  const std::string foldedWord = HelpCaseFolded(word);
+  std::string_view text = topic.Text;
+  while (!text.empty()) {
+    const std::size_t end = std::min(text.find('\n'), text.size());
+    std::string_view line = text.substr(0, end);
+    text.remove_prefix(std::min(end + 1, text.size()));
+    if (line.empty() || !isSpace(line.front())) continue;
+    const auto first = std::find_if_not(line.begin(), line.end(), isSpace);
+    std::string_view command(first, std::find_if(first, line.end(), isSpace));
+    if (command.starts_with('/')) command.remove_prefix(1);
+    if (HelpCaseFolded(command) == foldedWord) return true;
   }
   return false;
 }
@@ -162,20 +168,19 @@ std::vector<TCompletionWord> BuiltInCompletionWords(const HelpFile& help,
                                                     std::span<const std::string> ircCommands) {
   std::vector<TCompletionWord> words;
   for (const HelpTopic& topic : help.Topics()) {
-    const std::string title = topic.Title.toStdString();
-    for (const QString& word : topic.Words) {
-      const std::optional<std::string> bytes = UnicodeToAnsi(word);
+    for (const std::string& word : topic.Words) {
+      const std::optional<std::string> bytes = Utf8ToAnsi(word);
       if (!bytes || !IsTypableWord(*bytes)) continue;
       if (SigilOf(*bytes) == '\0' && !ShowsAsCommand(topic, word)) continue;
-      words.push_back({*bytes, KindOfShape(*bytes), title});
+      words.push_back({*bytes, KindOfShape(*bytes), topic.Title});
     }
   }
   for (const std::span<const std::string> list : {keyWords, ircCommands}) {
     for (const std::string& word : list) {
       if (!IsTypableWord(word)) continue;
-      const std::optional<std::size_t> topic = help.FindTopic(AnsiToUnicode(word));
-      words.push_back({word, KindOfShape(word),
-                       topic ? help.Topics()[*topic].Title.toStdString() : std::string()});
+      const std::optional<std::size_t> topic = help.FindTopic(AnsiToUtf8(word));
+      words.push_back(
+          {word, KindOfShape(word), topic ? help.Topics()[*topic].Title : std::string()});
     }
   }
   return words;

@@ -6,7 +6,7 @@
 #include "ScriptOutline.h"
 #include "ScriptText.h"
 #include "ScriptWords.h"
-#include "platform/AnsiCodec.h"
+#include "platform/AnsiBytes.h"
 
 namespace zolt {
 namespace {

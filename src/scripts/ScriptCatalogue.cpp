@@ -2,7 +2,7 @@
 
 #include <array>
 
-#include "platform/AnsiCodec.h"
+#include "platform/AnsiBytes.h"
 #include "platform/IniFile.h"
 
 namespace zolt {

@@ -5,7 +5,7 @@
 #include <utility>
 
 #include "ScriptWords.h"
-#include "platform/AnsiCodec.h"
+#include "platform/AnsiBytes.h"
 
 namespace zolt {
 namespace {

@@ -106,7 +106,7 @@ void HelpViewer::OpenAt(const std::string& helpFile, const std::string& word) {
   edtFilter->clear();
   FillList();
   const QString shownWord = AnsiToUnicode(word);
-  const std::optional<std::size_t> topic = FHelp->FindTopic(shownWord);
+  const std::optional<std::size_t> topic = FHelp->FindTopic(AnsiToUtf8(word));
   if (topic) {
     ShowTopic(*topic);
   } else if (word.empty()) {
@@ -145,8 +145,9 @@ bool HelpViewer::eventFilter(QObject* watched, QEvent* event) {
 void HelpViewer::FillList() {
   const QSignalBlocker blocker(lstTopics);
   lstTopics->clear();
-  for (const std::size_t topic : FHelp->Search(edtFilter->text())) {
-    auto* item = new QListWidgetItem(FHelp->Topics()[topic].Title, lstTopics);
+  for (const std::size_t topic : FHelp->Search(edtFilter->text().toStdString())) {
+    auto* item =
+        new QListWidgetItem(QString::fromStdString(FHelp->Topics()[topic].Title), lstTopics);
     item->setToolTip(item->text());
     item->setData(kTopicRole, QVariant::fromValue(topic));
     if (topic == FShownTopic) lstTopics->setCurrentItem(item);
@@ -155,7 +156,7 @@ void HelpViewer::FillList() {
 
 void HelpViewer::ShowTopic(std::size_t topic) {
   FShownTopic = topic;
-  ShowPage(FHelp->TopicHtml(topic));
+  ShowPage(QString::fromStdString(FHelp->TopicHtml(topic)));
   // Mark it in the list too (when the search keeps it there) without showing it once more.
   int row = lstTopics->count() - 1;
   while (row >= 0 && lstTopics->item(row)->data(kTopicRole).value<std::size_t>() != topic)
@@ -175,7 +176,7 @@ void HelpViewer::ShowContents(const QString& problem) {
   for (std::size_t topic = 0; topic < FHelp->Topics().size(); ++topic) {
     html += QStringLiteral("<a href=\"topic:%1\">%2</a><br>")
                 .arg(topic)
-                .arg(FHelp->Topics()[topic].Title.toHtmlEscaped());
+                .arg(QString::fromStdString(FHelp->Topics()[topic].Title).toHtmlEscaped());
   }
   ShowPage(html);
 }

@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <optional>
+
+#include "platform/FileIO.h"
 #include "support/CliRunner.h"
 #include "support/TestFiles.h"
 
@@ -41,6 +45,14 @@ TEST(Cli, HelpAndVersion) {
   EXPECT_NE(help.out.find("list MAIN_INI"), std::string::npos);
   EXPECT_EQ(test::RunZoltscript({"list", "--help"}).exitCode, 0);
   EXPECT_EQ(test::RunZoltscript({"list", "--bogus", "x"}).exitCode, 2);
+}
+
+// Loading Qt at start would cost each call of the tools several times the work of a small
+// search; the window is a program of its own.
+TEST(Cli, StartsWithoutQt) {
+  const std::optional<std::string> program = ReadWholeFile(std::getenv("ZOLT_EXE"));
+  ASSERT_TRUE(program);
+  EXPECT_EQ(program->find("libQt6"), std::string::npos);
 }
 
 }  // namespace

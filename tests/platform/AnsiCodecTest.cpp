@@ -17,6 +17,22 @@ TEST(AnsiCodec, EveryByteRoundTrips) {
   EXPECT_EQ(UnicodeToAnsi(text), all);
 }
 
+TEST(AnsiBytes, Utf8ConversionAgreesWithTheCodecAndRefusesWhatItCannotHold) {
+  std::string all;
+  for (int byte = 0; byte < 256; ++byte)
+    all += static_cast<char>(byte);
+  const std::string utf8 = AnsiToUtf8(all);
+  EXPECT_EQ(utf8, AnsiToUnicode(all).toStdString());
+  EXPECT_EQ(Utf8ToAnsi(utf8), all);
+  for (const char* refused : {"\xE2\x98\x85",       // a star: no Windows-1252 byte
+                              "a\xFF",               // no UTF-8
+                              "\xC3",                // cut short
+                              "\xC0\xAF",            // overlong "/"
+                              "\xED\xA0\x80",        // a surrogate
+                              "\xF0\x9F\x98\x80"})  // beyond the BMP
+    EXPECT_EQ(Utf8ToAnsi(refused), std::nullopt) << refused;
+}
+
 TEST(AnsiCodec, TextOutsideWindows1252IsRefusedWithTheCharacterNamed) {
   qsizetype bad = -1;
   const QString text = QStringLiteral("ok \u2605 star");

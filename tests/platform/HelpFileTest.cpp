@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <random>
+#include <sstream>
 
 #include "platform/HelpFile.h"
 
@@ -12,10 +13,12 @@ namespace {
 // "words / title / text" per topic, so a row states the whole parse at a glance.
 std::vector<std::string> Summary(const HelpFile& help) {
   std::vector<std::string> topics;
-  for (const HelpTopic& topic : help.Topics())
-    topics.push_back(QStringList{topic.Words.join(u' '), topic.Title, topic.Text}
-                         .join(QStringLiteral(" / "))
-                         .toStdString());
+  for (const HelpTopic& topic : help.Topics()) {
+    std::string words;
+    for (const std::string& word : topic.Words)
+      words += (words.empty() ? "" : " ") + word;
+    topics.push_back(words + " / " + topic.Title + " / " + topic.Text);
+  }
   return topics;
 }
 
@@ -70,7 +73,7 @@ const char kLookupFile[] =
 
 struct LookupCase {
   const char* name;
-  QString word;
+  std::string word;
   std::optional<std::string> title;
 };
 
@@ -80,7 +83,7 @@ TEST_P(HelpFileLookup, FindsTheTopicThatNamesTheWord) {
   const HelpFile help = HelpFile::Parse(kLookupFile);
   const std::optional<std::size_t> topic = help.FindTopic(GetParam().word);
   std::optional<std::string> title;
-  if (topic) title = help.Topics().at(*topic).Title.toStdString();
+  if (topic) title = help.Topics().at(*topic).Title;
   EXPECT_EQ(title, GetParam().title);
 }
 
@@ -91,7 +94,7 @@ INSTANTIATE_TEST_SUITE_P(
                     LookupCase{"SlashMakesAnotherWord", "alias", "Plain alias"},
                     LookupCase{"DuplicateStaysWithFirstTopic", "/ALIAS", "Slash alias"},
                     LookupCase{"LaterTopicFoundByItsOtherWords", "extra", "Later topic"},
-                    LookupCase{"AccentedLetterCaseIgnored", QStringLiteral("CAF\u00C9"), "Cafe"},
+                    LookupCase{"AccentedLetterCaseIgnored", "CAF\xC3\x89", "Cafe"},
                     LookupCase{"EmptyWord", "", std::nullopt},
                     LookupCase{"NoTrimming", "alias ", std::nullopt},
                     LookupCase{"NoPrefixMatch", "/alia", std::nullopt}),
@@ -102,14 +105,14 @@ TEST(HelpFileSearch, KeepsTopicsHoldingEveryTermHeadingMatchesFirst) {
       "@topic find Ctrl+F\nFind\nLooks for text in the script.\n"
       "@topic replace\nReplace\nLooks for text and changes it.\n"
       "@topic grep\nSearch all scripts\nEvery SCRIPT, line by line; like find.\n");
-  EXPECT_THAT(help.Search(u""), testing::ElementsAre(0, 1, 2));
-  EXPECT_THAT(help.Search(u"  looks  "), testing::ElementsAre(0, 1));
-  EXPECT_THAT(help.Search(u"LOOKS chang"), testing::ElementsAre(1));
-  EXPECT_THAT(help.Search(u"ctrl+f"), testing::ElementsAre(0));
-  EXPECT_THAT(help.Search(u"search script"), testing::ElementsAre(2));
-  EXPECT_THAT(help.Search(u"looks nowhere"), testing::IsEmpty());
-  EXPECT_THAT(help.Search(u"REPLACE"), testing::ElementsAre(1));
-  EXPECT_THAT(help.Search(u"script"), testing::ElementsAre(2, 0));  // the titled one first
+  EXPECT_THAT(help.Search(""), testing::ElementsAre(0, 1, 2));
+  EXPECT_THAT(help.Search("  looks  "), testing::ElementsAre(0, 1));
+  EXPECT_THAT(help.Search("LOOKS chang"), testing::ElementsAre(1));
+  EXPECT_THAT(help.Search("ctrl+f"), testing::ElementsAre(0));
+  EXPECT_THAT(help.Search("search script"), testing::ElementsAre(2));
+  EXPECT_THAT(help.Search("looks nowhere"), testing::IsEmpty());
+  EXPECT_THAT(help.Search("REPLACE"), testing::ElementsAre(1));
+  EXPECT_THAT(help.Search("script"), testing::ElementsAre(2, 0));  // the titled one first
 }
 
 TEST(HelpFileHtml, RunsLinesIntoParagraphsKeepsIndentedLinesAndLinksSeeAlso) {
@@ -118,7 +121,7 @@ TEST(HelpFileHtml, RunsLinesIntoParagraphsKeepsIndentedLinesAndLinksSeeAlso) {
       "  if (%n > 1) { halt }\n  echo\nAfter.\n"
       "See also: while <none>\n"
       "@topic while\nWhile\n");
-  EXPECT_EQ(help.TopicHtml(0).toStdString(),
+  EXPECT_EQ(help.TopicHtml(0),
             "<h2>if &lt;cond&gt;</h2>"
             "<p>Runs commands when a &amp; b hold.</p>"
             "<pre>  if (%n &gt; 1) { halt }\n  echo</pre>"
@@ -140,12 +143,15 @@ TEST(HelpFileParsing, AnyBytesGiveAConsistentFile) {
       bytes += pieces[random() % std::size(pieces)];
     const HelpFile help = HelpFile::Parse(bytes);
     for (std::size_t topic = 0; topic < help.Topics().size(); ++topic) {
-      ASSERT_FALSE(help.Topics()[topic].Title.isEmpty()) << bytes;
-      for (const QString& word : help.Topics()[topic].Words) {
-        const auto first = std::find_if(help.Topics().cbegin(), help.Topics().cend(),
-                                        [&word](const HelpTopic& named) {
-                                          return named.Words.contains(word, Qt::CaseInsensitive);
-                                        });
+      ASSERT_FALSE(help.Topics()[topic].Title.empty()) << bytes;
+      for (const std::string& word : help.Topics()[topic].Words) {
+        const auto first = std::find_if(
+            help.Topics().cbegin(), help.Topics().cend(), [&word](const HelpTopic& named) {
+              return std::any_of(named.Words.cbegin(), named.Words.cend(),
+                                 [&word](const std::string& other) {
+                                   return HelpCaseFolded(other) == HelpCaseFolded(word);
+                                 });
+            });
         ASSERT_EQ(help.FindTopic(word), static_cast<std::size_t>(first - help.Topics().cbegin()))
             << bytes;
       }
@@ -251,17 +257,17 @@ TEST(ShippedHelpFile, CoversTheSampleWordsWithoutClashes) {
                            "Ctrl+Shift+B",
                            "F12",
                            "Ctrl+Shift+O"})
-    EXPECT_TRUE(help.FindTopic(QString::fromUtf8(word))) << word;
+    EXPECT_TRUE(help.FindTopic(word)) << word;
   for (std::size_t topic = 0; topic < help.Topics().size(); ++topic) {
     const HelpTopic& shown = help.Topics()[topic];
-    for (const QString& word : shown.Words)
-      EXPECT_EQ(help.FindTopic(word), topic)
-          << "claimed by an earlier topic: " << word.toStdString();
-    for (const QString& line : shown.Text.split(u'\n')) {
-      if (!line.startsWith(u"See also:")) continue;
-      for (const QString& word : line.mid(9).split(u' ', Qt::SkipEmptyParts))
-        EXPECT_TRUE(help.FindTopic(word))
-            << shown.Title.toStdString() << ": " << word.toStdString();
+    for (const std::string& word : shown.Words)
+      EXPECT_EQ(help.FindTopic(word), topic) << "claimed by an earlier topic: " << word;
+    std::istringstream lines(shown.Text);
+    for (std::string line; std::getline(lines, line);) {
+      if (!line.starts_with("See also:")) continue;
+      std::istringstream words(line.substr(9));
+      for (std::string word; words >> word;)
+        EXPECT_TRUE(help.FindTopic(word)) << shown.Title << ": " << word;
     }
   }
 }

@@ -60,10 +60,7 @@ int Grep(const Arguments& args) {
   const std::atomic<bool> never{false};
   THitPrinter printer;
   try {
-    // One thread: measured on two busy cores, a helper thread cost more CPU time in thread
-    // switches than it saved in wall time. The window's search, where the wait matters more,
-    // reads ahead on every core.
-    search.Run(never, printer, 1);
+    search.Run(never, printer);
   } catch (...) {
     printer.Flush();  // the hits found before the error stand
     throw;

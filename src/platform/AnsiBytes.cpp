@@ -1,0 +1,93 @@
+#include "AnsiBytes.h"
+
+namespace zolt {
+namespace {
+
+// 0x80..0x9F.
+constexpr std::array<char16_t, 32> kHighControlBlock = {
+    0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
+    0x2039, 0x0152, 0x008D, 0x017D, 0x008F, 0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
+    0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178};
+
+// The code point of the UTF-8 sequence at text[at], and its length; length 0 when the bytes
+// there are no valid sequence (stray continuation, overlong form, surrogate, beyond U+10FFFF).
+struct TDecoded {
+  char32_t CodePoint = 0;
+  std::size_t Length = 0;
+};
+
+TDecoded DecodeUtf8At(std::string_view text, std::size_t at) {
+  const auto lead = static_cast<unsigned char>(text[at]);
+  if (lead < 0x80) return {lead, 1};
+  std::size_t length = 0;
+  char32_t codePoint = 0;
+  char32_t smallest = 0;
+  if ((lead & 0xE0) == 0xC0) {
+    length = 2, codePoint = lead & 0x1F, smallest = 0x80;
+  } else if ((lead & 0xF0) == 0xE0) {
+    length = 3, codePoint = lead & 0x0F, smallest = 0x800;
+  } else if ((lead & 0xF8) == 0xF0) {
+    length = 4, codePoint = lead & 0x07, smallest = 0x10000;
+  } else {
+    return {};
+  }
+  if (text.size() - at < length) return {};
+  for (std::size_t i = 1; i < length; ++i) {
+    const auto next = static_cast<unsigned char>(text[at + i]);
+    if ((next & 0xC0) != 0x80) return {};
+    codePoint = (codePoint << 6) | (next & 0x3F);
+  }
+  if (codePoint < smallest || codePoint > 0x10FFFF || (codePoint >= 0xD800 && codePoint <= 0xDFFF))
+    return {};
+  return {codePoint, length};
+}
+
+}  // namespace
+
+char16_t AnsiByteToCodePoint(unsigned char byte) {
+  if (byte >= 0x80 && byte < 0xA0) return kHighControlBlock[byte - 0x80];
+  return byte;
+}
+
+int AnsiByteOfCodePoint(char32_t codePoint) {
+  if (codePoint < 0x80 || (codePoint >= 0xA0 && codePoint <= 0xFF))
+    return static_cast<int>(codePoint);
+  for (std::size_t i = 0; i < kHighControlBlock.size(); ++i) {
+    if (kHighControlBlock[i] == codePoint) return static_cast<int>(0x80 + i);
+  }
+  return -1;
+}
+
+std::string AnsiToUtf8(std::string_view bytes) {
+  std::string utf8;
+  utf8.reserve(bytes.size());
+  for (const char byte : bytes) {
+    const char16_t codePoint = AnsiByteToCodePoint(static_cast<unsigned char>(byte));
+    if (codePoint < 0x80) {
+      utf8 += static_cast<char>(codePoint);
+    } else if (codePoint < 0x800) {
+      utf8 += static_cast<char>(0xC0 | (codePoint >> 6));
+      utf8 += static_cast<char>(0x80 | (codePoint & 0x3F));
+    } else {
+      utf8 += static_cast<char>(0xE0 | (codePoint >> 12));
+      utf8 += static_cast<char>(0x80 | ((codePoint >> 6) & 0x3F));
+      utf8 += static_cast<char>(0x80 | (codePoint & 0x3F));
+    }
+  }
+  return utf8;
+}
+
+std::optional<std::string> Utf8ToAnsi(std::string_view utf8) {
+  std::string bytes;
+  bytes.reserve(utf8.size());
+  for (std::size_t at = 0; at < utf8.size();) {
+    const TDecoded decoded = DecodeUtf8At(utf8, at);
+    const int byte = decoded.Length > 0 ? AnsiByteOfCodePoint(decoded.CodePoint) : -1;
+    if (byte < 0) return std::nullopt;
+    bytes += static_cast<char>(byte);
+    at += decoded.Length;
+  }
+  return bytes;
+}
+
+}  // namespace zolt
