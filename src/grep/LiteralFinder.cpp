@@ -52,15 +52,27 @@ std::size_t TLiteralFinder::Find(std::string_view text, std::size_t from) const 
   const __m128i lastWanted = _mm_set1_epi8(static_cast<char>(last | lastBit));
   const __m128i firstFold = _mm_set1_epi8(static_cast<char>(firstBit));
   const __m128i lastFold = _mm_set1_epi8(static_cast<char>(lastBit));
-  for (; i + 15 <= lastStart; i += 16) {
-    const __m128i atFirst = _mm_loadu_si128(reinterpret_cast<const __m128i*>(data + i));
-    const __m128i atLast = _mm_loadu_si128(reinterpret_cast<const __m128i*>(data + i + length - 1));
-    const __m128i both =
+  // Both bytes agree at bit k of the mask for the 16 positions from start + k.
+  const auto agreeing = [&](std::size_t start) {
+    const __m128i atFirst = _mm_loadu_si128(reinterpret_cast<const __m128i*>(data + start));
+    const __m128i atLast =
+        _mm_loadu_si128(reinterpret_cast<const __m128i*>(data + start + length - 1));
+    return static_cast<std::uint64_t>(static_cast<std::uint32_t>(_mm_movemask_epi8(
         _mm_and_si128(_mm_cmpeq_epi8(_mm_or_si128(atFirst, firstFold), firstWanted),
-                      _mm_cmpeq_epi8(_mm_or_si128(atLast, lastFold), lastWanted));
-    for (auto mask = static_cast<std::uint32_t>(_mm_movemask_epi8(both)); mask != 0;
-         mask &= mask - 1) {
-      const std::size_t start = i + static_cast<std::size_t>(__builtin_ctz(mask));
+                      _mm_cmpeq_epi8(_mm_or_si128(atLast, lastFold), lastWanted)))));
+  };
+  // 64 positions a round, so that the loop branches once for them.
+  for (; i + 63 <= lastStart; i += 64) {
+    std::uint64_t mask =
+        agreeing(i) | agreeing(i + 16) << 16 | agreeing(i + 32) << 32 | agreeing(i + 48) << 48;
+    for (; mask != 0; mask &= mask - 1) {
+      const std::size_t start = i + static_cast<std::size_t>(__builtin_ctzll(mask));
+      if (SameAt(data + start)) return start;
+    }
+  }
+  for (; i + 15 <= lastStart; i += 16) {
+    for (std::uint64_t mask = agreeing(i); mask != 0; mask &= mask - 1) {
+      const std::size_t start = i + static_cast<std::size_t>(__builtin_ctzll(mask));
       if (SameAt(data + start)) return start;
     }
   }

@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <array>
 #include <cerrno>
 #include <cstdint>
 #include <cstring>
@@ -135,6 +136,32 @@ std::optional<TScriptEntryLine> ScriptKeyLine(std::string_view line) {
   return TScriptEntryLine{number, line.substr(i + 1)};
 }
 
+// The key of the next line in the editor's own layout, "n0=", "n1=", ..., counted up in text.
+class TNextScriptKey {
+ public:
+  std::string_view Text() const { return {FText.data(), FLength}; }
+  std::size_t Number() const { return FNumber; }
+
+  void Advance() {
+    ++FNumber;
+    std::size_t digit = FLength - 2;  // the last digit, before the "="
+    for (; digit >= 1 && FText[digit] == '9'; --digit)
+      FText[digit] = '0';
+    if (digit >= 1) {
+      ++FText[digit];
+      return;
+    }
+    FText[1] = '1';  // 9...9 became 10...0: one digit more
+    FText[FLength - 1] = '0';
+    FText[FLength++] = '=';
+  }
+
+ private:
+  std::array<char, 24> FText{'n', '0', '='};  // room for any number a size_t holds
+  std::size_t FLength = 3;
+  std::size_t FNumber = 0;
+};
+
 bool SameSectionName(std::string_view a, std::string_view b) {
   return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
            return kAnsiLowerCase[static_cast<unsigned char>(x)] ==
@@ -142,12 +169,17 @@ bool SameSectionName(std::string_view a, std::string_view b) {
          });
 }
 
-// The lines of the first section named section (letter case aside), as the INI reader takes
-// them: from the line after its header up to the next header line. A header line holds only
-// blanks before its "[" and has a "]" after it; the name between them is trimmed of blanks.
-// Only the "["s of the text are visited.
-std::optional<std::string_view> SectionBody(std::string_view text, std::string_view section) {
-  std::optional<std::size_t> bodyStart;
+// Whether the line, as the INI reader splits them, is a section header: only blanks before its
+// "[" and a "]" after it.
+bool IsSectionHeader(std::string_view line) {
+  const std::string_view trimmed = TrimLeft(line);
+  return !trimmed.empty() && trimmed.front() == '[' && trimmed.find(']') != std::string_view::npos;
+}
+
+// Where the lines of the first section named section (letter case aside) start, as the INI
+// reader takes them: on the line after its header; they run up to the next header line. The
+// name between "[" and "]" is trimmed of blanks. Only the "["s of the text are visited.
+std::optional<std::size_t> SectionStart(std::string_view text, std::string_view section) {
   for (std::size_t at = text.find('['); at != std::string_view::npos; at = text.find('[', at + 1)) {
     std::size_t lineStart = at;
     while (lineStart > 0 && IsBlank(text[lineStart - 1]))
@@ -156,13 +188,21 @@ std::optional<std::string_view> SectionBody(std::string_view text, std::string_v
     const std::size_t end = LineEndFrom(text, at);
     const std::size_t close = text.substr(0, end).rfind(']');
     if (close == std::string_view::npos || close < at) continue;
-    if (bodyStart) return text.substr(*bodyStart, lineStart - *bodyStart);
     if (SameSectionName(Trim(text.substr(at + 1, close - at - 1)), section))
-      bodyStart = end + BreakLength(text, end);
+      return end + BreakLength(text, end);
     at = end;
   }
-  if (bodyStart) return text.substr(*bodyStart);
   return std::nullopt;
+}
+
+// Whether the line starts with the key, compared here rather than by a library call: this is
+// the one test nearly every line of a script gets.
+bool StartsWithKey(std::string_view line, std::string_view key) {
+  if (line.size() < key.size()) return false;
+  for (std::size_t i = 0; i < key.size(); ++i) {
+    if (line[i] != key[i]) return false;
+  }
+  return true;
 }
 
 }  // namespace
@@ -183,6 +223,11 @@ TFileBytes& TFileBytes::operator=(TFileBytes&& other) noexcept {
 
 void TFileBytes::Reserve(std::size_t capacity) {
   if (capacity <= FCapacity) return;
+  // Grown by half at least, in whole 64 KiB steps: files of about the same size then share a
+  // buffer instead of each touching fresh memory.
+  constexpr std::size_t kStep = 65536;
+  capacity = std::max(capacity, FCapacity + FCapacity / 2);
+  capacity = (capacity + kStep - 1) / kStep * kStep;
   auto larger = std::make_unique_for_overwrite<char[]>(capacity);
   if (FSize > 0) std::memcpy(larger.get(), FData.get(), FSize);
   FData = std::move(larger);
@@ -196,8 +241,11 @@ bool TFileBytes::Read(const std::string& path) {
   struct stat info {};
   if (::fstat(fd.get(), &info) != 0 || !S_ISREG(info.st_mode)) return false;
   // One byte more than the file holds, so that reading to its end needs no growing.
-  Reserve(static_cast<std::size_t>(info.st_size) + 1);
-  for (;;) {
+  const auto size = static_cast<std::size_t>(info.st_size);
+  Reserve(size + 1);
+  // The file as it was when opened: no read more to learn that it ended, a system call per
+  // file. A file that tells no size (as some system files) is read to its end.
+  while (size == 0 || FSize < size) {
     if (FSize == FCapacity) Reserve(FCapacity + 65536);  // the file grows while it is read
     const ssize_t got = ::read(fd.get(), FData.get() + FSize, FCapacity - FSize);
     if (got < 0) {
@@ -208,6 +256,7 @@ bool TFileBytes::Read(const std::string& path) {
     if (got == 0) return true;
     FSize += static_cast<std::size_t>(got);
   }
+  return true;
 }
 
 // ---- matching ----
@@ -245,26 +294,46 @@ void TScriptScanner::Scan(const TScriptNodeInfo& script, const std::atomic<bool>
 // are kept for matching, found by looking for the literal from line to line.
 void TScriptScanner::ScanIni(std::string_view text, std::string_view section,
                              const std::atomic<bool>& stop, TScriptOutcome& outcome) const {
-  const std::optional<std::string_view> body = SectionBody(text, section);
-  if (!body) return;
-  std::size_t literalAt = FFinder.Find(*body);
+  const std::optional<std::size_t> bodyStart = SectionStart(text, section);
+  if (!bodyStart) return;
+  // The section's lines and what follows them: the walk below ends at the next header, so
+  // that no pass of its own looks for it.
+  const std::string_view rest = text.substr(*bodyStart);
+  std::size_t literalAt = FFinder.Find(rest);
   if (literalAt == TLiteralFinder::npos) return;
 
   thread_local std::vector<std::uint8_t> numberSeen;
   thread_local std::vector<TCandidate> candidates;
   numberSeen.clear();
   candidates.clear();
+  // While the lines run "n0=", "n1=", ... as the editor writes them, each is only compared
+  // with the key it must have; the first other line hands over to the general reading, which
+  // then knows the keys seen so far.
+  TNextScriptKey key;
+  bool inKeyOrder = true;
   std::size_t entries = 0;
-  ForEachLine(*body, [&](std::size_t start, std::size_t end, std::size_t next) {
+  ForEachLine(rest, [&](std::size_t start, std::size_t end, std::size_t next) {
     const bool holdsLiteral = literalAt < end;
-    if (literalAt < next) literalAt = FFinder.Find(*body, next);
-    const std::string_view line = body->substr(start, end - start);
+    if (literalAt < next) literalAt = FFinder.Find(rest, next);
+    const std::string_view line = rest.substr(start, end - start);
+    if (inKeyOrder) {
+      if (StartsWithKey(line, key.Text())) {
+        if (holdsLiteral)
+          candidates.push_back({key.Number(), TrimLeft(line.substr(key.Text().size()))});
+        key.Advance();
+        return !stop.load(std::memory_order_relaxed);
+      }
+      inKeyOrder = false;
+      entries = key.Number();
+      numberSeen.assign(key.Number(), 1);
+    }
+    if (IsSectionHeader(line)) return false;
     std::optional<TScriptEntryLine> entry = ScriptKeyLine(line);
     if (!entry) entry = AnyEntryLine(line);
     if (!entry) return true;
     ++entries;
     // A number past the count of lines can never be reached without a gap.
-    if (!entry->Number || *entry->Number > body->size()) return true;
+    if (!entry->Number || *entry->Number > rest.size()) return true;
     const std::size_t number = *entry->Number;
     if (numberSeen.size() <= number) numberSeen.resize(number + 1);
     if (numberSeen[number]) return true;  // the first value of a key counts
@@ -272,10 +341,14 @@ void TScriptScanner::ScanIni(std::string_view text, std::string_view section,
     if (holdsLiteral) candidates.push_back({number, TrimLeft(entry->Value)});
     return !stop.load(std::memory_order_relaxed);
   });
-  const std::size_t limit = std::min(entries, numberSeen.size());
   std::size_t lineCount = 0;
-  while (lineCount < limit && numberSeen[lineCount])
-    ++lineCount;
+  if (inKeyOrder) {
+    lineCount = key.Number();
+  } else {
+    const std::size_t limit = std::min(entries, numberSeen.size());
+    while (lineCount < limit && numberSeen[lineCount])
+      ++lineCount;
+  }
   MatchCandidates(candidates, lineCount, stop, outcome);
 }
 

@@ -17,20 +17,16 @@ namespace {
 // not yet taken, the caller too while the script it reports next is still being scanned: a
 // thread sleeps only when the ring is full or nothing is left to take, since on busy cores a
 // wake-up costs more than scanning a small script. File buffers go back to a pool as soon as
-// nothing points into them, so that a thread keeps reusing the one it touched last: first
-// touches of fresh memory cost more than the reading itself on some machines. The helpers start
-// with the first script whose lines have to be walked: reading files and skipping those without the
-// term's literal is bound by copying memory, which a second thread on the same machine slows rather
-// than shares (measured: 31 ms alone, 37 ms with a helper, for 50 MB without a hit).
+// nothing points into them, so that a thread keeps reusing the one it touched last: on some
+// machines the first touch of fresh memory costs more than reading a file into it.
 class TScanAhead {
  public:
   TScanAhead(const std::vector<TScriptEntry>& scripts, const TScriptScanner& scanner,
              const std::atomic<bool>& stop, unsigned helpers)
-      : FScripts(scripts),
-        FScanner(scanner),
-        FStop(stop),
-        FSlots(2 * (helpers + 1)),
-        FHelpers(helpers) {}
+      : FScripts(scripts), FScanner(scanner), FStop(stop), FSlots(2 * (helpers + 1)) {
+    for (unsigned i = 0; i < helpers; ++i)
+      FThreads.emplace_back([this] { Work(); });
+  }
   ~TScanAhead() {
     {
       const std::lock_guard lock(FMutex);
@@ -49,8 +45,7 @@ class TScanAhead {
     std::unique_lock lock(FMutex);
     while (!SlotOf(index).Ready && !FStop) {
       if (HasRoom()) {
-        const TScriptOutcome& scanned = ScanNext(lock);
-        if (scanned.LinesRead > 0 && FThreads.empty()) StartHelpers();
+        ScanNext(lock);
         continue;
       }
       // The stop flag is set from outside without a notification: look at it now and then.
@@ -87,7 +82,7 @@ class TScanAhead {
   bool HasRoom() const { return FNext < FScripts.size() && FNext < FReleased + FSlots.size(); }
 
   // Takes the next script and scans it with the mutex released. Returns with lock held.
-  const TScriptOutcome& ScanNext(std::unique_lock<std::mutex>& lock) {
+  void ScanNext(std::unique_lock<std::mutex>& lock) {
     const std::size_t index = FNext++;
     Slot& slot = SlotOf(index);
     if (!FSpareTexts.empty()) {
@@ -99,16 +94,10 @@ class TScanAhead {
     lock.lock();
     if (slot.Outcome.Hits.empty()) Spare(slot.Outcome.Text);  // no hit points into it
     slot.Ready = true;
-    return slot.Outcome;
   }
 
   void Spare(TFileBytes& text) {
     if (text.HoldsMemory()) FSpareTexts.push_back(std::move(text));
-  }
-
-  void StartHelpers() {
-    for (unsigned i = 0; i < FHelpers; ++i)
-      FThreads.emplace_back([this] { Work(); });
   }
 
   void Work() {
@@ -136,7 +125,6 @@ class TScanAhead {
   bool FCallerWaiting = false;
   int FHelpersWaiting = 0;
   bool FQuit = false;
-  unsigned FHelpers;
   std::vector<std::thread> FThreads;
 };
 

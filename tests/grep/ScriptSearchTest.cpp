@@ -201,6 +201,31 @@ std::string MessyScriptFile(std::mt19937& random) {
   return text;
 }
 
+// A section in the editor's own layout, n0= to nN= in order (past 9, 99 and 999), with one
+// line somewhere that breaks the order: a repeated, skipped or written-otherwise key, or a line
+// that is no key.
+std::string OrderedScriptFile(std::mt19937& random) {
+  static const std::vector<std::string> kBreakers = {
+      "",         "n3=hit again", "n2000=hit", "N%d=hit",   " n%d=hit",
+      "n%d =hit", "n0%d=hit",     ";n%d=hit",  "plain hit", "n%d=hit\nn%d=second hit"};
+  const int keys = std::uniform_int_distribution<int>(0, 1200)(random);
+  const int breakAt = std::uniform_int_distribution<int>(0, keys)(random);
+  const std::string& breaker =
+      kBreakers[std::uniform_int_distribution<std::size_t>(0, kBreakers.size() - 1)(random)];
+  std::string text = "[script]\r\n";
+  for (int key = 0; key < keys; ++key) {
+    if (key == breakAt && !breaker.empty()) {
+      std::string line = breaker;
+      for (std::size_t at; (at = line.find("%d")) != std::string::npos;)
+        line.replace(at, 2, std::to_string(key));
+      text += line + "\r\n";
+      if (breaker.starts_with("n2000") || breaker.starts_with("n%d=")) continue;
+    }
+    text += "n" + std::to_string(key) + "=" + (random() % 5 == 0 ? "a hit" : "line") + "\r\n";
+  }
+  return text;
+}
+
 TEST_P(ScriptSearch, FindsWhatReadingLineByLineFinds) {
   test::ScratchDir dir;
   std::mt19937 random(2024);
@@ -209,6 +234,9 @@ TEST_P(ScriptSearch, FindsWhatReadingLineByLineFinds) {
     const std::string file = dir.Write("s" + std::to_string(i), MessyScriptFile(random));
     scripts.push_back(i % 4 == 3 ? PlainScript(file) : IniScript(file, "script"));
   }
+  for (int i = 0; i < 40; ++i)
+    scripts.push_back(
+        IniScript(dir.Write("o" + std::to_string(i), OrderedScriptFile(random)), "script"));
   for (const std::string term : {"hit", "Hit", "h.t", "^hit", "[hi]t", "t$", "hi*t", "x[", ""}) {
     for (const TCaseMode mode : {TCaseMode::Sensitive, TCaseMode::IgnoreCase}) {
       std::vector<std::string> expected;

@@ -26,6 +26,8 @@ std::vector<TScriptEntry> ScriptsOf(const std::string& mainIniFile) {
 // a write per hit would cost more than finding it.
 class THitPrinter final : public TScriptSearchListener {
  public:
+  THitPrinter() { FOut.reserve(kChunk + 4096); }
+
   bool AnyHit() const { return FAnyHit; }
 
   void ScriptStarted(const TScriptEntry& script) override {
