@@ -4,7 +4,8 @@
 # star and a case-insensitive term. Every tool's output goes through a pipe and is read (GNU
 # grep stops at its first hit when it writes to /dev/null). Prints per tool the hits, the mean
 # wall time, the mean CPU time (user + system, every thread), the CPU time relative to GNU
-# grep's and the wall time relative to ripgrep's.
+# grep's and the wall time relative to ripgrep's, each the median over ZOLT_GREP_ROUNDS rounds
+# (default 5) of ZOLT_GREP_RUNS runs (default 10) per tool.
 #
 #   bench/grep/compare.sh [BUILD_DIR]
 #
@@ -22,6 +23,7 @@ corpus=${ZOLT_GREP_CORPUS:-/tmp/zolt-grep-corpus-ini}
 zoltscript=$build/src/app/zoltscript
 baseline=${ZOLT_GREP_BASELINE:-}
 runs=${ZOLT_GREP_RUNS:-10}
+rounds=${ZOLT_GREP_ROUNDS:-5}
 
 if [[ ! -f $corpus/zolt.ini ]]; then
   "$build/bench/grep/bench_grep_corpus" "$corpus" "${ZOLT_GREP_MB:-50}"
@@ -66,21 +68,31 @@ for entry in "${cases[@]}"; do
   for tool in "${tools[@]}"; do
     arguments+=(-n "$tool" "${commands[$tool]}")
   done
-  json=$(mktemp)
-  hyperfine --style none --ignore-failure --warmup 2 --runs "$runs" --output=pipe \
-    --export-json "$json" "${arguments[@]}" >/dev/null 2>&1
+  # Rounds close together in time, each tool in a rotated place, and the medians over them:
+  # on a shared machine the speed drifts between one tool's block of runs and the next.
+  jsons=()
+  for ((round = 0; round < rounds; ++round)); do
+    jsons+=("$(mktemp)")
+    first=$((3 * round % ${#arguments[@]}))  # -n NAME COMMAND per tool
+    rotated=("${arguments[@]:first}" "${arguments[@]:0:first}")
+    hyperfine --style none --ignore-failure --warmup 2 --runs "$runs" --output=pipe \
+      --export-json "${jsons[-1]}" "${rotated[@]}" >/dev/null 2>&1
+  done
   for tool in "${tools[@]}"; do
     hits=$({ bash -c "${commands[$tool]}" || true; } | wc -l)  # no hit: exit status 1
-    python3 - "$json" "$name" "$tool" "$hits" <<'EOF'
-import json, sys
-results = {r["command"]: r for r in json.load(open(sys.argv[1]))["results"]}
-name, tool, hits = sys.argv[2], sys.argv[3], int(sys.argv[4])
+    python3 - "$name" "$tool" "$hits" "${jsons[@]}" <<'EOF'
+import json, statistics, sys
+name, tool, hits = sys.argv[1], sys.argv[2], int(sys.argv[3])
+rounds = [{r["command"]: r for r in json.load(open(path))["results"]} for path in sys.argv[4:]]
 cpu = lambda r: r["user"] + r["system"]
-r = results[tool]
-print(f"{name:<12} {tool:<11} {hits:>8} {r['mean']:>9.4f} {cpu(r):>9.4f} "
-      f"{cpu(r) / cpu(results['grep']):>8.2f}x {r['mean'] / results['rg']['mean']:>8.2f}x")
+median = lambda figures: statistics.median(list(figures))
+wall = median(r[tool]["mean"] for r in rounds)
+time = median(cpu(r[tool]) for r in rounds)
+toGrep = median(cpu(r[tool]) / cpu(r["grep"]) for r in rounds)
+toRg = median(r[tool]["mean"] / r["rg"]["mean"] for r in rounds)
+print(f"{name:<12} {tool:<11} {hits:>8} {wall:>9.4f} {time:>9.4f} {toGrep:>8.2f}x {toRg:>8.2f}x")
 EOF
   done
-  rm -f "$json"
+  rm -f "${jsons[@]}"
   unset commands
 done
