@@ -265,6 +265,19 @@ bool TFileBytes::Read(const std::string& path) {
 struct TScriptScanner::TCandidate {
   std::size_t Index;  // 0-based line number
   std::string_view Text;
+  // Where the literal first occurs in Text, as the walk found it, or npos when the walk cannot
+  // tell (the occurrence it saw starts before Text or runs past its end).
+  std::size_t LiteralAt;
+
+  // The candidate of a line whose text ends where the line does; text lies in the block that
+  // literalAt, the first occurrence at or after the line's start, counts in.
+  static TCandidate Of(std::size_t index, std::string_view text, std::string_view block,
+                       std::size_t literalAt, std::size_t literalLength) {
+    const auto textStart = static_cast<std::size_t>(text.data() - block.data());
+    const bool inText =
+        literalAt >= textStart && literalAt + literalLength <= textStart + text.size();
+    return {index, text, inText ? literalAt - textStart : TLiteralFinder::npos};
+  }
 };
 
 TScriptScanner::TScriptScanner(std::string_view compiled, int startPosition)
@@ -313,13 +326,16 @@ void TScriptScanner::ScanIni(std::string_view text, std::string_view section,
   bool inKeyOrder = true;
   std::size_t entries = 0;
   ForEachLine(rest, [&](std::size_t start, std::size_t end, std::size_t next) {
+    const std::size_t lineLiteralAt = literalAt;  // the first occurrence from this line on
     const bool holdsLiteral = literalAt < end;
     if (literalAt < next) literalAt = FFinder.Find(rest, next);
     const std::string_view line = rest.substr(start, end - start);
     if (inKeyOrder) {
       if (StartsWithKey(line, key.Text())) {
         if (holdsLiteral)
-          candidates.push_back({key.Number(), TrimLeft(line.substr(key.Text().size()))});
+          candidates.push_back(TCandidate::Of(key.Number(),
+                                              TrimLeft(line.substr(key.Text().size())), rest,
+                                              lineLiteralAt, FFinder.Length()));
         key.Advance();
         return !stop.load(std::memory_order_relaxed);
       }
@@ -338,7 +354,10 @@ void TScriptScanner::ScanIni(std::string_view text, std::string_view section,
     if (numberSeen.size() <= number) numberSeen.resize(number + 1);
     if (numberSeen[number]) return true;  // the first value of a key counts
     numberSeen[number] = 1;
-    if (holdsLiteral) candidates.push_back({number, TrimLeft(entry->Value)});
+    if (holdsLiteral) {
+      candidates.push_back(
+          TCandidate::Of(number, TrimLeft(entry->Value), rest, lineLiteralAt, FFinder.Length()));
+    }
     return !stop.load(std::memory_order_relaxed);
   });
   std::size_t lineCount = 0;
@@ -360,7 +379,10 @@ void TScriptScanner::ScanPlain(std::string_view text, const std::atomic<bool>& s
   candidates.clear();
   std::size_t lineCount = 0;
   ForEachLine(text, [&](std::size_t start, std::size_t end, std::size_t next) {
-    if (literalAt < end) candidates.push_back({lineCount, text.substr(start, end - start)});
+    if (literalAt < end) {
+      candidates.push_back(TCandidate::Of(lineCount, text.substr(start, end - start), text,
+                                          literalAt, FFinder.Length()));
+    }
     if (literalAt < next) literalAt = FFinder.Find(text, next);
     ++lineCount;
     return !stop.load(std::memory_order_relaxed);
@@ -380,7 +402,8 @@ void TScriptScanner::MatchCandidates(std::vector<TCandidate>& candidates, std::s
     if (stop.load(std::memory_order_relaxed)) return;
     if (FOnlyLiterals) {
       // A term of literals only matches first where they first occur.
-      const std::size_t at = FFinder.Find(line.Text);
+      const std::size_t at =
+          line.LiteralAt != TLiteralFinder::npos ? line.LiteralAt : FFinder.Find(line.Text);
       if (at != TLiteralFinder::npos) {
         outcome.Hits.push_back({static_cast<int>(line.Index + 1), line.Text, static_cast<int>(at),
                                 static_cast<int>(FFinder.Length())});

@@ -237,7 +237,8 @@ TEST_P(ScriptSearch, FindsWhatReadingLineByLineFinds) {
   for (int i = 0; i < 40; ++i)
     scripts.push_back(
         IniScript(dir.Write("o" + std::to_string(i), OrderedScriptFile(random)), "script"));
-  for (const std::string term : {"hit", "Hit", "h.t", "^hit", "[hi]t", "t$", "hi*t", "x[", ""}) {
+  for (const std::string term :
+       {"hit", "Hit", "h.t", "^hit", "[hi]t", "t$", "hi*t", "x[", "", "0=h", "0=a", "=", " hit"}) {
     for (const TCaseMode mode : {TCaseMode::Sensitive, TCaseMode::IgnoreCase}) {
       std::vector<std::string> expected;
       for (const TScriptEntry& script : scripts) {
