@@ -4,32 +4,12 @@
 #include <cstdio>
 
 #include "SynIrc.h"
+#include "platform/HtmlText.h"
 
 namespace zolt {
 namespace {
 
 constexpr int kTokenKindCount = skOtherChar + 1;
-
-void AppendEscaped(std::string& out, std::string_view text) {
-  for (const char c : text) {
-    switch (c) {
-      case '&':
-        out += "&amp;";
-        break;
-      case '<':
-        out += "&lt;";
-        break;
-      case '>':
-        out += "&gt;";
-        break;
-      case '"':
-        out += "&quot;";
-        break;
-      default:
-        out += c;
-    }
-  }
-}
 
 // System colours resolve to the classic desktop palette, as a page has no live one.
 std::string CssColor(TColor color) {
@@ -79,14 +59,14 @@ void AppendLine(std::string& out, TSynIrc& syn, std::string_view line, int lineI
   for (syn.BeginLine(line, lineIndex); !syn.AtLineEnd(); syn.NextToken()) {
     const int kind = syn.TokenKind();
     if (!styled[static_cast<std::size_t>(kind)]) {
-      AppendEscaped(out, syn.TokenText());
+      AppendHtmlEscaped(out, syn.TokenText());
       continue;
     }
     out.append("<span class=\"").append(TokenKindName(kind)).append("\">");
-    AppendEscaped(out, syn.TokenText());
+    AppendHtmlEscaped(out, syn.TokenText());
     out += "</span>";
   }
-  AppendEscaped(out, line.substr(static_cast<std::size_t>(syn.TokenStart())));
+  AppendHtmlEscaped(out, line.substr(static_cast<std::size_t>(syn.TokenStart())));
   out += '\n';
 }
 
@@ -96,7 +76,7 @@ std::string ExportHtml(TSynIrc& syn, const std::vector<std::string>& lines,
                        std::string_view title) {
   std::array<bool, kTokenKindCount> styled{};
   std::string out = "<!DOCTYPE html>\n<html>\n<head>\n<meta charset=\"windows-1252\">\n<title>";
-  AppendEscaped(out, title);
+  AppendHtmlEscaped(out, title);
   // A parser drops the first line break after <pre>: this one, never a script's empty line.
   out += "</title>\n<style>\n" + PageCss(syn, styled) + "</style>\n</head>\n<body>\n<pre>\n";
   // Nothing continues from one line to the next, so the range needs no carrying.

@@ -9,14 +9,9 @@ constexpr std::array<char16_t, 32> kHighControlBlock = {
     0x2039, 0x0152, 0x008D, 0x017D, 0x008F, 0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
     0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178};
 
-// The code point of the UTF-8 sequence at text[at], and its length; length 0 when the bytes
-// there are no valid sequence (stray continuation, overlong form, surrogate, beyond U+10FFFF).
-struct TDecoded {
-  char32_t CodePoint = 0;
-  std::size_t Length = 0;
-};
+}  // namespace
 
-TDecoded DecodeUtf8At(std::string_view text, std::size_t at) {
+TUtf8Char DecodeUtf8At(std::string_view text, std::size_t at) {
   const auto lead = static_cast<unsigned char>(text[at]);
   if (lead < 0x80) return {lead, 1};
   std::size_t length = 0;
@@ -41,8 +36,6 @@ TDecoded DecodeUtf8At(std::string_view text, std::size_t at) {
     return {};
   return {codePoint, length};
 }
-
-}  // namespace
 
 char16_t AnsiByteToCodePoint(unsigned char byte) {
   if (byte >= 0x80 && byte < 0xA0) return kHighControlBlock[byte - 0x80];
@@ -81,7 +74,7 @@ std::optional<std::string> Utf8ToAnsi(std::string_view utf8) {
   std::string bytes;
   bytes.reserve(utf8.size());
   for (std::size_t at = 0; at < utf8.size();) {
-    const TDecoded decoded = DecodeUtf8At(utf8, at);
+    const TUtf8Char decoded = DecodeUtf8At(utf8, at);
     const int byte = decoded.Length > 0 ? AnsiByteOfCodePoint(decoded.CodePoint) : -1;
     if (byte < 0) return std::nullopt;
     bytes += static_cast<char>(byte);

@@ -51,6 +51,15 @@ char16_t AnsiByteToCodePoint(unsigned char byte);
 // The byte of a code point, or -1 when Windows-1252 has none for it.
 int AnsiByteOfCodePoint(char32_t codePoint);
 
+// The code point of the UTF-8 sequence at text[at], and its length; length 0 when the bytes
+// there are no valid sequence (a stray continuation, an overlong form, a surrogate, beyond
+// U+10FFFF, cut short).
+struct TUtf8Char {
+  char32_t CodePoint = 0;
+  std::size_t Length = 0;
+};
+TUtf8Char DecodeUtf8At(std::string_view text, std::size_t at);
+
 std::string AnsiToUtf8(std::string_view bytes);
 
 // The bytes of UTF-8 text, or nullopt when it holds a character Windows-1252 cannot hold or is

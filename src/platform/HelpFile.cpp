@@ -2,7 +2,9 @@
 
 #include <algorithm>
 
+#include "AnsiBytes.h"
 #include "FileIO.h"
+#include "HtmlText.h"
 #include "Messages.h"
 
 namespace zolt {
@@ -17,32 +19,12 @@ bool IsSpace(char c) {
   return c == ' ' || (c >= '\t' && c <= '\r');
 }
 
-// The length of the UTF-8 sequence at text[at], or 0 when there is none.
-std::size_t SequenceLength(std::string_view text, std::size_t at) {
-  const auto lead = static_cast<unsigned char>(text[at]);
-  if (lead < 0x80) return 1;
-  const std::size_t length = lead >= 0xC2 && lead <= 0xDF   ? 2
-                             : lead >= 0xE0 && lead <= 0xEF ? 3
-                             : lead >= 0xF0 && lead <= 0xF4 ? 4
-                                                            : 0;
-  if (length == 0 || text.size() - at < length) return 0;
-  const auto second = static_cast<unsigned char>(text[at + 1]);
-  // The second byte also rules out overlong forms, surrogates and code points past U+10FFFF.
-  const unsigned char low = lead == 0xE0 ? 0xA0 : lead == 0xF0 ? 0x90 : 0x80;
-  const unsigned char high = lead == 0xED ? 0x9F : lead == 0xF4 ? 0x8F : 0xBF;
-  if (second < low || second > high) return 0;
-  for (std::size_t i = 2; i < length; ++i) {
-    if ((static_cast<unsigned char>(text[at + i]) & 0xC0) != 0x80) return 0;
-  }
-  return length;
-}
-
 // Every byte that starts no valid sequence becomes U+FFFD, so the text is valid UTF-8.
 std::string ValidUtf8(std::string_view bytes) {
   std::string text;
   text.reserve(bytes.size());
   for (std::size_t at = 0; at < bytes.size();) {
-    const std::size_t length = SequenceLength(bytes, at);
+    const std::size_t length = DecodeUtf8At(bytes, at).Length;
     if (length == 0) {
       text += kReplacement;
       ++at;
@@ -113,30 +95,6 @@ void TrimBlankLines(std::vector<std::string_view>& lines) {
     lines.erase(lines.begin());
   while (!lines.empty() && IsBlank(lines.back()))
     lines.pop_back();
-}
-
-std::string HtmlEscaped(std::string_view text) {
-  std::string escaped;
-  escaped.reserve(text.size());
-  for (const char c : text) {
-    switch (c) {
-      case '<':
-        escaped += "&lt;";
-        break;
-      case '>':
-        escaped += "&gt;";
-        break;
-      case '&':
-        escaped += "&amp;";
-        break;
-      case '"':
-        escaped += "&quot;";
-        break;
-      default:
-        escaped += c;
-    }
-  }
-  return escaped;
 }
 
 template <typename Part>
