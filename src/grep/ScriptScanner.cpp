@@ -6,9 +6,12 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cerrno>
+#include <charconv>
 #include <cstdint>
 #include <cstring>
+#include <memory>
 #include <optional>
 #include <utility>
 
@@ -52,50 +55,94 @@ std::size_t BreakLength(std::string_view text, std::size_t end) {
   return text[end] == '\r' && end + 1 < text.size() && text[end + 1] == '\n' ? 2 : 1;
 }
 
+// Where the line breaks are among 64 bytes: bit i of each mask stands for byte i.
+struct TBreakMasks {
+  std::uint64_t LineFeeds = 0;
+  std::uint64_t Returns = 0;
+};
+
+TBreakMasks BreakMasksOf(const char* data) {
+  TBreakMasks masks;
 #if defined(__SSE2__)
-// Bit i set where data[i] is a CR or an LF, for the 64 bytes from data.
-std::uint64_t LineBreakMask(const char* data) {
   const __m128i lineFeed = _mm_set1_epi8('\n');
   const __m128i carriageReturn = _mm_set1_epi8('\r');
-  std::uint64_t mask = 0;
   for (int part = 0; part < 4; ++part) {
     const __m128i block = _mm_loadu_si128(reinterpret_cast<const __m128i*>(data + 16 * part));
-    const auto bits = static_cast<std::uint32_t>(_mm_movemask_epi8(
-        _mm_or_si128(_mm_cmpeq_epi8(block, lineFeed), _mm_cmpeq_epi8(block, carriageReturn))));
-    mask |= static_cast<std::uint64_t>(bits) << (16 * part);
+    const auto bitsOf = [](__m128i equal) {
+      return static_cast<std::uint64_t>(static_cast<std::uint32_t>(_mm_movemask_epi8(equal)));
+    };
+    masks.LineFeeds |= bitsOf(_mm_cmpeq_epi8(block, lineFeed)) << (16 * part);
+    masks.Returns |= bitsOf(_mm_cmpeq_epi8(block, carriageReturn)) << (16 * part);
   }
-  return mask;
-}
+#else
+  for (int i = 0; i < 64; ++i) {
+    masks.LineFeeds |= static_cast<std::uint64_t>(data[i] == '\n') << i;
+    masks.Returns |= static_cast<std::uint64_t>(data[i] == '\r') << i;
+  }
 #endif
+  return masks;
+}
 
-// Calls line(start, end, next) for every line of text, as the INI reader and the plain
-// layout split it: a line ends at CR LF, a lone CR or a lone LF, and a final line break adds
-// no empty line. next is where the following line starts. Stops when line returns false.
-// The breaks are found 64 bytes at a time, which nearly always hold one.
-template <typename LineFn>
-void ForEachLine(std::string_view text, LineFn&& line) {
+// Calls atStart(start) for the start of every line of text after the one at from, which must
+// start a line, as the INI reader and the plain layout split them: a line ends at CR LF, a lone
+// CR or a lone LF, and a final line break adds no empty line. Stops when atStart returns
+// false. The starts are found 64 bytes at a time, from the masks of the breaks, so that a line
+// costs a few instructions and no branch on its bytes.
+template <typename StartFn>
+void ForEachLineStart(std::string_view text, std::size_t from, StartFn&& atStart) {
   const char* data = text.data();
   const std::size_t size = text.size();
-  std::size_t start = 0;
-  const auto atBreak = [&](std::size_t at) {
-    if (at < start) return true;  // the LF of a CR LF
-    const std::size_t next = at + BreakLength(text, at);
-    const bool goOn = line(start, at, next);
-    start = next;
-    return goOn;
+  std::uint64_t breakBefore = 0;   // the last byte of the previous 64 was a break
+  std::uint64_t returnBefore = 0;  // ... was a CR
+  // A start follows every break but the CR of a CR LF.
+  const auto startsIn = [&](const TBreakMasks& masks) {
+    const std::uint64_t breaks = masks.LineFeeds | masks.Returns;
+    const std::uint64_t starts =
+        (breaks << 1 | breakBefore) & ~((masks.Returns << 1 | returnBefore) & masks.LineFeeds);
+    breakBefore = breaks >> 63;
+    returnBefore = masks.Returns >> 63;
+    return starts;
   };
-  std::size_t i = 0;
-#if defined(__SSE2__)
+  std::size_t i = from;
   for (; i + 64 <= size; i += 64) {
-    for (std::uint64_t mask = LineBreakMask(data + i); mask != 0; mask &= mask - 1) {
-      if (!atBreak(i + static_cast<std::size_t>(__builtin_ctzll(mask)))) return;
+    for (std::uint64_t starts = startsIn(BreakMasksOf(data + i)); starts != 0;
+         starts &= starts - 1) {
+      if (!atStart(i + static_cast<std::size_t>(__builtin_ctzll(starts)))) return;
     }
   }
-#endif
-  for (; i < size; ++i) {
-    if (IsLineBreak(data[i]) && !atBreak(i)) return;
+  if (i == size) return;
+  std::array<char, 64> tail{};
+  const std::size_t tailSize = size - i;
+  std::memcpy(tail.data(), data + i, tailSize);
+  // A break that ends the text starts no line.
+  for (std::uint64_t starts = startsIn(BreakMasksOf(tail.data())) & ((1ULL << tailSize) - 1);
+       starts != 0; starts &= starts - 1) {
+    if (!atStart(i + static_cast<std::size_t>(__builtin_ctzll(starts)))) return;
   }
-  if (start < size) line(start, size, size);
+}
+
+// The end of the line that runs from start up to next, where the following line starts: before
+// its CR LF, CR or LF, if it has one. Only its break holds a CR or an LF.
+std::size_t LineEnd(std::string_view text, std::size_t start, std::size_t next) {
+  std::size_t end = next;
+  if (end > start && text[end - 1] == '\n') --end;
+  if (end > start && text[end - 1] == '\r') --end;
+  return end;
+}
+
+// Calls line(start, end, next) for every line of text from from on, which must start a line
+// (see ForEachLineStart); next is where the following line starts. Stops when line returns
+// false.
+template <typename LineFn>
+void ForEachLine(std::string_view text, std::size_t from, LineFn&& line) {
+  std::size_t start = from;
+  bool goOn = true;
+  ForEachLineStart(text, from, [&](std::size_t next) {
+    goOn = line(start, LineEnd(text, start, next), next);
+    start = next;
+    return goOn;
+  });
+  if (goOn && start < text.size()) line(start, LineEnd(text, start, text.size()), text.size());
 }
 
 // The end of the line that starts at or before from: the first CR or LF, or the text's end.
@@ -136,29 +183,66 @@ std::optional<TScriptEntryLine> ScriptKeyLine(std::string_view line) {
   return TScriptEntryLine{number, line.substr(i + 1)};
 }
 
-// The key of the next line in the editor's own layout, "n0=", "n1=", ..., counted up in text.
+// The key of the next line in the editor's own layout, "n0=", "n1=", ..., held as the 64-bit
+// word its bytes make, so that nearly every line of a script is checked with one comparison.
+// Keys longer than the word (from n1000000 on) do not fit and are left to the general reading.
 class TNextScriptKey {
  public:
-  std::string_view Text() const { return {FText.data(), FLength}; }
+  TNextScriptKey() : TNextScriptKey(Spelled(0)) {}
+
+  bool Fits() const { return FLength <= sizeof FWord; }
   std::size_t Number() const { return FNumber; }
+  std::size_t Length() const { return FLength; }
+
+  // Whether the line that starts at start in text begins with the key; only while it fits.
+  bool StartsLineAt(std::string_view text, std::size_t start) const {
+    const std::size_t available = text.size() - start;
+    if (available >= sizeof FWord) {
+      std::uint64_t word = 0;
+      std::memcpy(&word, text.data() + start, sizeof word);
+      return ((word ^ FWord) & FMask) == 0;
+    }
+    return available >= FLength && std::memcmp(text.data() + start, &FWord, FLength) == 0;
+  }
 
   void Advance() {
     ++FNumber;
-    std::size_t digit = FLength - 2;  // the last digit, before the "="
-    for (; digit >= 1 && FText[digit] == '9'; --digit)
-      FText[digit] = '0';
-    if (digit >= 1) {
-      ++FText[digit];
-      return;
+    for (std::size_t digit = FLength - 2; digit >= 1 && Fits(); --digit) {
+      const std::size_t shift = ShiftOfByte(digit);
+      if ((FWord >> shift & 0xFF) != '9') {
+        FWord += std::uint64_t{1} << shift;
+        return;
+      }
+      FWord -= std::uint64_t{'9' - '0'} << shift;
     }
-    FText[1] = '1';  // 9...9 became 10...0: one digit more
-    FText[FLength - 1] = '0';
-    FText[FLength++] = '=';
+    *this = Spelled(FNumber);  // 9...9 became 10...0: one digit more
   }
 
  private:
-  std::array<char, 24> FText{'n', '0', '='};  // room for any number a size_t holds
-  std::size_t FLength = 3;
+  // Where the byte at index sits in the word, as the machine stores words.
+  static std::size_t ShiftOfByte(std::size_t index) {
+    return 8 * (std::endian::native == std::endian::little ? index : sizeof(FWord) - 1 - index);
+  }
+
+  // Made anew rather than changed in place, so that the walk can keep the key in registers.
+  static TNextScriptKey Spelled(std::size_t number) {
+    TNextScriptKey key(number);
+    std::array<char, 24> text{'n'};  // room for any number a size_t holds
+    char* const end = std::to_chars(text.data() + 1, text.data() + text.size() - 1, number).ptr;
+    *end = '=';
+    key.FLength = static_cast<std::size_t>(end + 1 - text.data());
+    std::memcpy(&key.FWord, text.data(), sizeof key.FWord);
+    std::array<unsigned char, sizeof key.FMask> mask{};
+    std::fill_n(mask.begin(), std::min(key.FLength, mask.size()), 0xFF);
+    std::memcpy(&key.FMask, mask.data(), sizeof key.FMask);
+    return key;
+  }
+
+  explicit TNextScriptKey(std::size_t number) : FNumber(number) {}
+
+  std::uint64_t FWord = 0;  // the key's first 8 bytes, zero after its end
+  std::uint64_t FMask = 0;  // 0xFF in each byte of the key
+  std::size_t FLength = 0;
   std::size_t FNumber = 0;
 };
 
@@ -195,31 +279,23 @@ std::optional<std::size_t> SectionStart(std::string_view text, std::string_view 
   return std::nullopt;
 }
 
-// Whether the line starts with the key, compared here rather than by a library call: this is
-// the one test nearly every line of a script gets.
-bool StartsWithKey(std::string_view line, std::string_view key) {
-  if (line.size() < key.size()) return false;
-  for (std::size_t i = 0; i < key.size(); ++i) {
-    if (line[i] != key[i]) return false;
-  }
-  return true;
-}
-
-}  // namespace
-
 // ---- reading ----
 
-TFileBytes::TFileBytes(TFileBytes&& other) noexcept
-    : FData(std::move(other.FData)),
-      FCapacity(std::exchange(other.FCapacity, 0)),
-      FSize(std::exchange(other.FSize, 0)) {}
+// A file's bytes in a buffer that is kept for the next file, so that reading many files
+// neither allocates nor clears memory for each.
+class TFileBytes {
+ public:
+  // False when the file is missing, unreadable or not a regular file.
+  bool Read(const std::string& path);
+  std::string_view View() const { return {FData.get(), FSize}; }
 
-TFileBytes& TFileBytes::operator=(TFileBytes&& other) noexcept {
-  FData = std::move(other.FData);
-  FCapacity = std::exchange(other.FCapacity, 0);
-  FSize = std::exchange(other.FSize, 0);
-  return *this;
-}
+ private:
+  void Reserve(std::size_t capacity);
+
+  std::unique_ptr<char[]> FData;
+  std::size_t FCapacity = 0;
+  std::size_t FSize = 0;
+};
 
 void TFileBytes::Reserve(std::size_t capacity) {
   if (capacity <= FCapacity) return;
@@ -259,6 +335,8 @@ bool TFileBytes::Read(const std::string& path) {
   return true;
 }
 
+}  // namespace
+
 // ---- matching ----
 
 // A line that may match: it holds the required literal, or there is none to look for.
@@ -291,9 +369,12 @@ void TScriptScanner::Scan(const TScriptNodeInfo& script, const std::atomic<bool>
   outcome.Hits.clear();
   outcome.LinesRead = 0;
   outcome.Error = nullptr;
-  if (!outcome.Text.Read(script.ScriptFile)) return;
+  // A buffer per thread: files of about the same size then share it instead of each touching
+  // fresh memory, which on some machines costs more than reading a file into it.
+  thread_local TFileBytes file;
+  if (!file.Read(script.ScriptFile)) return;
   // Every line is part of the file, so a file without the literal has no match.
-  const std::string_view text = outcome.Text.View();
+  const std::string_view text = file.View();
   if (FFinder.Find(text) == TLiteralFinder::npos) return;
   if (script.IsPlainText) {
     ScanPlain(text, stop, outcome);
@@ -315,34 +396,22 @@ void TScriptScanner::ScanIni(std::string_view text, std::string_view section,
   std::size_t literalAt = FFinder.Find(rest);
   if (literalAt == TLiteralFinder::npos) return;
 
-  thread_local std::vector<std::uint8_t> numberSeen;
   thread_local std::vector<TCandidate> candidates;
-  numberSeen.clear();
   candidates.clear();
-  // While the lines run "n0=", "n1=", ... as the editor writes them, each is only compared
-  // with the key it must have; the first other line hands over to the general reading, which
-  // then knows the keys seen so far.
-  TNextScriptKey key;
-  bool inKeyOrder = true;
-  std::size_t entries = 0;
-  ForEachLine(rest, [&](std::size_t start, std::size_t end, std::size_t next) {
+  const TKeyRun run = WalkKeyOrder(rest, literalAt, candidates, stop);
+  if (run.OtherLineAt == TLiteralFinder::npos) {
+    MatchCandidates(candidates, run.Lines, stop, outcome);
+    return;
+  }
+  // From the first line out of order on, the general reading, knowing the keys seen so far.
+  thread_local std::vector<std::uint8_t> numberSeen;
+  numberSeen.assign(run.Lines, 1);
+  std::size_t entries = run.Lines;
+  ForEachLine(rest, run.OtherLineAt, [&](std::size_t start, std::size_t end, std::size_t next) {
     const std::size_t lineLiteralAt = literalAt;  // the first occurrence from this line on
     const bool holdsLiteral = literalAt < end;
     if (literalAt < next) literalAt = FFinder.Find(rest, next);
     const std::string_view line = rest.substr(start, end - start);
-    if (inKeyOrder) {
-      if (StartsWithKey(line, key.Text())) {
-        if (holdsLiteral)
-          candidates.push_back(TCandidate::Of(key.Number(),
-                                              TrimLeft(line.substr(key.Text().size())), rest,
-                                              lineLiteralAt, FFinder.Length()));
-        key.Advance();
-        return !stop.load(std::memory_order_relaxed);
-      }
-      inKeyOrder = false;
-      entries = key.Number();
-      numberSeen.assign(key.Number(), 1);
-    }
     if (IsSectionHeader(line)) return false;
     std::optional<TScriptEntryLine> entry = ScriptKeyLine(line);
     if (!entry) entry = AnyEntryLine(line);
@@ -360,15 +429,57 @@ void TScriptScanner::ScanIni(std::string_view text, std::string_view section,
     }
     return !stop.load(std::memory_order_relaxed);
   });
+  const std::size_t limit = std::min(entries, numberSeen.size());
   std::size_t lineCount = 0;
-  if (inKeyOrder) {
-    lineCount = key.Number();
-  } else {
-    const std::size_t limit = std::min(entries, numberSeen.size());
-    while (lineCount < limit && numberSeen[lineCount])
-      ++lineCount;
-  }
+  while (lineCount < limit && numberSeen[lineCount])
+    ++lineCount;
   MatchCandidates(candidates, lineCount, stop, outcome);
+}
+
+// The lines from the start of text while they run "n0=", "n1=", ... as the editor writes them,
+// nearly every script: each is only compared with the key it must have, and only a line that
+// holds the literal is looked at further. literalAt is the first occurrence of the literal from
+// the line the walk is on.
+TScriptScanner::TKeyRun TScriptScanner::WalkKeyOrder(std::string_view text, std::size_t& literalAt,
+                                                     std::vector<TCandidate>& candidates,
+                                                     const std::atomic<bool>& stop) const {
+  TNextScriptKey key;
+  if (!key.StartsLineAt(text, 0)) return {0, 0};
+  std::size_t lineStart = 0;
+  std::size_t occurrence = literalAt;  // a local, so that it can stay in a register
+  // The line from lineStart, with the key number and its length, ends before next and holds
+  // the occurrence, or its break does. Returns the next occurrence.
+  const auto occurrenceSeen = [this, text, &candidates](std::size_t start, std::size_t next,
+                                                        std::size_t number, std::size_t keyLength,
+                                                        std::size_t at) {
+    const std::size_t end = LineEnd(text, start, next);
+    if (at < end) {
+      const std::size_t valueStart = start + keyLength;
+      candidates.push_back(TCandidate::Of(
+          number, TrimLeft(text.substr(valueStart, end - valueStart)), text, at, FFinder.Length()));
+    }
+    return FFinder.Find(text, next);
+  };
+  std::size_t otherLineAt = TLiteralFinder::npos;
+  ForEachLineStart(text, 0, [&](std::size_t start) {
+    if (occurrence < start)
+      occurrence = occurrenceSeen(lineStart, start, key.Number(), key.Length(), occurrence);
+    key.Advance();
+    // A stop hands over too: the general reading stops at its first line.
+    if (!key.Fits() || !key.StartsLineAt(text, start) || stop.load(std::memory_order_relaxed)) {
+      otherLineAt = start;
+      return false;
+    }
+    lineStart = start;
+    return true;
+  });
+  if (otherLineAt == TLiteralFinder::npos) {
+    if (occurrence < text.size())
+      occurrence = occurrenceSeen(lineStart, text.size(), key.Number(), key.Length(), occurrence);
+    key.Advance();
+  }
+  literalAt = occurrence;
+  return {key.Number(), otherLineAt};
 }
 
 void TScriptScanner::ScanPlain(std::string_view text, const std::atomic<bool>& stop,
@@ -378,7 +489,7 @@ void TScriptScanner::ScanPlain(std::string_view text, const std::atomic<bool>& s
   thread_local std::vector<TCandidate> candidates;
   candidates.clear();
   std::size_t lineCount = 0;
-  ForEachLine(text, [&](std::size_t start, std::size_t end, std::size_t next) {
+  ForEachLine(text, 0, [&](std::size_t start, std::size_t end, std::size_t next) {
     if (literalAt < end) {
       candidates.push_back(TCandidate::Of(lineCount, text.substr(start, end - start), text,
                                           literalAt, FFinder.Length()));
@@ -398,16 +509,28 @@ void TScriptScanner::MatchCandidates(std::vector<TCandidate>& candidates, std::s
   if (!std::is_sorted(candidates.begin(), candidates.end(), byIndex))
     std::sort(candidates.begin(), candidates.end(), byIndex);
   outcome.LinesRead = static_cast<int>(lineCount);
+  // Each hit's line is copied while it is still in this core's cache: the file's buffer can
+  // go back at once, and whoever reports the hits reads them one after the other.
+  std::size_t lineBytes = 0;
+  for (const TCandidate& line : candidates)
+    lineBytes += line.Text.size();
+  outcome.HitLines.clear();
+  outcome.HitLines.reserve(lineBytes);  // no reallocation below: the hits point into it
+  const auto addHit = [&outcome](const TCandidate& line, int matchStart, int matchLength) {
+    const std::size_t at = outcome.HitLines.size();
+    outcome.HitLines.append(line.Text);
+    outcome.Hits.push_back({static_cast<int>(line.Index + 1),
+                            std::string_view(outcome.HitLines).substr(at, line.Text.size()),
+                            matchStart, matchLength});
+  };
   for (const TCandidate& line : candidates) {
     if (stop.load(std::memory_order_relaxed)) return;
     if (FOnlyLiterals) {
       // A term of literals only matches first where they first occur.
       const std::size_t at =
           line.LiteralAt != TLiteralFinder::npos ? line.LiteralAt : FFinder.Find(line.Text);
-      if (at != TLiteralFinder::npos) {
-        outcome.Hits.push_back({static_cast<int>(line.Index + 1), line.Text, static_cast<int>(at),
-                                static_cast<int>(FFinder.Length())});
-      }
+      if (at != TLiteralFinder::npos)
+        addHit(line, static_cast<int>(at), static_cast<int>(FFinder.Length()));
       continue;
     }
     int position = FStartPosition;
@@ -419,9 +542,7 @@ void TScriptScanner::MatchCandidates(std::vector<TCandidate>& candidates, std::s
       outcome.LinesRead = static_cast<int>(line.Index);
       return;
     }
-    if (length > 0) {
-      outcome.Hits.push_back({static_cast<int>(line.Index + 1), line.Text, position - 1, length});
-    }
+    if (length > 0) addHit(line, position - 1, length);
   }
 }
 

@@ -6,7 +6,6 @@
 
 #include <atomic>
 #include <exception>
-#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -16,7 +15,7 @@
 
 namespace zolt {
 
-// One matching line; Line points into the scanned file's bytes.
+// One matching line; Line points into the scan's copy of the hit lines.
 struct TScriptHit {
   int LineNo = 0;  // 1-based: key n0 is line 1
   std::string_view Line;
@@ -24,35 +23,10 @@ struct TScriptHit {
   int MatchLength = 0;
 };
 
-// A file's bytes in a buffer that is kept for the next file, so that reading many files
-// neither allocates nor clears memory for each.
-class TFileBytes {
- public:
-  TFileBytes() = default;
-  // A moved-from buffer is empty and may read again.
-  TFileBytes(TFileBytes&& other) noexcept;
-  TFileBytes& operator=(TFileBytes&& other) noexcept;
-  ~TFileBytes() = default;
-  TFileBytes(const TFileBytes&) = delete;
-  TFileBytes& operator=(const TFileBytes&) = delete;
-
-  // False when the file is missing, unreadable or not a regular file.
-  bool Read(const std::string& path);
-  std::string_view View() const { return {FData.get(), FSize}; }
-  bool HoldsMemory() const { return FCapacity > 0; }
-
- private:
-  void Reserve(std::size_t capacity);
-
-  std::unique_ptr<char[]> FData;
-  std::size_t FCapacity = 0;
-  std::size_t FSize = 0;
-};
-
 // What scanning one script found.
 struct TScriptOutcome {
-  TFileBytes Text;
   std::vector<TScriptHit> Hits;  // in line order
+  std::string HitLines;          // the text of each hit's line, one after the other
   // Lines read, for the progress dots; a file skipped as a whole reads none.
   int LinesRead = 0;
   // An error raised by matching line LinesRead + 1; the hits before it stand.
@@ -65,15 +39,23 @@ class TScriptScanner {
   // startPosition: FindPattern's position, +1 or -1 for the case mode.
   TScriptScanner(std::string_view compiled, int startPosition);
 
-  // Reads the script's file into outcome and finds its matching lines. Stops early, leaving
+  // Reads the script's file and finds its matching lines. Stops early, leaving
   // outcome incomplete, once stop is set.
   void Scan(const TScriptNodeInfo& script, const std::atomic<bool>& stop,
             TScriptOutcome& outcome) const;
 
  private:
   struct TCandidate;
+  // The lines in the editor's own key order at the start of a section's text: how many, and
+  // where the first line that breaks the order starts (npos when none does).
+  struct TKeyRun {
+    std::size_t Lines;
+    std::size_t OtherLineAt;
+  };
   void ScanIni(std::string_view text, std::string_view section, const std::atomic<bool>& stop,
                TScriptOutcome& outcome) const;
+  TKeyRun WalkKeyOrder(std::string_view text, std::size_t& literalAt,
+                       std::vector<TCandidate>& candidates, const std::atomic<bool>& stop) const;
   void ScanPlain(std::string_view text, const std::atomic<bool>& stop,
                  TScriptOutcome& outcome) const;
   void MatchCandidates(std::vector<TCandidate>& candidates, std::size_t lineCount,

@@ -13,12 +13,10 @@ namespace {
 
 // Helper threads scan the scripts ahead of the caller, which reports them in order. Each
 // script has a slot until the caller is done with it; a ring of slots bounds how far the scans
-// run ahead, and so the memory the file buffers take. Whoever is free scans the next script
+// run ahead, and so the memory their hits take. Whoever is free scans the next script
 // not yet taken, the caller too while the script it reports next is still being scanned: a
 // thread sleeps only when the ring is full or nothing is left to take, since on busy cores a
-// wake-up costs more than scanning a small script. File buffers go back to a pool as soon as
-// nothing points into them, so that a thread keeps reusing the one it touched last: on some
-// machines the first touch of fresh memory costs more than reading a file into it.
+// wake-up costs more than scanning a small script.
 class TScanAhead {
  public:
   TScanAhead(const std::vector<TScriptEntry>& scripts, const TScriptScanner& scanner,
@@ -63,7 +61,6 @@ class TScanAhead {
       const std::lock_guard lock(FMutex);
       Slot& slot = SlotOf(index);
       slot.Ready = false;
-      Spare(slot.Outcome.Text);
       FReleased = index + 1;
       wake = FHelpersWaiting > 0;
     }
@@ -85,19 +82,10 @@ class TScanAhead {
   void ScanNext(std::unique_lock<std::mutex>& lock) {
     const std::size_t index = FNext++;
     Slot& slot = SlotOf(index);
-    if (!FSpareTexts.empty()) {
-      slot.Outcome.Text = std::move(FSpareTexts.back());
-      FSpareTexts.pop_back();
-    }
     lock.unlock();
     if (!FStop) FScanner.Scan(FScripts[index].Info, FStop, slot.Outcome);
     lock.lock();
-    if (slot.Outcome.Hits.empty()) Spare(slot.Outcome.Text);  // no hit points into it
     slot.Ready = true;
-  }
-
-  void Spare(TFileBytes& text) {
-    if (text.HoldsMemory()) FSpareTexts.push_back(std::move(text));
   }
 
   void Work() {
@@ -116,7 +104,6 @@ class TScanAhead {
   const TScriptScanner& FScanner;
   const std::atomic<bool>& FStop;
   std::vector<Slot> FSlots;
-  std::vector<TFileBytes> FSpareTexts;  // the most recently used last
   std::mutex FMutex;
   std::condition_variable FReady;  // the caller waits for a slot to be scanned
   std::condition_variable FRoom;   // helpers wait for a free slot

@@ -166,6 +166,25 @@ class HitRecorder : public TScriptSearchListener {
   }
 };
 
+// Keys from n1000000 on are longer than the 8 bytes the walk over keys in order compares at
+// once: the reading hands over there and still knows every key before.
+TEST_P(ScriptSearch, ReadsKeysPastAMillionInOrder) {
+  test::ScratchDir dir;
+  constexpr int kKeys = 1'000'002;
+  std::string section = "[script]\n";
+  section.reserve(12 * kKeys);
+  for (int key = 0; key < kKeys; ++key)
+    section += "n" + std::to_string(key) + "=" + (key >= 999'999 ? "hit" : "") + "\n";
+  section += "n999999=repeated hit\nn5=repeated hit\n";
+  const std::string file = dir.Write("big.ini", section);
+  const std::atomic<bool> stop{false};
+  HitRecorder recorder;
+  TScriptSearch({IniScript(file, "script")}, "hit", TCaseMode::Sensitive)
+      .Run(stop, recorder, GetParam());
+  EXPECT_THAT(recorder.hits,
+              ElementsAre("1000000:hit @0+3", "1000001:hit @0+3", "1000002:hit @0+3"));
+}
+
 // Generated files full of what the INI reading rules must get right: headers with blanks,
 // other letter case, trailing text or no "]"; keys repeated, out of order, past a gap, with
 // leading zeros or blanks; comments; "[" and "=" in values; every kind of line break; NULs.
@@ -203,25 +222,33 @@ std::string MessyScriptFile(std::mt19937& random) {
 
 // A section in the editor's own layout, n0= to nN= in order (past 9, 99 and 999), with one
 // line somewhere that breaks the order: a repeated, skipped or written-otherwise key, or a line
-// that is no key.
+// that is no key. Lines of any length end in CR LF, LF or a lone CR, so that the breaks fall
+// everywhere in the 64-byte blocks the search reads at once (a CR LF split between two of
+// them too), and the last line may have no break.
 std::string OrderedScriptFile(std::mt19937& random) {
   static const std::vector<std::string> kBreakers = {
       "",         "n3=hit again", "n2000=hit", "N%d=hit",   " n%d=hit",
       "n%d =hit", "n0%d=hit",     ";n%d=hit",  "plain hit", "n%d=hit\nn%d=second hit"};
+  static const std::vector<std::string> kBreaks = {"\r\n", "\n", "\r"};
+  const auto lineBreak = [&random] {
+    return kBreaks[std::uniform_int_distribution<std::size_t>(0, kBreaks.size() - 1)(random)];
+  };
   const int keys = std::uniform_int_distribution<int>(0, 1200)(random);
   const int breakAt = std::uniform_int_distribution<int>(0, keys)(random);
   const std::string& breaker =
       kBreakers[std::uniform_int_distribution<std::size_t>(0, kBreakers.size() - 1)(random)];
-  std::string text = "[script]\r\n";
+  std::string text = "[script]" + lineBreak();
   for (int key = 0; key < keys; ++key) {
     if (key == breakAt && !breaker.empty()) {
       std::string line = breaker;
       for (std::size_t at; (at = line.find("%d")) != std::string::npos;)
         line.replace(at, 2, std::to_string(key));
-      text += line + "\r\n";
+      text += line + lineBreak();
       if (breaker.starts_with("n2000") || breaker.starts_with("n%d=")) continue;
     }
-    text += "n" + std::to_string(key) + "=" + (random() % 5 == 0 ? "a hit" : "line") + "\r\n";
+    text += "n" + std::to_string(key) + "=" + (random() % 5 == 0 ? "a hit" : "line") +
+            std::string(std::uniform_int_distribution<std::size_t>(0, 70)(random), '-') +
+            (key + 1 < keys || random() % 2 == 0 ? lineBreak() : "");
   }
   return text;
 }
