@@ -111,6 +111,7 @@ void ForEachLineStart(std::string_view text, std::size_t from, StartFn&& atStart
     }
   }
   if (i == size) return;
+  // The loop above once more, written out: shared through a lambda it cost the walk 13 %.
   std::array<char, 64> tail{};
   const std::size_t tailSize = size - i;
   std::memcpy(tail.data(), data + i, tailSize);

@@ -59,8 +59,7 @@ class TScanAhead {
     bool wake = false;
     {
       const std::lock_guard lock(FMutex);
-      Slot& slot = SlotOf(index);
-      slot.Ready = false;
+      SlotOf(index).Ready = false;
       FReleased = index + 1;
       wake = FHelpersWaiting > 0;
     }
