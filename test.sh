@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Builds everything (Debug, warnings as errors) and runs every test through CTest; then builds
+# Builds everything (Debug, warnings as errors) and runs every test through CTest; builds the
+# fuzz targets with clang and replays their inputs; then builds
 # and runs the suite again with AddressSanitizer + UndefinedBehaviorSanitizer, and the tests of
 # the background workers (search, definition index, recovery writer) with ThreadSanitizer.
 # Any sanitizer report fails its test.
@@ -11,6 +12,10 @@ ensure_packages "${ZOLT_BUILD_PACKAGES[@]}" "${ZOLT_WINE_PACKAGES[@]}"
 cmake -S . -B build/debug -G Ninja -DCMAKE_BUILD_TYPE=Debug -DZOLT_WERROR=ON >/dev/null
 cmake --build build/debug
 QT_QPA_PLATFORM=offscreen ctest --test-dir build/debug --output-on-failure -j2
+
+# The fuzz targets must keep building with clang 14 (libFuzzer); each replays its seeds and
+# regression inputs once, without fuzzing.
+fuzz/replay.sh build/fuzz-replay
 
 # The sanitizer runtimes come with g++. Qt is not instrumented: what happens inside it is
 # invisible to the sanitizers, and ThreadSanitizer ignores the calls Qt makes into its

@@ -16,7 +16,7 @@ namespace {
 // NUL byte in either ends the C string that carries the message early: only its start is
 // certain.
 bool IsSchemeError(std::string_view text) {
-  return text == "Invalid stream format" || text == "Stream read error" ||
+  return text.starts_with("Invalid stream format: ") || text == "Stream read error" ||
          text == "Invalid property value" || text.starts_with("Error reading ");
 }
 

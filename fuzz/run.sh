@@ -3,27 +3,23 @@
 # and runs each for SECONDS seconds, one after the other, then prints per target the
 # executions, the coverage (edges "cov", features "ft") and the corpus size reached.
 # Usage: fuzz/run.sh SECONDS [NAME...]   (NAME: ini plain scheme pattern scanner; default all)
-# New inputs collect in build/fuzz/corpus/NAME; failing ones in build/fuzz/findings/NAME, each
-# to be added to fuzz/regressions/NAME (which the test suite replays) once it is fixed.
+# The build goes to build/fuzz, or to the folder named by ZOLT_FUZZ_BUILD_DIR (for instance one
+# outside the source tree; a relative path is taken from where the script is called).
+# New inputs collect in BUILD/corpus/NAME; failing ones in BUILD/findings/NAME, each to be added
+# to fuzz/regressions/NAME (which the test suite and fuzz/replay.sh replay) once it is fixed.
 set -euo pipefail
+build=${ZOLT_FUZZ_BUILD_DIR:+$(realpath -m -- "$ZOLT_FUZZ_BUILD_DIR")}
 cd "$(dirname "$0")/.."
+build=${build:-build/fuzz}
 [ $# -ge 1 ] || { echo "usage: fuzz/run.sh SECONDS [NAME...]" >&2; exit 2; }
 seconds=$1
 shift
+
+source fuzz/build.sh
 names=("$@")
-[ ${#names[@]} -gt 0 ] || names=(ini plain scheme pattern scanner)
+[ ${#names[@]} -gt 0 ] || names=("${ZOLT_FUZZ_NAMES[@]}")
+fuzz_build "$build" RelWithDebInfo "${names[@]}"
 
-source tools/ensure-packages.sh
-ensure_packages "${ZOLT_BUILD_PACKAGES[@]}" "${ZOLT_FUZZ_PACKAGES[@]}"
-
-build=build/fuzz
-CC=clang-14 CXX=clang++-14 cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-  -DZOLT_BUILD_TESTS=OFF -DZOLT_BUILD_FUZZ=ON \
-  -DZOLT_SANITIZE=fuzzer-no-link,address,undefined >/dev/null
-cmake --build "$build" --target "${names[@]/#/fuzz_}"
-
-export ASAN_OPTIONS=abort_on_error=1:detect_leaks=1
-export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 failed=()
 summary=()
 for name in "${names[@]}"; do

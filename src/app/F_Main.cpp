@@ -124,7 +124,7 @@ void TfrmMain::FormCreate() {
   });
   FHelpFile = FProgramDir + "/SYNHELP.HLP";
   try {
-    FSyn->LoadSchemeFromFile(FSchemeFile);  // a missing file changes nothing
+    FSyn->LoadSchemeFileIfPresent(FSchemeFile);
   } catch (const std::exception& error) {
     // Shown once the window is up; the settings read before the fault stay in force.
     const QString text = DisplayText(error.what());

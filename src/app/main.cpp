@@ -26,6 +26,13 @@ int StartEditor(char** argv) {
 int main(int argc, char** argv) {
   // A save beyond the file-size limit must fail with an error, not kill the program.
   std::signal(SIGXFSZ, SIG_IGN);
-  if (zolt::cli::IsCommandLineCall(argc, argv)) return zolt::cli::Run(argc, argv);
+  switch (zolt::cli::KindOfCall(argc, argv)) {
+    case zolt::cli::TCallKind::Tool:
+      return zolt::cli::Run(argc, argv);
+    case zolt::cli::TCallKind::Unknown:
+      return zolt::cli::RunUnknown(argv);
+    case zolt::cli::TCallKind::Editor:
+      break;
+  }
   return StartEditor(argv);
 }

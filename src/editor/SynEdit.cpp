@@ -389,7 +389,8 @@ void TSynEdit::IndentLines(bool indent) {
     }
   }
   FUndoList.EndBlock();
-  const auto shifted = [&](TBufferCoord pos) {
+  // Copied in: clang 14 (the fuzz build) cannot capture a structured binding.
+  const auto shifted = [&, first = first, last = last](TBufferCoord pos) {
     if (pos.Line < first || pos.Line > last || pos.Char == 1) return pos;
     return TBufferCoord{std::max(1, pos.Char + shift[static_cast<std::size_t>(pos.Line - first)]),
                         pos.Line};

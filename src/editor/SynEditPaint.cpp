@@ -377,7 +377,9 @@ void TSynEdit::PaintLine(QPainter& painter, int line, int y, const QColor& backg
     painter.setPen(fore);
     painter.drawText(x, y + FAscent, display.Text.mid(from - 1, drawnTo - from));
   };
-  const auto paintRun = [&](int from, int to, const TSynHighlighterAttributes* attribute) {
+  // Copied in: clang 14 (the fuzz build) cannot capture a structured binding.
+  const auto paintRun = [&, selFirst = selFirst, selLast = selLast](
+                            int from, int to, const TSynHighlighterAttributes* attribute) {
     const auto [fore, back] = RunColours(attribute, background);
     const QFont& font = RunFont(attribute);
     paintCells(from, std::min(to, selFirst), font, fore, back);

@@ -17,6 +17,7 @@
 
 #include "PatternMatch.h"
 #include "platform/AnsiBytes.h"
+#include "platform/FileIO.h"
 #include "platform/UniqueFd.h"
 #include "scripts/ScriptCodec.h"
 
@@ -286,8 +287,8 @@ std::optional<std::size_t> SectionStart(std::string_view text, std::string_view 
 // neither allocates nor clears memory for each.
 class TFileBytes {
  public:
-  // False when the file is missing, unreadable or not a regular file.
-  bool Read(const std::string& path);
+  // 0, or why the file could not be read (FileErrorText).
+  int Read(const std::string& path);
   std::string_view View() const { return {FData.get(), FSize}; }
 
  private:
@@ -311,29 +312,35 @@ void TFileBytes::Reserve(std::size_t capacity) {
   FCapacity = capacity;
 }
 
-bool TFileBytes::Read(const std::string& path) {
+int TFileBytes::Read(const std::string& path) {
   FSize = 0;
   const TUniqueFd fd(::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));
-  if (!fd.valid()) return false;
+  if (!fd.valid()) return errno;
   struct stat info {};
-  if (::fstat(fd.get(), &info) != 0 || !S_ISREG(info.st_mode)) return false;
+  if (::fstat(fd.get(), &info) != 0) return errno;
+  if (!S_ISREG(info.st_mode)) return S_ISDIR(info.st_mode) ? EISDIR : kNotRegularFile;
   // One byte more than the file holds, so that reading to its end needs no growing.
   const auto size = static_cast<std::size_t>(info.st_size);
-  Reserve(size + 1);
-  // The file as it was when opened: no read more to learn that it ended, a system call per
-  // file. A file that tells no size (as some system files) is read to its end.
-  while (size == 0 || FSize < size) {
-    if (FSize == FCapacity) Reserve(FCapacity + 65536);  // the file grows while it is read
-    const ssize_t got = ::read(fd.get(), FData.get() + FSize, FCapacity - FSize);
-    if (got < 0) {
-      if (errno == EINTR) continue;
-      FSize = 0;
-      return false;
+  try {
+    Reserve(size + 1);
+    // The file as it was when opened: no read more to learn that it ended, a system call per
+    // file. A file that tells no size (as some system files) is read to its end.
+    while (size == 0 || FSize < size) {
+      if (FSize == FCapacity) Reserve(FCapacity + 65536);  // the file grows while it is read
+      const ssize_t got = ::read(fd.get(), FData.get() + FSize, FCapacity - FSize);
+      if (got < 0) {
+        if (errno == EINTR) continue;
+        FSize = 0;
+        return errno;
+      }
+      if (got == 0) return 0;
+      FSize += static_cast<std::size_t>(got);
     }
-    if (got == 0) return true;
-    FSize += static_cast<std::size_t>(got);
+  } catch (const std::bad_alloc&) {
+    FSize = 0;
+    return ENOMEM;
   }
-  return true;
+  return 0;
 }
 
 }  // namespace
@@ -370,10 +377,12 @@ void TScriptScanner::Scan(const TScriptNodeInfo& script, const std::atomic<bool>
   outcome.Hits.clear();
   outcome.LinesRead = 0;
   outcome.Error = nullptr;
+  outcome.ReadError = 0;
   // A buffer per thread: files of about the same size then share it instead of each touching
   // fresh memory, which on some machines costs more than reading a file into it.
   thread_local TFileBytes file;
-  if (!file.Read(script.ScriptFile)) return;
+  outcome.ReadError = file.Read(script.ScriptFile);
+  if (outcome.ReadError != 0) return;
   // Every line is part of the file, so a file without the literal has no match.
   const std::string_view text = file.View();
   if (FFinder.Find(text) == TLiteralFinder::npos) return;

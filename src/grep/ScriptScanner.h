@@ -31,6 +31,8 @@ struct TScriptOutcome {
   int LinesRead = 0;
   // An error raised by matching line LinesRead + 1; the hits before it stand.
   std::exception_ptr Error;
+  // Why the file could not be read (FileErrorText), 0 when it could.
+  int ReadError = 0;
 };
 
 class TScriptScanner {

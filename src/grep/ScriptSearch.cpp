@@ -154,6 +154,7 @@ bool TScriptSearch::Report(const TScriptEntry& script, const TScriptOutcome& out
                            const std::atomic<bool>& stop, TScriptSearchListener& listener) const {
   if (stop) return false;
   listener.ScriptStarted(script);
+  if (outcome.ReadError != 0) listener.ScriptUnreadable(script, outcome.ReadError);
   int dotted = 0;  // lines whose dots are out
   const auto dotsUpTo = [&](int line) {
     for (; dotted + kLinesPerProgressDot <= line; dotted += kLinesPerProgressDot)

@@ -29,6 +29,12 @@ class TScriptSearchListener {
   // After lines 50, 100, 150, ... of the current script, as far as it was read: a file that
   // cannot hold a match is skipped without reading its lines.
   virtual void ProgressDot() = 0;
+  // Right after ScriptStarted, for a script whose file could not be read (error: FileErrorText's
+  // reason); it has no lines.
+  virtual void ScriptUnreadable(const TScriptEntry& script, int error) {
+    static_cast<void>(script);
+    static_cast<void>(error);
+  }
 };
 
 class TScriptSearch {
@@ -43,10 +49,10 @@ class TScriptSearch {
   static unsigned DefaultWorkers();
 
   // Reads INI-layout scripts by their keys n0, n1, ... and plain scripts by their lines; a file
-  // that cannot be read has no lines. Reports in list order, whatever the number of workers.
-  // Returns quietly, before the next script or line, once stop is set. An exception from
-  // matching or from the listener ends the walk and reaches the caller, after the reports of
-  // everything before it.
+  // that cannot be read has no lines and is reported as unreadable. Reports in list order, whatever
+  // the number of workers. Returns quietly, before the next script or line, once stop is set. An
+  // exception from matching or from the listener ends the walk and reaches the caller, after the
+  // reports of everything before it.
   void Run(const std::atomic<bool>& stop, TScriptSearchListener& listener,
            unsigned workers = DefaultWorkers()) const;
 

@@ -105,9 +105,12 @@ class TSynIrc : public TSynCustomHighlighter {
   // program's windows already bears the name read; without a check the name is taken as read.
   void SetNameInUse(std::function<bool(std::string_view)> check) { FNameInUse = std::move(check); }
 
-  // A missing file changes nothing. Each record read is applied at once; the first error
-  // stops the load and leaves what was applied before it.
+  // Each record read is applied at once; the first error stops the load and leaves what was
+  // applied before it. A file that cannot be read is an error: "Cannot open file %s: REASON".
   void LoadSchemeFromFile(const std::string& fileName);
+  // The same, except that a missing file changes nothing: for the scheme file beside the
+  // program, which exists only once the user saved a scheme.
+  void LoadSchemeFileIfPresent(const std::string& fileName);
   // Replaces the file atomically: a failed save leaves the previous file as it was.
   void SaveSchemeToFile(const std::string& fileName) const;
 

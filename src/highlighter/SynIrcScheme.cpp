@@ -341,12 +341,14 @@ bool FileExists(const std::string& fileName) {
 
 }  // namespace
 
+void TSynIrc::LoadSchemeFileIfPresent(const std::string& fileName) {
+  if (FileExists(fileName)) LoadSchemeFromFile(fileName);
+}
+
 void TSynIrc::LoadSchemeFromFile(const std::string& fileName) {
-  if (!FileExists(fileName)) return;
-  const std::optional<std::string> bytes = ReadWholeFile(fileName);
-  if (!bytes) RaiseError("Cannot open file %s", {fileName});
-  TComponentReader reader(*bytes);
-  reader.ReadSignature();
+  const std::string bytes = ReadWholeFileOrThrow(fileName);
+  TComponentReader reader(bytes);
+  reader.ReadSignature(fileName);
   reader.ReadShortString();  // any class name will do
   std::string name = reader.ReadShortString();
   if (FNameInUse && FNameInUse(name)) {
@@ -382,9 +384,8 @@ void TSynIrc::SaveSchemeToFile(const std::string& fileName) const {
   VisitProperties(*this, records);
   writer.WriteListEnd();  // the properties
   writer.WriteListEnd();  // the owned components: none
-  if (!WriteFileAtomically(fileName, writer.Bytes())) {
-    RaiseError("Cannot create file %s", {fileName});
-  }
+  if (const TFileResult written = WriteFileAtomically(fileName, writer.Bytes()); !written)
+    RaiseFileError("Cannot create file %s", fileName, written.Error);
 }
 
 std::string DescribeScheme(const TSynIrc& syn) {

@@ -82,8 +82,11 @@ void TComponentWriter::WriteLittleEndian(std::uint32_t value, int size) {
     FBytes += static_cast<char>((value >> (8 * i)) & 0xFFu);
 }
 
-void TComponentReader::ReadSignature() {
-  if (Take(kSignature.size()) != kSignature) RaiseError("Invalid stream format", {});
+void TComponentReader::ReadSignature(std::string_view streamName) {
+  if (Take(kSignature.size()) != kSignature) {
+    if (streamName.empty()) RaiseError("Invalid stream format", {});
+    RaiseError("Invalid stream format: %s", {streamName});
+  }
   if (FPosition < FBytes.size() && static_cast<std::uint8_t>(FBytes[FPosition]) >= kFirstFlagByte) {
     if (ReadByte() & kFlagWithPosition) ReadInteger();
   }

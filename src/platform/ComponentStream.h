@@ -58,8 +58,9 @@ class TComponentReader {
  public:
   explicit TComponentReader(std::string_view bytes) : FBytes(bytes) {}
 
-  // Checks the signature and skips a flag byte (with its integer, when it has one).
-  void ReadSignature();
+  // Checks the signature and skips a flag byte (with its integer, when it has one). A wrong
+  // signature's error names the stream ("Invalid stream format: FILE") when it has a name.
+  void ReadSignature(std::string_view streamName = {});
   std::string ReadShortString();
   // The code of the next value, not consumed.
   TValueType NextValue() const;

@@ -5,6 +5,7 @@
 // killed half-way leaves nothing behind.
 #pragma once
 
+#include <chrono>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -12,14 +13,53 @@
 
 namespace zolt {
 
-// The file's bytes, or nullopt when it is missing, unreadable or not a regular file (a folder
-// or a FIFO is refused without blocking).
-std::optional<std::string> ReadWholeFile(const std::string& path);
+// Why a file operation failed: an errno value, or one of the reasons below that the system has
+// no number for.
+inline constexpr int kNotRegularFile = -1;
+inline constexpr int kLockTimedOut = -2;
+inline constexpr int kEmptyPath = -3;
 
-// Replaces (or creates) the file atomically, keeping the mode of an existing file and writing
-// through a symbolic link to its target. Returns false, leaving the old file untouched, when
-// any step fails.
-bool WriteFileAtomically(const std::string& path, std::string_view bytes);
+// The reason in the system's words ("Permission denied").
+std::string FileErrorText(int error);
+// Throws the filled pattern ("Cannot open file %s") followed by ": " and the reason.
+[[noreturn]] void RaiseFileError(std::string_view pattern, const std::string& path, int error);
+
+// The outcome of a write: true when it succeeded, else the reason.
+struct TFileResult {
+  int Error = 0;
+  explicit operator bool() const { return Error == 0; }
+};
+
+// The file's bytes, or nullopt when it is missing, unreadable, too large for memory or not a
+// regular file (a folder or a FIFO is refused without blocking); error then tells why.
+std::optional<std::string> ReadWholeFile(const std::string& path, int* error = nullptr);
+// The same, throwing "Cannot open file %s: REASON".
+std::string ReadWholeFileOrThrow(const std::string& path);
+// 0 when the path names a regular file that can be opened for reading, else why not.
+int ReadableFileError(const std::string& path);
+
+// Replaces (or creates) the file atomically, keeping the mode, owner and group of an existing
+// file where this user may, and writing through symbolic links to their final target (which
+// may not exist yet; a link is never replaced). Leaves the old file untouched when any step
+// fails. A file with several hard links gets one of its own. Temporary files left by writers
+// killed before naming theirs are removed, never one that a live writer or another user owns.
+TFileResult WriteFileAtomically(const std::string& path, std::string_view bytes);
+
+// Serialises our own read-modify-write saves of one file between processes and threads: an
+// advisory lock held from the read to the rename. It locks the file a path leads to (through
+// symbolic links), or that file's folder while the file does not exist. Throws
+// "Unable to write to %s: ..." when another save holds it longer than the time allowed.
+class TFileWriteLock {
+ public:
+  explicit TFileWriteLock(const std::string& path,
+                          std::chrono::milliseconds wait = std::chrono::seconds(5));
+  ~TFileWriteLock();
+  TFileWriteLock(const TFileWriteLock&) = delete;
+  TFileWriteLock& operator=(const TFileWriteLock&) = delete;
+
+ private:
+  int FFd = -1;
+};
 
 // What stat tells about a file, enough to notice cheaply that it was written or replaced.
 struct TFileStamp {

@@ -1,6 +1,7 @@
 #include "IniFile.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <cstring>
 #include <deque>
 #include <span>
@@ -127,10 +128,25 @@ std::string FoldIniName(std::string_view name) {
 }
 
 TIniFile::TIniFile(std::string fileName) : FFileName(std::move(fileName)) {
-  std::optional<std::string> bytes = ReadWholeFile(FFileName);
+  std::optional<std::string> bytes = ReadWholeFile(FFileName, &FReadError);
   FLoaded = bytes.has_value();
   FText = std::move(bytes).value_or(std::string());
-  Parse();
+  try {
+    Parse();
+  } catch (const std::bad_alloc&) {
+    // Too large to hold parsed: unreadable, so that no write drops what could not be read.
+    FBlocks.clear();
+    FBlockByName.clear();
+    FParsedLines = {};
+    FText = {};
+    FLoaded = false;
+    FReadError = ENOMEM;
+    Parse();  // of no text
+  }
+}
+
+void TIniFile::RequireLoaded() const {
+  if (!FLoaded) RaiseFileError("Cannot open file %s", FFileName, FReadError);
 }
 
 TIniFile::~TIniFile() = default;
@@ -352,9 +368,11 @@ std::string TIniFile::Serialize() const {
 
 void TIniFile::UpdateFile() {
   if (!FDirty) return;
-  const bool unreadable = !FLoaded && FileStampOf(FFileName).Exists;
-  if (unreadable || !WriteFileAtomically(FFileName, Serialize()))
-    RaiseError("Unable to write to %s", {FFileName});
+  // A file that exists but could not be read keeps its other sections only if not written.
+  if (!FLoaded && FileStampOf(FFileName).Exists)
+    RaiseFileError("Unable to write to %s", FFileName, FReadError);
+  if (const TFileResult written = WriteFileAtomically(FFileName, Serialize()); !written)
+    RaiseFileError("Unable to write to %s", FFileName, written.Error);
   FDirty = false;
 }
 

@@ -30,6 +30,10 @@ class TIniFile {
   const std::string& FileName() const { return FFileName; }
   // Whether the file could be read; an existing empty file could.
   bool Loaded() const { return FLoaded; }
+  // Why it could not (FileErrorText), 0 when it could.
+  int ReadError() const { return FReadError; }
+  // Throws "Cannot open file %s: REASON" unless the file could be read.
+  void RequireLoaded() const;
 
   // The section's entries in file order; a key repeated (letter case ignored) counts once,
   // at its first position with its first value. Values follow the reading rules below.
@@ -81,6 +85,7 @@ class TIniFile {
   std::string FFileName;
   std::string FText;
   bool FLoaded = false;
+  int FReadError = 0;
   std::vector<Line> FParsedLines;
   std::vector<std::unique_ptr<Block>> FBlocks;
   // Folded section name -> first block of that name.

@@ -18,6 +18,12 @@ class TUniqueFd {
     if (FFd >= 0) ::close(FFd);
     FFd = fd;
   }
+  // Hands the descriptor over; this object no longer closes it.
+  int Release() {
+    const int fd = FFd;
+    FFd = -1;
+    return fd;
+  }
   // Closes now: a write's last error may only show when the file is closed.
   bool Close() {
     const int fd = FFd;

@@ -123,7 +123,7 @@ constexpr bool IsNameChar(char c) {
 
 TIndexedScript IndexScriptLines(const TScriptNodeInfo& script,
                                 std::span<const std::string_view> lines) {
-  TIndexedScript indexed{script, {}, {}, std::nullopt};
+  TIndexedScript indexed{script, {}, {}, std::nullopt, 0};
   TNameList variables;
   switch (const TScriptKind kind = ScriptKindOfSection(script.SectionName)) {
     case TScriptKind::Users:
@@ -144,7 +144,9 @@ TIndexedScript IndexScriptLines(const TScriptNodeInfo& script,
 
 TIndexedScript IndexScript(const TScriptNodeInfo& script) {
   const TScriptText text(script);
-  return IndexScriptLines(script, text.Lines());
+  TIndexedScript indexed = IndexScriptLines(script, text.Lines());
+  indexed.ReadError = text.ReadError();
+  return indexed;
 }
 
 std::optional<TDefinitionIndex> TDefinitionIndex::Build(const std::vector<TScriptNodeInfo>& scripts,

@@ -34,9 +34,12 @@ struct TIndexedScript {
   std::vector<std::string> Variables;
   // None for balanced braces, and for the users and variables files, which are data.
   std::optional<TBraceProblem> BraceProblem;
+  // Why the script's file could not be read (FileErrorText), 0 when it could.
+  int ReadError = 0;
 };
 
-// Reads the script in its own layout (a file that cannot be read has no lines). Safe in any
+// Reads the script in its own layout (a file that cannot be read has no lines, and its
+// ReadError says why). Safe in any
 // thread: it touches nothing but the file.
 TIndexedScript IndexScript(const TScriptNodeInfo& script);
 // The same from lines as stored (for an INI-layout script: without the editor's indentation).

@@ -162,7 +162,8 @@ void TRecoveryStore::EnsureFolders() const {
 void TRecoveryStore::Write(const TScriptNodeInfo& script, std::string_view encoded) const {
   EnsureFolders();
   const std::string path = PathFor(script);
-  if (!WriteFileAtomically(path, encoded)) RaiseError("Cannot create file %s", {path});
+  if (const TFileResult written = WriteFileAtomically(path, encoded); !written)
+    RaiseFileError("Cannot create file %s", path, written.Error);
 }
 
 std::optional<TRecoveryCopy> TRecoveryStore::Read(const TScriptNodeInfo& script) const {

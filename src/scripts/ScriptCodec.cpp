@@ -1,5 +1,6 @@
 #include "ScriptCodec.h"
 
+#include <cerrno>
 #include <cstdint>
 #include <optional>
 
@@ -61,7 +62,22 @@ void IndentByBraceDepth(TScriptLines& lines) {
   }
 }
 
+void CheckLinesStorable(const std::string& file, bool plainText, const TScriptLines& lines) {
+  const std::string_view breaking = plainText ? std::string_view("\r\n\0", 3) : "\r\n";
+  for (std::size_t i = 0; i < lines.size(); ++i) {
+    const std::size_t at = lines[i].find_first_of(breaking);
+    if (at == std::string::npos) continue;
+    const char c = lines[i][at];
+    const std::string_view what = c == '\r'   ? "a carriage return (CR)"
+                                  : c == '\n' ? "a line feed (LF)"
+                                              : "a NUL byte";
+    RaiseError("Cannot save %s: line %d holds %s, which would not read back",
+               {file, std::to_string(i + 1), what});
+  }
+}
+
 void WriteIniScript(TIniFile& ini, std::string_view section, const TScriptLines& lines) {
+  CheckLinesStorable(ini.FileName(), false, lines);
   ini.EraseSection(section);
   if (!lines.empty()) {
     std::vector<std::pair<std::string, std::string_view>> entries;
@@ -108,17 +124,21 @@ std::string JoinPlainText(const TScriptLines& lines) {
 }
 
 TScriptLines ReadPlainScript(const std::string& path) {
-  const std::optional<std::string> bytes = ReadWholeFile(path);
-  if (!bytes) RaiseError("Cannot open file %s", {path});
-  return SplitPlainText(*bytes);
+  try {
+    return SplitPlainText(ReadWholeFileOrThrow(path));
+  } catch (const std::bad_alloc&) {
+    RaiseFileError("Cannot open file %s", path, ENOMEM);
+  }
 }
 
 void WritePlainScript(const std::string& path, const TScriptLines& lines) {
+  CheckLinesStorable(path, true, lines);
   WritePlainBytes(path, JoinPlainText(lines));
 }
 
 void WritePlainBytes(const std::string& path, std::string_view bytes) {
-  if (!WriteFileAtomically(path, bytes)) RaiseError("Cannot create file %s", {path});
+  if (const TFileResult written = WriteFileAtomically(path, bytes); !written)
+    RaiseFileError("Cannot create file %s", path, written.Error);
 }
 
 }  // namespace zolt

@@ -29,8 +29,12 @@ std::vector<std::string_view> ReadIniScriptViews(const TIniFile& ini, std::strin
 // depth never clamped, so after surplus closing lines nothing is indented).
 void IndentByBraceDepth(TScriptLines& lines);
 
+// Throws "Cannot save %s: line %d holds ..." for the first line that would not read back as
+// written: in either layout one holding CR or LF, in a plain file also one holding NUL.
+void CheckLinesStorable(const std::string& file, bool plainText, const TScriptLines& lines);
+
 // Erases the section, writes the lines as n0..n(N-1) (nothing when there are none) and
-// flushes the file atomically. Throws "Unable to write to %s".
+// flushes the file atomically. Throws CheckLinesStorable's error and "Unable to write to %s".
 void WriteIniScript(TIniFile& ini, std::string_view section, const TScriptLines& lines);
 
 // Lines end at CR LF, lone CR or lone LF; a final line end adds no empty line; NUL ends the text.
@@ -39,11 +43,12 @@ TScriptLines SplitPlainText(std::string_view bytes);
 std::vector<std::string_view> SplitPlainTextViews(std::string_view bytes);
 std::string JoinPlainText(const TScriptLines& lines);
 
-// Throws "Cannot open file %s".
+// Throws "Cannot open file %s: REASON".
 TScriptLines ReadPlainScript(const std::string& path);
-// Replaces the file atomically; throws "Cannot create file %s".
+// Replaces the file atomically; throws CheckLinesStorable's error and
+// "Cannot create file %s: REASON".
 void WritePlainScript(const std::string& path, const TScriptLines& lines);
-// The same for lines already joined by JoinPlainText.
+// The same for lines already joined by JoinPlainText (and checked).
 void WritePlainBytes(const std::string& path, std::string_view bytes);
 
 }  // namespace zolt

@@ -1,5 +1,7 @@
 #include "ScriptDiskState.h"
 
+#include <cerrno>
+
 #include "platform/IniFile.h"
 #include "platform/Messages.h"
 
@@ -32,10 +34,11 @@ bool TScriptDiskState::ChangedBySomeoneElse(const TScriptDiskVersion& now) const
 TScriptLines TScriptDiskState::Load() {
   const TFileStamp stamp = FileStampOf(FScript.ScriptFile);
   if (FScript.IsPlainText) {
-    std::optional<std::string> bytes = ReadWholeFile(FScript.ScriptFile);
+    int error = 0;
+    std::optional<std::string> bytes = ReadWholeFile(FScript.ScriptFile, &error);
     if (!bytes) {
       Remember(stamp, {});
-      RaiseError("Cannot open file %s", {FScript.ScriptFile});
+      RaiseFileError("Cannot open file %s", FScript.ScriptFile, error);
     }
     TScriptLines lines = SplitPlainText(*bytes);
     Remember(stamp, {true, std::move(*bytes)});
@@ -43,6 +46,8 @@ TScriptLines TScriptDiskState::Load() {
   }
   const TIniFile ini(FScript.ScriptFile);
   Remember(stamp, SectionVersion(ini));
+  // A missing file is a script not written yet; one that cannot be read is no empty script.
+  if (ini.ReadError() != ENOENT) ini.RequireLoaded();
   return ReadIniScript(ini, FScript.SectionName);
 }
 
@@ -62,8 +67,11 @@ TScriptLines TScriptDiskState::DiskLines() const {
 }
 
 // After a save the stamp stays unknown: the next Check compares once and learns it, so that a
-// change made right after ours is not taken for ours.
+// change made right after ours is not taken for ours. The lock keeps our other writers (the
+// command line, another window) from changing the file between its reading and our rename.
 bool TScriptDiskState::Save(const TScriptLines& lines, bool overwrite) {
+  CheckLinesStorable(FScript.ScriptFile, FScript.IsPlainText, lines);
+  const TFileWriteLock lock(FScript.ScriptFile);
   if (!FScript.IsPlainText) {
     TIniFile ini(FScript.ScriptFile);
     if (!overwrite && ChangedBySomeoneElse(SectionVersion(ini))) return false;

@@ -34,7 +34,7 @@ class TScriptDiskState {
   const TScriptNodeInfo& Script() const { return FScript; }
 
   // Reads the script's lines (as stored, without indentation) and remembers the version they
-  // come from. A plain script that cannot be read throws "Cannot open file %s".
+  // come from. A plain script that cannot be read throws "Cannot open file %s: REASON".
   TScriptLines Load();
 
   // Compares the script on disk with what was loaded or saved; reads the file only when its
@@ -47,7 +47,8 @@ class TScriptDiskState {
   // Writes the lines as the script unless it changed on disk since it was loaded or saved
   // (then false, and nothing is written); with overwrite, writes in any case. An INI file is
   // read afresh, so that its other sections stay as they are now; a deleted file is made
-  // again. Throws the codec's errors.
+  // again. Our other saves of the file wait (up to 5 s) until this one is over. Throws the
+  // codec's errors, refusing lines that would not read back, before anything is written.
   bool Save(const TScriptLines& lines, bool overwrite);
 
  private:

@@ -7,13 +7,12 @@ namespace zolt {
 
 TScriptText::TScriptText(const TScriptNodeInfo& script) {
   if (script.IsPlainText) {
-    std::optional<std::string> bytes = ReadWholeFile(script.ScriptFile);
-    FFileRead = bytes.has_value();
+    std::optional<std::string> bytes = ReadWholeFile(script.ScriptFile, &FReadError);
     FPlainText = std::move(bytes).value_or(std::string());
     FLines = SplitPlainTextViews(FPlainText);
   } else {
     FIni.emplace(script.ScriptFile);
-    FFileRead = FIni->Loaded();
+    FReadError = FIni->ReadError();
     FLines = ReadIniScriptViews(*FIni, script.SectionName);
   }
 }

@@ -19,13 +19,15 @@ class TScriptText {
 
   // Views into the file's text, valid as long as this object.
   const std::vector<std::string_view>& Lines() const { return FLines; }
-  bool FileRead() const { return FFileRead; }
+  bool FileRead() const { return FReadError == 0; }
+  // Why the file could not be read (FileErrorText), 0 when it could.
+  int ReadError() const { return FReadError; }
 
  private:
   std::optional<TIniFile> FIni;
   std::string FPlainText;
   std::vector<std::string_view> FLines;
-  bool FFileRead = false;
+  int FReadError = 0;
 };
 
 }  // namespace zolt

@@ -47,7 +47,8 @@ TEST(CliComplete, KeepsTheScriptsBytes) {
 TEST(CliComplete, ErrorsAndHelp) {
   const auto missing = test::RunZoltscript({"complete", "--main", "/nonexistent/zolt.ini", "x"});
   EXPECT_EQ(missing.exitCode, 2);
-  EXPECT_EQ(missing.LastErrorLine(), "Cannot open file /nonexistent/zolt.ini");
+  EXPECT_EQ(missing.LastErrorLine(),
+            "Cannot open file /nonexistent/zolt.ini: No such file or directory");
   EXPECT_EQ(test::RunZoltscript({"complete"}).exitCode, 2);
   const auto help = test::RunZoltscript({"complete", "--help"});
   EXPECT_EQ(help.exitCode, 0);

@@ -31,12 +31,33 @@ TEST(CliList, PrintsTheCatalogueInTreeOrder) {
                             "p.ini\n"
                             "Alias\ta.txt\taliases\tplain\t" +
                             folder + "a.txt\n");
+  // None of the scripts exists: each is named on stderr, and the listing stands.
+  EXPECT_EQ(result.err, "Cannot open file " + folder + "u.ini: No such file or directory\n" +
+                            "Cannot open file " + folder + "v.ini: No such file or directory\n" +
+                            "Cannot open file " + folder + "r.ini: No such file or directory\n" +
+                            "Cannot open file " + folder + "p.ini: No such file or directory\n" +
+                            "Cannot open file " + folder + "a.txt: No such file or directory\n");
 }
 
 TEST(CliList, MissingMainIniIsAnError) {
   const auto result = test::RunZoltscript({"list", "/nonexistent/zolt.ini"});
   EXPECT_EQ(result.exitCode, 2);
-  EXPECT_EQ(result.LastErrorLine(), "Cannot open file /nonexistent/zolt.ini");
+  EXPECT_EQ(result.LastErrorLine(),
+            "Cannot open file /nonexistent/zolt.ini: No such file or directory");
+  const auto empty = test::RunZoltscript({"list", ""});
+  EXPECT_EQ(empty.exitCode, 2);
+  EXPECT_EQ(empty.LastErrorLine(), "Cannot open file \"\": The path is empty");
+}
+
+// A mistyped command must not start the window, which without a display aborts or runs on.
+TEST(Cli, AnUnknownCommandListsTheCommands) {
+  for (const std::string first : {"chek", "--bogus", "", "/nonexistent/zolt.ini"}) {
+    const auto result = test::RunZoltscript({first, "x"});
+    EXPECT_EQ(result.exitCode, 2) << first;
+    EXPECT_EQ(result.out, "");
+    EXPECT_NE(result.err.find("\nCommands:\n  list MAIN_INI"), std::string::npos);
+    EXPECT_EQ(result.LastErrorLine(), "zoltscript: unknown command '" + first + "'");
+  }
 }
 
 TEST(Cli, HelpAndVersion) {

@@ -60,7 +60,8 @@ TEST_F(MainWindowReloadTest, OnlyAnIniScriptSavedWithLinesIsReloadedInTheClient)
     EXPECT_EQ(pokes[0].Data, row.Command + '\0');
   }
   ASSERT_EQ(FPrompts->Errors.size(), 1u) << "the failed write is shown";
-  EXPECT_EQ(FPrompts->Errors[0].toStdString(), "Unable to write to " + FDir.Path("gone/a.ini"));
+  EXPECT_EQ(FPrompts->Errors[0].toStdString(),
+            "Unable to write to " + FDir.Path("gone/a.ini") + ": No such file or directory");
 }
 
 }  // namespace

@@ -183,7 +183,8 @@ TEST_F(MainWindowSchemeTest, AFailedWriteIsShownAfterTheWordListsAreTakenOver) {
     Close(dialog, "BitBtn1");
   });
   EXPECT_THAT(FPrompts->Errors,
-              ElementsAre(QString::fromStdString("Cannot create file " + FWindow->SchemeFile())));
+              ElementsAre(QString::fromStdString("Cannot create file " + FWindow->SchemeFile() +
+                                                 ": No such file or directory")));
   EXPECT_THAT(FWindow->Syn().KeyWords().Words(), ElementsAre("VERSION"));
   EXPECT_FALSE(SchemeFileExists());
 }

@@ -190,7 +190,8 @@ TEST_F(MainWindowTest, AFailedLoadOrSaveIsReportedAndNothingIsLost) {
   ::unlink(FDir.Path("plain.txt").c_str());
   Select(Node("Alias", "plain.txt"));
   EXPECT_THAT(FPrompts->Errors,
-              ElementsAre(QString::fromStdString("Cannot open file " + FDir.Path("plain.txt"))));
+              ElementsAre(QString::fromStdString("Cannot open file " + FDir.Path("plain.txt") +
+                                                 ": No such file or directory")));
   EXPECT_TRUE(EditorLines().empty()) << "the previous script must not stay to be saved here";
 
   // A script whose folder is gone cannot be written.
@@ -200,7 +201,8 @@ TEST_F(MainWindowTest, AFailedLoadOrSaveIsReportedAndNothingIsLost) {
   TypeInEditor("keep me");
   FPrompts->Answers = {TPromptAnswer::Yes};
   FWindow->SaveButton()->click();
-  EXPECT_EQ(FPrompts->Errors.back().toStdString(), "Unable to write to " + FDir.Path("gone/a.ini"));
+  EXPECT_EQ(FPrompts->Errors.back().toStdString(),
+            "Unable to write to " + FDir.Path("gone/a.ini") + ": No such file or directory");
   EXPECT_TRUE(FWindow->Buff()->Modified());
   EXPECT_THAT(EditorLines(), ElementsAre("keep me"));
 }

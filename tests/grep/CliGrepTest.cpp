@@ -1,5 +1,6 @@
 // zoltscript compile, match and grep, run as a user would.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include "support/CliRunner.h"
 #include "support/TestFiles.h"
@@ -43,6 +44,8 @@ class CliGrep : public testing::Test {
     FFolder = FMainIni.substr(0, FMainIni.size() - std::string("zolt.ini").size());
     FDir.Write("r.ini", "[script]\nn0=on 1:text:hi:#:{\nn1=  msg # Hi caf\xE9\nn2=}\n");
     FDir.Write("a.txt", "/hi {\r\n  echo Hi\r\n}\r\n");
+    FDir.Write("users.ini", "[users]\n");
+    FDir.Write("vars.ini", "[variables]\n");
   }
 
   test::ScratchDir FDir;
@@ -74,7 +77,20 @@ TEST_F(CliGrep, ExitsOneWithoutHitsAndTwoOnAnError) {
   EXPECT_EQ(none.out, "");
   auto missing = test::RunZoltscript({"grep", "x", "/nonexistent/zolt.ini"});
   EXPECT_EQ(missing.exitCode, 2);
-  EXPECT_EQ(missing.LastErrorLine(), "Cannot open file /nonexistent/zolt.ini");
+  EXPECT_EQ(missing.LastErrorLine(),
+            "Cannot open file /nonexistent/zolt.ini: No such file or directory");
+}
+
+// A script that cannot be read is named; "no hits" is no answer while scripts went unread.
+TEST_F(CliGrep, NamesEachScriptItCannotReadAndNeverAnswersNoneForThem) {
+  ::unlink((FFolder + "users.ini").c_str());
+  auto hits = test::RunZoltscript({"grep", "Hi", FMainIni});
+  EXPECT_EQ(hits.exitCode, 0);
+  EXPECT_EQ(hits.err, "Cannot open file " + FFolder + "users.ini: No such file or directory\n");
+  auto none = test::RunZoltscript({"grep", "nowhere", FMainIni});
+  EXPECT_EQ(none.exitCode, 2);
+  EXPECT_EQ(none.err, "Cannot open file " + FFolder +
+                          "users.ini: No such file or directory\n1 script could not be read\n");
 }
 
 }  // namespace

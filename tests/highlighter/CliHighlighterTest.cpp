@@ -101,8 +101,7 @@ TEST(CliExport, WritesAHighlightedPage) {
   EXPECT_EQ(ini.out, ReadBytes(DataFile("highlighter/script.expected.html")));
 
   test::ScratchDir dir;
-  const auto plain = RunZoltscript(
-      {"export", "--html", dir.Write("a.txt", "echo <b>\r\n;x\r\n"), "--scheme", "/none.sch"});
+  const auto plain = RunZoltscript({"export", "--html", dir.Write("a.txt", "echo <b>\r\n;x\r\n")});
   EXPECT_EQ(plain.exitCode, 0);
   EXPECT_NE(plain.out.find("<pre>\necho &lt;b&gt;\n<span class=\"skComment\">;x</span>\n</pre>"),
             std::string::npos);
@@ -111,13 +110,25 @@ TEST(CliExport, WritesAHighlightedPage) {
 TEST(CliHighlighterTools, Errors) {
   const auto missing = RunZoltscript({"export", "--html", "/nonexistent/a.txt"});
   EXPECT_EQ(missing.exitCode, 2);
-  EXPECT_EQ(missing.LastErrorLine(), "Cannot open file /nonexistent/a.txt");
+  EXPECT_EQ(missing.LastErrorLine(),
+            "Cannot open file /nonexistent/a.txt: No such file or directory");
+  // A scheme file named on the command line must exist: the defaults would hide a typing error.
+  for (const std::vector<std::string>& call :
+       {std::vector<std::string>{"tokens", "--scheme", "/none.sch"},
+        {"export", "--html", "--scheme", "/none.sch", DataFile("highlighter/script.ini"), "script"},
+        {"scheme", "show", "/none.sch"},
+        {"scheme", "resave", "/none.sch", "/nonexistent/out.sch"}}) {
+    const auto result = RunZoltscript(call);
+    EXPECT_EQ(result.exitCode, 2) << call[0];
+    EXPECT_EQ(result.LastErrorLine(), "Cannot open file /none.sch: No such file or directory");
+  }
   EXPECT_EQ(RunZoltscript({"export", DataFile("highlighter/script.ini")}).exitCode, 2);
   EXPECT_EQ(RunZoltscript({"scheme", "bogus", "x"}).exitCode, 2);
   EXPECT_EQ(RunZoltscript({"scheme", "show", "--partial", "x"}).exitCode, 2);
   const auto unwritable = RunZoltscript({"scheme", "defaults", "/nonexistent/d.sch"});
   EXPECT_EQ(unwritable.exitCode, 2);
-  EXPECT_EQ(unwritable.LastErrorLine(), "Cannot create file /nonexistent/d.sch");
+  EXPECT_EQ(unwritable.LastErrorLine(),
+            "Cannot create file /nonexistent/d.sch: No such file or directory");
 }
 
 }  // namespace

@@ -11,6 +11,7 @@
 
 #include "highlighter/SynIrc.h"
 #include "highlighter/SynIrcScheme.h"
+#include "platform/Messages.h"
 #include "support/ChildProcess.h"
 #include "support/TestFiles.h"
 
@@ -233,8 +234,9 @@ struct LoadErrorCase {
 
 class SchemeLoadError : public SchemeTest, public testing::WithParamInterface<LoadErrorCase> {};
 
+// "%s" in a message stands for the file's path.
 TEST_P(SchemeLoadError, ReportsTheProgramsText) {
-  EXPECT_EQ(LoadError(GetParam().file), GetParam().message);
+  EXPECT_EQ(LoadError(GetParam().file), FormatMessage(GetParam().message, {FDir.Path("s.sch")}));
 }
 
 const std::string kLeft = Short("Left") + "\x02\x05";
@@ -243,7 +245,7 @@ INSTANTIATE_TEST_SUITE_P(
     Cases, SchemeLoadError,
     testing::Values(
         LoadErrorCase{"EmptyFile", "", "Stream read error"},
-        LoadErrorCase{"WrongSignature", "TPF1" + Short("TSynIrc"), "Invalid stream format"},
+        LoadErrorCase{"WrongSignature", "TPF1" + Short("TSynIrc"), "Invalid stream format: %s"},
         LoadErrorCase{"CutInTheHeader", "TPF0" + Short("TSyn"), "Stream read error"},
         LoadErrorCase{"CutBeforeARecordName", kHeader + kLeft, "Stream read error"},
         LoadErrorCase{"CutInsideARecordName", kHeader + "\x04Le",
@@ -302,16 +304,20 @@ TEST_F(SchemeTest, ErrorKeepsWhatWasReadBeforeAndReadsNoFurther) {
   EXPECT_EQ(FSyn.KeyWords().Words(), (std::vector<std::string>{"a", "b"}));
 }
 
-TEST_F(SchemeTest, MissingFileChangesNothingAndAFolderCannotBeOpened) {
-  FSyn.LoadSchemeFromFile(FDir.Path("none.sch"));
+// Only the program's own scheme file may be missing; a file named by the user must exist.
+TEST_F(SchemeTest, OnlyTheOptionalFileMayBeMissingAndAFolderCannotBeOpened) {
+  const std::string missing = FDir.Path("none.sch");
+  FSyn.LoadSchemeFileIfPresent(missing);
   EXPECT_EQ(DescribeScheme(FSyn), MainWindowListing());
+  EXPECT_THAT([&] { FSyn.LoadSchemeFromFile(missing); },
+              testing::ThrowsMessage<std::runtime_error>("Cannot open file " + missing +
+                                                         ": No such file or directory"));
   EXPECT_EQ(LoadError(""), "Stream read error");
   const std::string folder = FDir.Path("");
-  try {
-    FSyn.LoadSchemeFromFile(folder);
-    ADD_FAILURE() << "a folder loaded";
-  } catch (const std::runtime_error& error) {
-    EXPECT_EQ(std::string(error.what()), "Cannot open file " + folder);
+  for (const auto load : {&TSynIrc::LoadSchemeFromFile, &TSynIrc::LoadSchemeFileIfPresent}) {
+    EXPECT_THAT([&] { (FSyn.*load)(folder); },
+                testing::ThrowsMessage<std::runtime_error>("Cannot open file " + folder +
+                                                           ": Is a directory"));
   }
 }
 
@@ -358,7 +364,7 @@ TEST_F(SchemeTest, FailedSaveKeepsThePreviousFile) {
       FSyn.SaveSchemeToFile(path);
       return "the save did not fail";
     } catch (const std::runtime_error& error) {
-      return error.what() == "Cannot create file " + path ? "" : error.what();
+      return error.what() == "Cannot create file " + path + ": File too large" ? "" : error.what();
     }
   });
   EXPECT_EQ(report, "");

@@ -25,10 +25,10 @@ TEST(AnsiBytes, Utf8ConversionAgreesWithTheCodecAndRefusesWhatItCannotHold) {
   EXPECT_EQ(utf8, AnsiToUnicode(all).toStdString());
   EXPECT_EQ(Utf8ToAnsi(utf8), all);
   for (const char* refused : {"\xE2\x98\x85",       // a star: no Windows-1252 byte
-                              "a\xFF",               // no UTF-8
-                              "\xC3",                // cut short
-                              "\xC0\xAF",            // overlong "/"
-                              "\xED\xA0\x80",        // a surrogate
+                              "a\xFF",              // no UTF-8
+                              "\xC3",               // cut short
+                              "\xC0\xAF",           // overlong "/"
+                              "\xED\xA0\x80",       // a surrogate
                               "\xF0\x9F\x98\x80"})  // beyond the BMP
     EXPECT_EQ(Utf8ToAnsi(refused), std::nullopt) << refused;
 }

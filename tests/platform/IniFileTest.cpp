@@ -164,7 +164,8 @@ TEST(IniFile, AFileThatCannotBeReadIsNeverReplaced) {
       ini.UpdateFile();
       return "the write did not fail";
     } catch (const std::runtime_error& error) {
-      return error.what() == "Unable to write to " + path ? "" : error.what();
+      return error.what() == "Unable to write to " + path + ": Permission denied" ? ""
+                                                                                  : error.what();
     }
   });
   if (report.starts_with(test::kSkipped)) GTEST_SKIP() << report;
@@ -198,7 +199,7 @@ TEST(IniFile, FailedWriteRaisesAndLeavesTheFileAsItWas) {
       ini.UpdateFile();
       return "the write did not fail";
     } catch (const std::runtime_error& error) {
-      return error.what() == "Unable to write to " + path ? "" : error.what();
+      return error.what() == "Unable to write to " + path + ": File too large" ? "" : error.what();
     }
   });
   EXPECT_EQ(report, "");

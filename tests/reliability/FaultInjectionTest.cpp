@@ -88,6 +88,7 @@ struct TFault {
   std::string_view Name;
   std::string (*Prepare)(const fs::path& folder);
   std::string (*Arm)(const fs::path& folder);
+  std::string_view Reason;  // what the error adds after the file's name
 };
 
 std::string Nothing(const fs::path&) {
@@ -128,9 +129,9 @@ std::string FillDisk(const fs::path& folder) {
 }
 
 const TFault kFaults[] = {
-    {"FileSizeLimit", &Nothing, &LimitFileSize},
-    {"ReadOnlyFolder", &Nothing, &MakeFolderReadOnly},
-    {"FullDisk", &MountSmallDisk, &FillDisk},
+    {"FileSizeLimit", &Nothing, &LimitFileSize, "File too large"},
+    {"ReadOnlyFolder", &Nothing, &MakeFolderReadOnly, "Permission denied"},
+    {"FullDisk", &MountSmallDisk, &FillDisk, "No space left on device"},
 };
 
 // Runs in the child: the previous file, the fault, the save, and what must hold after it.
@@ -140,7 +141,8 @@ std::string SaveUnderFault(const TWritePath& write, const TFault& fault, const f
   test::WriteBytes(path, write.Previous);
   if (std::string report = fault.Arm(folder); !report.empty()) return report;
   const std::set<std::string> before = Listing(folder);
-  const std::string expected = FormatMessage(write.ErrorText, {path});
+  const std::string expected =
+      FormatMessage(write.ErrorText, {path}) + ": " + std::string(fault.Reason);
   try {
     write.Save(path);
     return "the save did not fail";
@@ -170,7 +172,8 @@ TEST_P(FailedSave, RaisesTheErrorAndKeepsThePreviousFile) {
   ASSERT_EQ(::mkdir(folder.c_str(), 0755), 0);
   const std::string report = test::RunInChild([&] { return SaveUnderFault(write, fault, folder); });
   if (report.starts_with(kSkipped)) GTEST_SKIP() << report;
-  EXPECT_EQ(report, "") << "expected " << FormatMessage(write.ErrorText, {"<path>"});
+  EXPECT_EQ(report, "") << "expected " << FormatMessage(write.ErrorText, {"<path>"}) << ": "
+                        << std::get<1>(GetParam()).Reason;
 }
 
 INSTANTIATE_TEST_SUITE_P(EveryWritePath, FailedSave,

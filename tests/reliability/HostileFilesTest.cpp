@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cerrno>
 #include <stdexcept>
 
 #include "app/F_Main.h"
@@ -36,7 +37,8 @@ struct THostileScript {
   std::string_view FileName;
   std::string Bytes;               // the file's bytes, unless Make makes something else
   std::vector<std::string> Lines;  // what the editor shows, when the file loads
-  bool Fails = false;              // reported as "Cannot open file %s"
+  // Why it cannot be read, as "Cannot open file %s: REASON" reports it; empty when it loads.
+  std::string_view Failure = {};
   void (*Make)(const std::string& path) = nullptr;
 };
 
@@ -59,25 +61,25 @@ const THostileScript kHostileScripts[] = {
      "folder.ini",
      "",
      {},
-     false,
+     "Is a directory",
      [](const std::string& path) { ::mkdir(path.c_str(), 0755); }},
     {"FolderAsPlain",
      "folder.txt",
      "",
      {},
-     true,
+     "Is a directory",
      [](const std::string& path) { ::mkdir(path.c_str(), 0755); }},
     {"FifoAsIni",
      "fifo.ini",
      "",
      {},
-     false,
+     "Not a regular file",
      [](const std::string& path) { ::mkfifo(path.c_str(), 0600); }},
     {"FifoAsPlain",
      "fifo.txt",
      "",
      {},
-     true,
+     "Not a regular file",
      [](const std::string& path) { ::mkfifo(path.c_str(), 0600); }},
 };
 
@@ -102,9 +104,10 @@ TEST_P(HostileScriptTest, LoadsWhatItCanReportsTheRestAndGoesOn) {
   QTreeWidgetItem* hostile = Group(2)->child(0);
 
   FWindow->Tree()->setCurrentItem(hostile);
-  if (script.Fails) {
+  if (!script.Failure.empty()) {
     ASSERT_EQ(FPrompts->Errors.size(), 1u);
-    EXPECT_EQ(FPrompts->Errors[0].toStdString(), "Cannot open file " + path);
+    EXPECT_EQ(FPrompts->Errors[0].toStdString(),
+              "Cannot open file " + path + ": " + std::string(script.Failure));
   } else {
     EXPECT_TRUE(FPrompts->Errors.empty());
     // Compared as a whole: a failure must not print a megabyte.
@@ -162,20 +165,25 @@ TEST(UnreadableScript, IsReportedInThePlainLayoutAndEmptyInTheIniLayout) {
       ReadPlainScript(plain);
       return "the plain script was read";
     } catch (const std::runtime_error& error) {
-      if (error.what() != "Cannot open file " + plain) return error.what();
+      if (error.what() != "Cannot open file " + plain + ": Permission denied") return error.what();
     }
     if (!ReadIniScript(TIniFile(ini), "aliases").empty()) return "the INI script was read";
-    // The search finds nothing in either and says nothing.
+    // The search finds nothing in either and says why.
     struct : TScriptSearchListener {
       void ScriptStarted(const TScriptEntry&) override {}
       void LineMatched(const TScriptEntry&, const TScriptHit&) override { ++hits; }
       void ProgressDot() override {}
+      void ScriptUnreadable(const TScriptEntry&, int error) override {
+        if (error == EACCES) ++unreadable;
+      }
       int hits = 0;
+      int unreadable = 0;
     } listener;
     const std::atomic<bool> stop{false};
     TScriptSearch({{"", {plain, true, "aliases"}}, {"", {ini, false, "aliases"}}}, "secret",
                   TCaseMode::Sensitive)
         .Run(stop, listener);
+    if (listener.unreadable != 2) return "the search did not report both scripts";
     return listener.hits == 0 ? "" : "the search read a script";
   });
   if (report.starts_with(test::kSkipped)) GTEST_SKIP() << report;

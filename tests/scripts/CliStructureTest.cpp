@@ -1,6 +1,7 @@
 // zoltscript check, outline and definition, run as a user would on the fixture catalogue in
 // tests/data/structure.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include "support/CliRunner.h"
 #include "support/TestFiles.h"
@@ -26,12 +27,41 @@ TEST_F(CliStructure, CheckExitsZeroWhenAllBalanceAndTwoWithoutTheMainIni) {
   const std::string mainIni = dir.Write("zolt.ini", "[rfiles]\nn0=u.ini\nn1=v.ini\nn2=r.ini\n");
   dir.Write("r.ini", "[script]\nn0=alias a {\nn1=; }\nn2=}\n");
   dir.Write("v.ini", "[variables]\nn0=%brace {\n");
+  dir.Write("u.ini", "[users]\n");
   const auto balanced = test::RunZoltscript({"check", mainIni});
   EXPECT_EQ(balanced.exitCode, 0);
   EXPECT_EQ(balanced.out, "");
+  EXPECT_EQ(balanced.err, "");
   const auto missing = test::RunZoltscript({"check", dir.Path("none.ini")});
   EXPECT_EQ(missing.exitCode, 2);
-  EXPECT_EQ(missing.LastErrorLine(), "Cannot open file " + dir.Path("none.ini"));
+  EXPECT_EQ(missing.LastErrorLine(),
+            "Cannot open file " + dir.Path("none.ini") + ": No such file or directory");
+}
+
+// Each tool that reads the whole catalogue names the scripts it cannot read, one line each;
+// finding nothing is no answer when scripts went unread.
+TEST_F(CliStructure, ScriptsThatCannotBeReadAreNamed) {
+  test::ScratchDir dir;
+  const std::string mainIni = dir.Write("zolt.ini", "[rfiles]\nn0=u.ini\nn1=v.ini\nn2=r.ini\n");
+  dir.Write("r.ini", "[script]\nalias a {\n");
+  ::mkdir(dir.Path("u.ini").c_str(), 0700);
+  const std::string warnings = "Cannot open file " + dir.Path("u.ini") + ": Is a directory\n" +
+                               "Cannot open file " + dir.Path("v.ini") +
+                               ": No such file or directory\n";
+  const struct {
+    std::vector<std::string> args;
+    int exitCode;
+    std::string lastLine;
+  } cases[] = {
+      {{"check", mainIni}, 2, "2 scripts could not be read\n"},
+      {{"definition", "nowhere", mainIni}, 2, "2 scripts could not be read\n"},
+      {{"complete", "--main", mainIni, "/zz"}, 0, ""},
+  };
+  for (const auto& c : cases) {
+    const auto result = test::RunZoltscript(c.args);
+    EXPECT_EQ(result.exitCode, c.exitCode) << c.args[0];
+    EXPECT_EQ(result.err, warnings + c.lastLine) << c.args[0];
+  }
 }
 
 TEST_F(CliStructure, OutlineOfAnIniSectionAndOfAPlainFile) {
@@ -54,7 +84,8 @@ TEST_F(CliStructure, OutlineKeepsTheScriptsBytes) {
   EXPECT_EQ(test::RunZoltscript({"outline", file}).out, "1:alias:caf\xE9\n");
   const auto missing = test::RunZoltscript({"outline", dir.Path("none.txt")});
   EXPECT_EQ(missing.exitCode, 2);
-  EXPECT_EQ(missing.LastErrorLine(), "Cannot open file " + dir.Path("none.txt"));
+  EXPECT_EQ(missing.LastErrorLine(),
+            "Cannot open file " + dir.Path("none.txt") + ": No such file or directory");
 }
 
 TEST_F(CliStructure, DefinitionListsWhereAnAliasIsDefined) {

@@ -107,17 +107,21 @@ TEST(PlainLayout, ErrorsNameTheFile) {
   test::ScratchDir dir;
   const std::string missing = dir.Path("none.txt");
   EXPECT_THAT([&] { ReadPlainScript(missing); },
-              testing::ThrowsMessage<std::runtime_error>("Cannot open file " + missing));
+              testing::ThrowsMessage<std::runtime_error>("Cannot open file " + missing +
+                                                         ": No such file or directory"));
   const std::string folder = dir.Path("sub");
   ::mkdir(folder.c_str(), 0755);
   EXPECT_THAT([&] { ReadPlainScript(folder); },
-              testing::ThrowsMessage<std::runtime_error>("Cannot open file " + folder));
+              testing::ThrowsMessage<std::runtime_error>("Cannot open file " + folder +
+                                                         ": Is a directory"));
   EXPECT_THAT([&] { WritePlainScript(folder, {"x"}); },
-              testing::ThrowsMessage<std::runtime_error>("Cannot create file " + folder));
+              testing::ThrowsMessage<std::runtime_error>("Cannot create file " + folder +
+                                                         ": Is a directory"));
   const std::string fifo = dir.Path("fifo");
   ::mkfifo(fifo.c_str(), 0600);
   EXPECT_THAT([&] { ReadPlainScript(fifo); },
-              testing::ThrowsMessage<std::runtime_error>("Cannot open file " + fifo));
+              testing::ThrowsMessage<std::runtime_error>("Cannot open file " + fifo +
+                                                         ": Not a regular file"));
 }
 
 }  // namespace

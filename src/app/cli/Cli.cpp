@@ -1,6 +1,7 @@
 #include "Cli.h"
 
 #include <malloc.h>
+#include <sys/stat.h>
 
 #include <array>
 #include <cstdio>
@@ -44,7 +45,7 @@ std::string_view Synopsis(const Command& command) {
   return command.usage.substr(0, command.usage.find('\n'));
 }
 
-void PrintProgramHelp() {
+std::string ProgramHelp() {
   std::string text =
       "Usage: zoltscript [MAIN_INI]          start the editor (on MAIN_INI if given)\n"
       "       zoltscript COMMAND [ARGS...]   run a tool without a window\n"
@@ -52,7 +53,16 @@ void PrintProgramHelp() {
   for (const Command* command : kCommands)
     text.append("  ").append(Synopsis(*command)).append("\n");
   text += "\nzoltscript COMMAND --help shows the details of a command.\n";
-  WriteOut(text);
+  return text;
+}
+
+bool IsProgramOption(std::string_view argument) {
+  return argument == "--help" || argument == "-h" || argument == "--version";
+}
+
+bool IsExistingFile(const char* path) {
+  struct stat info {};
+  return *path != '\0' && ::stat(path, &info) == 0 && !S_ISDIR(info.st_mode);
 }
 
 void PrintVersion() {
@@ -61,10 +71,17 @@ void PrintVersion() {
 
 }  // namespace
 
-bool IsCommandLineCall(int argc, char** argv) {
-  if (argc < 2) return false;
+TCallKind KindOfCall(int argc, char** argv) {
+  if (argc < 2) return TCallKind::Editor;
   const std::string_view first = argv[1];
-  return first == "--help" || first == "-h" || first == "--version" || FindCommand(first);
+  if (IsProgramOption(first) || FindCommand(first)) return TCallKind::Tool;
+  // A mistyped command must not start a window (or fail for want of a display).
+  return IsExistingFile(argv[1]) ? TCallKind::Editor : TCallKind::Unknown;
+}
+
+int RunUnknown(char** argv) {
+  std::fprintf(stderr, "%szoltscript: unknown command '%s'\n", ProgramHelp().c_str(), argv[1]);
+  return 2;
 }
 
 int Run(int argc, char** argv) {
@@ -74,7 +91,7 @@ int Run(int argc, char** argv) {
   mallopt(M_TRIM_THRESHOLD, 128 << 20);
   const std::string_view first = argv[1];
   if (first == "--help" || first == "-h") {
-    PrintProgramHelp();
+    WriteOut(ProgramHelp());
     return 0;
   }
   if (first == "--version") {
@@ -92,6 +109,11 @@ int Run(int argc, char** argv) {
     const int status = command.run(args);
     FlushOut();
     return status;
+  } catch (const std::bad_alloc&) {
+    // Readers name the file they ran out of memory on; this is what is left.
+    FlushOut();
+    std::fprintf(stderr, "Out of memory in zoltscript %s\n", first.data());
+    return 2;
   } catch (const std::exception& error) {
     FlushOut();
     std::fprintf(stderr, "%s\n", error.what());

@@ -3,9 +3,16 @@
 
 namespace zolt::cli {
 
-// True when argv names a sub-command, --help or --version (then Run handles it); otherwise
-// the editor starts.
-bool IsCommandLineCall(int argc, char** argv);
+// What the first argument asks for.
+enum class TCallKind {
+  Editor,   // none, or an existing file: the editor starts (on that main INI file)
+  Tool,     // a sub-command, --help or --version: Run handles it
+  Unknown,  // anything else: RunUnknown says so
+};
+TCallKind KindOfCall(int argc, char** argv);
+
+// Prints "zoltscript: unknown command ..." after the list of commands; returns 2.
+int RunUnknown(char** argv);
 
 // Runs the call and returns the exit status.
 int Run(int argc, char** argv);

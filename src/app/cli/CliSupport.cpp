@@ -1,8 +1,10 @@
 #include "CliSupport.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
 
+#include "platform/FileIO.h"
 #include "platform/IniFile.h"
 #include "platform/Messages.h"
 
@@ -47,16 +49,46 @@ void Arguments::ExpectOperands(std::size_t min, std::size_t max) const {
 
 TScriptCatalogue ReadMainIniCatalogue(const std::string& mainIniFile) {
   const TIniFile mainIni(mainIniFile);
-  if (!mainIni.Loaded()) RaiseError("Cannot open file %s", {mainIniFile});
+  mainIni.RequireLoaded();
   return ReadScriptCatalogue(mainIni, ScriptDirOf(mainIniFile));
 }
 
+void WarnUnreadable(const std::string& file, int error) {
+  std::fprintf(stderr, "%s\n",
+               FormatMessage("Cannot open file %s: ", {file}).append(FileErrorText(error)).c_str());
+}
+
+int WarnUnreadable(const TDefinitionIndex& index) {
+  int unreadable = 0;
+  for (const TIndexedScript& script : index.Scripts()) {
+    if (script.ReadError == 0) continue;
+    WarnUnreadable(script.Script.ScriptFile, script.ReadError);
+    ++unreadable;
+  }
+  return unreadable;
+}
+
+void RaiseIfUnread(int unreadable) {
+  if (unreadable == 0) return;
+  throw CliError(std::to_string(unreadable) +
+                 (unreadable == 1 ? " script could not be read" : " scripts could not be read"));
+}
+
+// The end of input counts only when reading succeeded: a script saved from a failed read (a
+// folder, a closed standard input) would be erased.
 std::vector<std::string> ReadStdinLines() {
   std::string input;
   char buffer[65536];
   std::size_t got = 0;
-  while ((got = std::fread(buffer, 1, sizeof buffer, stdin)) > 0)
-    input.append(buffer, got);
+  try {
+    while ((got = std::fread(buffer, 1, sizeof buffer, stdin)) > 0)
+      input.append(buffer, got);
+  } catch (const std::bad_alloc&) {
+    throw CliError("Cannot read standard input: " + FileErrorText(ENOMEM));
+  }
+  if (std::ferror(stdin)) {
+    throw CliError("Cannot read standard input: " + FileErrorText(errno != 0 ? errno : EIO));
+  }
   std::vector<std::string> lines;
   std::size_t start = 0;
   while (start < input.size()) {

@@ -8,6 +8,7 @@
 #include <string_view>
 #include <vector>
 
+#include "scripts/DefinitionIndex.h"
 #include "scripts/ScriptCatalogue.h"
 
 namespace zolt::cli {
@@ -38,10 +39,19 @@ class Arguments {
   std::vector<std::string> FOperands;
 };
 
-// The catalogue of a main INI file, as the tree shows it; "Cannot open file %s" when the file
-// does not exist or cannot be read.
+// The catalogue of a main INI file, as the tree shows it; "Cannot open file %s: REASON" when
+// the file does not exist or cannot be read.
 TScriptCatalogue ReadMainIniCatalogue(const std::string& mainIniFile);
 
+// A line on stderr for a script that could not be read and is passed over; the indexed
+// scripts' warnings, in tree order, and how many there were.
+void WarnUnreadable(const std::string& file, int error);
+int WarnUnreadable(const TDefinitionIndex& index);
+// For a tool that found nothing: nothing found is no answer when scripts went unread, so it
+// fails with "N scripts could not be read".
+void RaiseIfUnread(int unreadable);
+
+// Throws "Cannot read standard input: REASON" when reading fails.
 std::vector<std::string> ReadStdinLines();
 void WriteOut(std::string_view bytes);
 void FlushOut();

@@ -21,12 +21,20 @@ void RequestStop(int) {
   gStopListening.store(true);
 }
 
+// The same rule for every tool that names a service: refused before anything starts.
+const std::string& ServiceOperand(const Arguments& args) {
+  const std::string& service = args.Operands()[0];
+  if (!IsSafeServiceName(service)) RaiseError("Invalid service name %s", {service});
+  return service;
+}
+
 int Reload(const Arguments& args) {
   args.ExpectOperands(3, 3);
+  const std::string& service = ServiceOperand(args);
   TScriptNodeInfo info;
   info.SectionName = args.Operands()[1];
   TDdeClientConv conversation;
-  ReloadInClient(conversation, args.Operands()[0], args.Operands()[2], info);
+  ReloadInClient(conversation, service, args.Operands()[2], info);
   return 0;
 }
 
@@ -38,8 +46,9 @@ void StopOnSignals() {
 
 int Listen(const Arguments& args) {
   args.ExpectOperands(1, 1);
+  const std::string& service = ServiceOperand(args);
   StopOnSignals();
-  ListenForPokes(args.Operands()[0], gStopListening, [](const TDdePoke& poke) {
+  ListenForPokes(service, gStopListening, [](const TDdePoke& poke) {
     WriteOut(std::string(PokedCommand(poke)) + "\n");
     FlushOut();
   });
@@ -48,8 +57,7 @@ int Listen(const Arguments& args) {
 
 // The Windows half of the bridge is built (with mingw-w64) into the folder of the program.
 std::string BridgeWindowsProgram() {
-  const std::string path =
-      ProgramDir() + "/zoltscript-bridge.exe";
+  const std::string path = ProgramDir() + "/zoltscript-bridge.exe";
   struct stat info {};
   if (::stat(path.c_str(), &info) != 0 || !S_ISREG(info.st_mode)) {
     RaiseError(
@@ -63,9 +71,7 @@ std::string BridgeWindowsProgram() {
 
 int Bridge(const Arguments& args) {
   args.ExpectOperands(1, 1);
-  const std::string& service = args.Operands()[0];
-  // Refused before Wine starts, with the listener's own message.
-  if (!IsSafeServiceName(service)) RaiseError("Invalid service name %s", {service});
+  const std::string& service = ServiceOperand(args);
   const std::string* wine = args.Value("--wine");
   StopOnSignals();
   TWineDdeBridge bridge(wine != nullptr ? *wine : "wine", BridgeWindowsProgram(), service,

@@ -21,7 +21,7 @@ int Complete(const Arguments& args) {
   // optional there too.
   TSynIrc syn;
   ApplyMainWindowSettings(syn);
-  syn.LoadSchemeFromFile(programDir + "/ZOLTSCRIPT.SCH");
+  syn.LoadSchemeFileIfPresent(programDir + "/ZOLTSCRIPT.SCH");
   const std::optional<std::string> helpBytes = ReadWholeFile(programDir + "/SYNHELP.HLP");
   const std::vector<TCompletionWord> builtIn =
       BuiltInCompletionWords(HelpFile::Parse(helpBytes.value_or(std::string())),
@@ -31,6 +31,7 @@ int Complete(const Arguments& args) {
   if (const std::string* mainIni = args.Value("--main")) {
     const std::atomic<bool> never{false};
     index = TDefinitionIndex::Build(ScriptsInTreeOrder(ReadMainIniCatalogue(*mainIni)), never);
+    WarnUnreadable(*index);
   }
   TCompletionSources sources;
   sources.BuiltIn = builtIn;

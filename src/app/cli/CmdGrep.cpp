@@ -32,12 +32,19 @@ class THitPrinter final : public TScriptSearchListener {
   THitPrinter() { FOut.reserve(kChunk + 4096); }
 
   bool AnyHit() const { return FAnyHit; }
+  int Unreadable() const { return FUnreadable; }
 
   void ScriptStarted(const TScriptEntry& script) override {
     FPrefix.assign(script.Info.ScriptFile).append(":").append(script.Info.SectionName);
     FPrefix += ':';
   }
   void ProgressDot() override {}
+  void ScriptUnreadable(const TScriptEntry& script, int error) override {
+    Flush();  // the warning follows the hits before it
+    FlushOut();
+    WarnUnreadable(script.Info.ScriptFile, error);
+    ++FUnreadable;
+  }
   void LineMatched(const TScriptEntry&, const TScriptHit& hit) override {
     char number[16];
     const auto [numberEnd, error] = std::to_chars(std::begin(number), std::end(number), hit.LineNo);
@@ -56,6 +63,7 @@ class THitPrinter final : public TScriptSearchListener {
   std::string FPrefix;
   std::string FOut;
   bool FAnyHit = false;
+  int FUnreadable = 0;
 };
 
 // When the output is a pipe, a larger one lets the search run on while the reader catches up:
@@ -82,6 +90,7 @@ int Grep(const Arguments& args) {
     throw;
   }
   printer.Flush();
+  if (!printer.AnyHit()) RaiseIfUnread(printer.Unreadable());
   return printer.AnyHit() ? 0 : 1;
 }
 
@@ -91,7 +100,8 @@ const Command kGrepCommand = {
     "grep",
     "grep [-i] TERM MAIN_INI   search every script of the catalogue\n"
     "One line per hit: SCRIPTFILE:SECTION:LINE:TEXT, in tree order. -i ignores letter case.\n"
-    "Exit status 0 with hits, 1 without, 2 on an error.",
+    "Exit status 0 with hits, 1 without, 2 on an error (also when there is no hit and a script\n"
+    "could not be read; each such script is named on stderr).",
     Grep,
     {"-i"},
     {}};

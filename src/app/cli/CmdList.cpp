@@ -1,4 +1,5 @@
 #include "Commands.h"
+#include "platform/FileIO.h"
 
 namespace zolt::cli {
 namespace {
@@ -13,6 +14,8 @@ int List(const Arguments& args) {
       out.append(script.Info.SectionName).append("\t");
       out.append(script.Info.IsPlainText ? "plain" : "ini").append("\t");
       out.append(script.Info.ScriptFile).append("\n");
+      if (const int error = ReadableFileError(script.Info.ScriptFile))
+        WarnUnreadable(script.Info.ScriptFile, error);
     }
   }
   WriteOut(out);

@@ -4,6 +4,7 @@
 #include "Commands.h"
 #include "platform/IniFile.h"
 #include "scripts/ScriptCodec.h"
+#include "scripts/ScriptDiskState.h"
 
 namespace zolt::cli {
 namespace {
@@ -22,12 +23,15 @@ int Cat(const Arguments& args) {
   const std::string& file = args.Operands()[0];
   if (args.Operands().size() == 1) {
     WriteLines(ReadPlainScript(file));
-  } else if (args.Has("--indent")) {
-    TScriptLines lines = ReadIniScript(TIniFile(file), args.Operands()[1]);
+    return 0;
+  }
+  const TIniFile ini(file);
+  ini.RequireLoaded();
+  if (args.Has("--indent")) {
+    TScriptLines lines = ReadIniScript(ini, args.Operands()[1]);
     IndentByBraceDepth(lines);
     WriteLines(lines);
   } else {
-    const TIniFile ini(file);
     WriteLines(ReadIniScriptViews(ini, args.Operands()[1]));
   }
   return 0;
@@ -40,12 +44,9 @@ int Put(const Arguments& args) {
   for (std::string& line : lines) {
     if (!line.empty() && line.back() == '\r') line.pop_back();
   }
-  if (args.Operands().size() == 2) {
-    TIniFile ini(file);
-    WriteIniScript(ini, args.Operands()[1], lines);
-  } else {
-    WritePlainScript(file, lines);
-  }
+  const bool plain = args.Operands().size() == 1;
+  TScriptDiskState script({file, plain, plain ? std::string() : args.Operands()[1]});
+  script.Save(lines, /*overwrite=*/true);
   return 0;
 }
 

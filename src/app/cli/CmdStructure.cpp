@@ -4,7 +4,7 @@
 #include <string>
 
 #include "Commands.h"
-#include "platform/Messages.h"
+#include "platform/FileIO.h"
 #include "scripts/DefinitionIndex.h"
 #include "scripts/ScriptOutline.h"
 #include "scripts/ScriptText.h"
@@ -22,9 +22,15 @@ std::string LinePrefix(const TScriptNodeInfo& script, int line) {
 int Check(const Arguments& args) {
   args.ExpectOperands(1, 1);
   bool allBalance = true;
+  int unreadable = 0;
   for (const TScriptNodeInfo& script :
        ScriptsInTreeOrder(ReadMainIniCatalogue(args.Operands()[0]))) {
-    const std::optional<TBraceProblem> problem = IndexScript(script).BraceProblem;
+    const TIndexedScript indexed = IndexScript(script);
+    if (indexed.ReadError != 0) {
+      WarnUnreadable(script.ScriptFile, indexed.ReadError);
+      ++unreadable;
+    }
+    const std::optional<TBraceProblem>& problem = indexed.BraceProblem;
     if (!problem) continue;
     WriteOut(LinePrefix(script, problem->Line)
                  .append(" ")
@@ -32,6 +38,7 @@ int Check(const Arguments& args) {
                  .append("\n"));
     allBalance = false;
   }
+  if (allBalance) RaiseIfUnread(unreadable);
   return allBalance ? 0 : 1;
 }
 
@@ -41,7 +48,7 @@ int Outline(const Arguments& args) {
   const bool plain = args.Operands().size() == 1;
   const TScriptNodeInfo script{file, plain, plain ? std::string() : args.Operands()[1]};
   const TScriptText text(script);
-  if (plain && !text.FileRead()) RaiseError("Cannot open file %s", {file});
+  if (!text.FileRead()) RaiseFileError("Cannot open file %s", file, text.ReadError());
   const TScriptKind kind =
       plain ? GuessScriptKind(text.Lines()) : ScriptKindOfSection(script.SectionName);
   std::string out;
@@ -62,7 +69,9 @@ int Definition(const Arguments& args) {
   const std::atomic<bool> never{false};
   const std::optional<TDefinitionIndex> index =
       TDefinitionIndex::Build(ScriptsInTreeOrder(ReadMainIniCatalogue(args.Operands()[1])), never);
+  const int unreadable = WarnUnreadable(*index);
   const std::vector<TDefinitionLocation> found = index->Find(name);
+  if (found.empty()) RaiseIfUnread(unreadable);
   for (const TDefinitionLocation& location : found)
     WriteOut(LinePrefix(location.Script, location.Line).append(location.Text).append("\n"));
   return found.empty() ? 1 : 0;
