@@ -3,6 +3,7 @@
 #include <benchmark/benchmark.h>
 
 #include <QTemporaryDir>
+#include <array>
 #include <fstream>
 
 #include "platform/FileIO.h"
@@ -101,6 +102,28 @@ void BM_ReadScriptCatalogue(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_ReadScriptCatalogue)->Arg(10000)->Unit(benchmark::kMillisecond);
+
+// A file of many one-line sections, read as "zoltscript cat FILE SECTION" reads the last one:
+// the time must grow with the file, whatever its line ends (range 1: 0 CR LF, 1 LF, 2 CR).
+void BM_CatFromManySections(benchmark::State& state) {
+  const auto sections = static_cast<int>(state.range(0));
+  const std::string_view lineEnd = std::array{"\r\n", "\n", "\r"}[state.range(1)];
+  std::string bytes;
+  for (int i = 0; i < sections; ++i) {
+    bytes.append("[s").append(std::to_string(i)).append("]").append(lineEnd);
+    bytes.append("n0=echo ").append(std::to_string(i)).append(lineEnd);
+  }
+  const std::string path = WriteFile("sections.ini", bytes);
+  const std::string last = "s" + std::to_string(sections - 1);
+  for (auto _ : state) {
+    const TIniFile ini(path);
+    benchmark::DoNotOptimize(ReadIniScriptViews(ini, last));
+  }
+  state.SetItemsProcessed(state.iterations() * sections);
+}
+BENCHMARK(BM_CatFromManySections)
+    ->ArgsProduct({{50000, 400000}, {0, 1, 2}})
+    ->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace zolt

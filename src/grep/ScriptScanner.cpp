@@ -272,9 +272,10 @@ std::optional<std::size_t> SectionStart(std::string_view text, std::string_view 
       --lineStart;
     if (lineStart > 0 && !IsLineBreak(text[lineStart - 1])) continue;
     const std::size_t end = LineEndFrom(text, at);
-    const std::size_t close = text.substr(0, end).rfind(']');
-    if (close == std::string_view::npos || close < at) continue;
-    if (SameSectionName(Trim(text.substr(at + 1, close - at - 1)), section))
+    // Within the line only: a search back past it would make many lines cost their square.
+    const std::size_t close = text.substr(at, end - at).rfind(']');
+    if (close == std::string_view::npos) continue;
+    if (SameSectionName(Trim(text.substr(at + 1, close - 1)), section))
       return end + BreakLength(text, end);
     at = end;
   }

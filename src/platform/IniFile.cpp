@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
-#include <deque>
+#include <list>
 #include <span>
 #include <unordered_set>
 
@@ -36,8 +36,9 @@ struct TIniFile::Block {
   }
   // Folded key -> index in lines of the key's first occurrence; built on first use.
   std::optional<std::unordered_map<std::string, std::size_t>> keyIndex;
-  // Text of lines written through this object; a deque keeps the views into it valid.
-  std::deque<std::string> ownedText;
+  // Text of lines written through this object; a list keeps the views into it valid, and an
+  // empty one costs no memory (a file may hold hundreds of thousands of blocks).
+  std::list<std::string> ownedText;
 };
 
 namespace {
@@ -61,16 +62,32 @@ std::string_view Trim(std::string_view text) {
   return text;
 }
 
-// Where the line from start ends: at the first CR or LF, searched with memchr, which is what
-// makes parsing large files cheap.
-std::size_t LineEnd(std::string_view text, std::size_t start) {
-  const char* begin = text.data() + start;
-  const std::size_t length = text.size() - start;
-  const auto* lineFeed = static_cast<const char*>(std::memchr(begin, '\n', length));
-  const std::size_t searched = lineFeed ? static_cast<std::size_t>(lineFeed - begin) : length;
-  const auto* carriageReturn = static_cast<const char*>(std::memchr(begin, '\r', searched));
-  return start + (carriageReturn ? static_cast<std::size_t>(carriageReturn - begin) : searched);
-}
+// Where each line ends: at the first CR or LF, searched with memchr, which is what makes
+// parsing large files cheap. The next LF found is kept for the lines before it, so that a file
+// whose lines end in CR alone is not searched to its end for an LF at every line.
+class TLineEnds {
+ public:
+  explicit TLineEnds(std::string_view text) : FText(text) {}
+
+  // Lines are asked for in order, each start past the previous line's end.
+  std::size_t From(std::size_t start) {
+    if (!FSearched || FNextLineFeed < start) {
+      FNextLineFeed = Find('\n', start, FText.size());
+      FSearched = true;
+    }
+    return Find('\r', start, FNextLineFeed);
+  }
+
+ private:
+  std::size_t Find(char c, std::size_t from, std::size_t to) const {
+    const auto* found = static_cast<const char*>(std::memchr(FText.data() + from, c, to - from));
+    return found ? static_cast<std::size_t>(found - FText.data()) : to;
+  }
+
+  std::string_view FText;
+  std::size_t FNextLineFeed = 0;
+  bool FSearched = false;
+};
 
 bool IsBlankLine(std::string_view text) {
   return TrimLeft(text).empty();
@@ -155,9 +172,10 @@ void TIniFile::Parse() {
   FBlocks.push_back(std::make_unique<Block>());  // lines before the first section
   FParsedLines.reserve(static_cast<std::size_t>(std::count(FText.begin(), FText.end(), '\n')) + 1);
   const std::string_view text = FText;
+  TLineEnds lineEnds(text);
   std::size_t start = 0;
   while (start < text.size()) {
-    const std::size_t end = LineEnd(text, start);
+    const std::size_t end = lineEnds.From(start);
     std::size_t eolLength = 0;
     if (end < text.size())
       eolLength = (text[end] == '\r' && end + 1 < text.size() && text[end + 1] == '\n') ? 2 : 1;
@@ -167,17 +185,18 @@ void TIniFile::Parse() {
       block->foldedName = FoldIniName(*name);
       block->hasHeader = true;
       block->firstParsed = FParsedLines.size();
-      FBlockByName.try_emplace(block->foldedName, block.get());
       FBlocks.push_back(std::move(block));
     }
     FParsedLines.push_back(line);
     start = end + eolLength;
   }
+  FBlockByName.reserve(FBlocks.size());
   for (std::size_t i = 0; i < FBlocks.size(); ++i) {
     const std::size_t end =
         i + 1 < FBlocks.size() ? FBlocks[i + 1]->firstParsed : FParsedLines.size();
     FBlocks[i]->parsed = std::span<const Line>(FParsedLines)
                              .subspan(FBlocks[i]->firstParsed, end - FBlocks[i]->firstParsed);
+    if (FBlocks[i]->hasHeader) FBlockByName.try_emplace(FBlocks[i]->foldedName, FBlocks[i].get());
   }
 }
 
@@ -309,7 +328,7 @@ TIniFile::Block& TIniFile::BlockForWriting(std::string_view section) {
 
 namespace {
 
-std::string_view StoreEntry(std::deque<std::string>& store, std::string_view key,
+std::string_view StoreEntry(std::list<std::string>& store, std::string_view key,
                             std::string_view value) {
   std::string text;
   text.reserve(key.size() + 1 + value.size());

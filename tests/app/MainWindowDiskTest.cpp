@@ -1,7 +1,10 @@
 // The selected script against its file: changes that someone else makes on disk are loaded
 // when nothing is unsaved, and never overwritten or lost unasked when something is.
+#include <fcntl.h>
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <QPlainTextEdit>
 #include <QTest>
@@ -10,6 +13,8 @@
 #include <functional>
 
 #include "dialogs/D_DiskVersion.h"
+#include "platform/IniFile.h"
+#include "scripts/ScriptCodec.h"
 #include "support/MainWindowFixture.h"
 #include "support/TestFiles.h"
 
@@ -174,6 +179,33 @@ TEST_F(MainWindowDiskTest, ADeletedFileIsReportedAndSaveWritesItAgain) {
   FDir.Write("plain.txt", "again\r\n");
   EXPECT_TRUE(
       QTest::qWaitFor([&] { return EditorLines() == std::vector<std::string>{"again"}; }, 5000));
+}
+
+// The window and the command line are both our writers: while a put rewrites one section of
+// the file, a SAVE of another section waits for it instead of dropping what it wrote.
+TEST_F(MainWindowDiskTest, ASaveWhileAPutRunsKeepsBothSections) {
+  Select(Node("Alias", "aliases.ini"));
+  const std::string ini = FDir.Path("aliases.ini");
+  const std::string input = FDir.Write("put.txt", "echo put\n");
+  for (int round = 0; round < 20; ++round) {
+    const std::string section = "put" + std::to_string(round);
+    const pid_t put = ::fork();
+    if (put == 0) {
+      ::dup2(::open(input.c_str(), O_RDONLY), 0);
+      ::execl(std::getenv("ZOLT_EXE"), "zoltscript", "put", ini.c_str(), section.c_str(), nullptr);
+      ::_exit(127);
+    }
+    TypeInEditor("x");
+    FPrompts->Answers = {TPromptAnswer::Yes};
+    FWindow->ConfirmAndSave();
+    int status = 0;
+    ::waitpid(put, &status, 0);
+    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    const TIniFile saved(ini);
+    ASSERT_THAT(ReadIniScript(saved, section), ElementsAre("echo put")) << "round " << round;
+    ASSERT_EQ(ReadIniScript(saved, "aliases")[0], std::string(round + 1, 'x') + "/a {")
+        << "round " << round;
+  }
 }
 
 }  // namespace

@@ -1,12 +1,14 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <chrono>
 #include <climits>
 #include <filesystem>
 #include <functional>
+#include <memory>
 #include <thread>
 
 #include "platform/FileIO.h"
@@ -60,6 +62,112 @@ TEST(FileIO, AtomicWriteReplacesTheFileKeepsItsModeAndLeavesNothingBeside) {
   EXPECT_FALSE(WriteFileAtomically(dir.Path(""), "a folder is not replaced"));
   EXPECT_FALSE(WriteFileAtomically(dir.Path("missing/script.txt"), "no folder"));
   EXPECT_THAT(Listing(dir.Path("")), testing::ElementsAre("script.txt"));
+}
+
+// A link is saved through, even when its target does not exist yet; it is never replaced.
+TEST(FileIO, ASaveThroughALinkWritesItsTargetAndKeepsTheLink) {
+  ScratchDir dir;
+  ::mkdir(dir.Path("real").c_str(), 0700);
+  ::symlink("real/script.ini", dir.Path("dangling").c_str());
+  ::symlink("dangling", dir.Path("chain").c_str());
+  ::symlink("gone/script.ini", dir.Path("no-folder").c_str());
+  ::symlink("loop-b", dir.Path("loop-a").c_str());
+  ::symlink("loop-a", dir.Path("loop-b").c_str());
+
+  ASSERT_TRUE(WriteFileAtomically(dir.Path("chain"), "through two links"));
+  EXPECT_EQ(ReadBytes(dir.Path("real/script.ini")), "through two links");
+  EXPECT_EQ(WriteFileAtomically(dir.Path("no-folder"), "x").Error, ENOENT);
+  EXPECT_EQ(WriteFileAtomically(dir.Path("loop-a"), "x").Error, ELOOP);
+  for (const char* link : {"dangling", "chain", "no-folder", "loop-a", "loop-b"}) {
+    struct stat info {};
+    EXPECT_TRUE(::lstat(dir.Path(link).c_str(), &info) == 0 && S_ISLNK(info.st_mode)) << link;
+  }
+  EXPECT_THAT(Listing(dir.Path("real")), testing::ElementsAre("script.ini"));
+}
+
+// Root may keep another user's owner and group; a user keeps what the system lets him.
+TEST(FileIO, ASaveKeepsTheOwnerWhereThisUserMay) {
+  if (::geteuid() != 0) GTEST_SKIP() << "only root may give a file to another user";
+  ScratchDir dir;
+  const std::string path = dir.Write("theirs.ini", "old");
+  ASSERT_EQ(::chown(path.c_str(), 65534, 65534), 0);
+  ::chmod(path.c_str(), 0640);
+  ASSERT_TRUE(WriteFileAtomically(path, "new"));
+  struct stat info {};
+  ASSERT_EQ(::stat(path.c_str(), &info), 0);
+  EXPECT_EQ(info.st_uid, 65534u);
+  EXPECT_EQ(info.st_gid, 65534u);
+  EXPECT_EQ(info.st_mode & 07777, 0640u);
+}
+
+pid_t AProcessThatHasEnded() {
+  const pid_t child = ::fork();
+  if (child == 0) ::_exit(0);
+  ::waitpid(child, nullptr, 0);
+  return child;
+}
+
+// A save killed between naming its temporary file and renaming it leaves a whole copy; the
+// next save removes such copies of writers that have ended, and nothing else.
+TEST(FileIO, ASaveRemovesTheStrayCopiesOfEndedWritersOnly) {
+  ScratchDir dir;
+  const std::string path = dir.Write("script.ini", "old");
+  const std::string ended = std::to_string(AProcessThatHasEnded());
+  const std::string alive = std::to_string(::getpid());
+  dir.Write(".script.ini.tmp-" + ended + "-123", "stray");
+  const std::string kept[] = {
+      ".script.ini.tmp-" + alive + "-123",  // a save under way
+      ".script.ini.tmp-" + ended + "-12x",  // not a name we give
+      ".script.ini.tmp123",                 // nor this
+      ".other.ini.tmp-" + ended + "-123",   // another file's
+  };
+  for (const std::string& name : kept)
+    dir.Write(name, "keep");
+  if (::geteuid() == 0) {
+    const std::string theirs = dir.Write(".script.ini.tmp-" + ended + "-7", "another user's");
+    ASSERT_EQ(::chown(theirs.c_str(), 65534, 65534), 0);
+  }
+  ASSERT_TRUE(WriteFileAtomically(path, "new"));
+  std::vector<std::string> expected(std::begin(kept), std::end(kept));
+  expected.push_back("script.ini");
+  if (::geteuid() == 0) expected.push_back(".script.ini.tmp-" + ended + "-7");
+  std::sort(expected.begin(), expected.end());
+  EXPECT_EQ(Listing(dir.Path("")), expected);
+}
+
+// One save at a time per file, also when the file was replaced or made while a save waited.
+TEST(FileIO, TheWriteLockSerialisesSavesOfOneFile) {
+  ScratchDir dir;
+  const std::string path = dir.Path("script.ini");
+  const std::string timedOut =
+      "Unable to write to " + path + ": Another save of the file is still running";
+  const auto lockFails = [&] {
+    try {
+      TFileWriteLock again(path, std::chrono::milliseconds(50));
+      return std::string("the lock was taken twice");
+    } catch (const std::runtime_error& error) {
+      return error.what() == timedOut ? std::string() : std::string(error.what());
+    }
+  };
+  // The file does not exist yet: the first save makes it while the second waits.
+  auto first = std::make_unique<TFileWriteLock>(path);
+  EXPECT_EQ(lockFails(), "");
+  std::unique_ptr<TFileWriteLock> second;
+  std::thread waiter([&] { second = std::make_unique<TFileWriteLock>(path); });
+  std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  ASSERT_TRUE(WriteFileAtomically(path, "made by the first"));
+  first.reset();
+  waiter.join();
+  EXPECT_EQ(lockFails(), "") << "the second save must hold the file the first one made";
+
+  // Replaced while a save waited: the waiter moves on to the new file.
+  std::unique_ptr<TFileWriteLock> third;
+  std::thread replaced([&] { third = std::make_unique<TFileWriteLock>(path); });
+  std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  ASSERT_TRUE(WriteFileAtomically(path, "replaced by the second"));
+  second.reset();
+  replaced.join();
+  EXPECT_EQ(lockFails(), "") << "the third save must hold the replacing file";
 }
 
 TEST(FileIO, AFileStampMovesWithEveryWayAFileChanges) {
