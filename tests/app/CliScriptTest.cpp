@@ -125,6 +125,41 @@ TEST(CliPut, AFailedReadOfStdinLeavesTheScript) {
   EXPECT_EQ(test::ReadBytes(plain), "keep\r\n");
 }
 
+// A file too large for the memory the tools may use is an error naming it, in each reader.
+// Under AddressSanitizer a limit on address space stops the sanitizer itself.
+TEST(CliCat, RunningOutOfMemoryNamesTheFile) {
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+  GTEST_SKIP() << "the sanitizers need more address space than the limit leaves";
+#endif
+  test::ScratchDir dir;
+  const std::string huge = dir.Path("huge.ini");
+  // Sparse: 4 GiB of file, no disk.
+  const int fd = ::open(huge.c_str(), O_WRONLY | O_CREAT, 0600);
+  ASSERT_EQ(::ftruncate(fd, 4LL << 30), 0);
+  ::close(fd);
+  const std::string mainIni = dir.Write("zolt.ini", "[rfiles]\nn0=huge.ini\n");
+  const std::string exe = std::string("'") + std::getenv("ZOLT_EXE") + "'";
+  const std::string reason = "Cannot open file " + huge + ": Cannot allocate memory";
+  const struct {
+    std::string args;
+    std::string lastLine;
+  } cases[] = {
+      {"cat '" + huge + "' script", reason},
+      {"cat '" + huge + "'", reason},
+      {"outline '" + huge + "'", reason},
+      {"grep x '" + mainIni + "'", "1 script could not be read"},
+  };
+  for (const auto& c : cases) {
+    const std::string err = dir.Path("err.txt");
+    EXPECT_EQ(RunShell("ulimit -v 1000000; " + exe + " " + c.args + " >/dev/null 2>'" + err + "'"),
+              2)
+        << c.args;
+    const std::string printed = test::ReadBytes(err);
+    EXPECT_NE(printed.find(reason + "\n"), std::string::npos) << c.args << ": " << printed;
+    EXPECT_TRUE(printed.ends_with(c.lastLine + "\n")) << c.args << ": " << printed;
+  }
+}
+
 // Our own writers serialise their read-modify-write of one INI file: no section is lost.
 TEST(CliPut, ConcurrentPutsKeepEverySection) {
   test::ScratchDir dir;

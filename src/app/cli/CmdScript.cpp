@@ -65,7 +65,9 @@ const Command kPutCommand = {
     "put",
     "put FILE [SECTION]              write stdin's lines as the script, as SAVE does\n"
     "With SECTION the section is rewritten as n0, n1, ...; without it FILE is written as\n"
-    "plain text with CR LF line ends. One trailing CR per input line is dropped.",
+    "plain text with CR LF line ends. One trailing CR per input line is dropped; a line that\n"
+    "still holds a CR (or, in a plain file, a NUL) would not read back and is refused. Saves\n"
+    "of one file by the editor and by put take turns.",
     Put,
     {},
     {}};

@@ -85,7 +85,8 @@ const Command kCheckCommand = {
     "One line per such script, in tree order: SCRIPTFILE:SECTION:LINE: and \"unmatched }\" (the\n"
     "first \"}\" without a \"{\") or \"unclosed {\" (the outermost \"{\" still open at the end).\n"
     "Braces on comment lines do not count; the users and variables files are not checked.\n"
-    "Exit status 0 when all balance, 1 when one does not, 2 on an error.",
+    "Exit status 0 when all balance, 1 when one does not, 2 on an error (also when all that\n"
+    "could be read balance and a script could not be read; each is named on stderr).",
     Check,
     {},
     {}};
@@ -107,7 +108,8 @@ const Command kDefinitionCommand = {
     "definition NAME MAIN_INI        where an alias is defined\n"
     "One line per definition, in tree order: SCRIPTFILE:SECTION:LINE:TEXT. NAME is compared\n"
     "without letter case and may be written with its / or $.\n"
-    "Exit status 0 when defined, 1 when nowhere, 2 on an error.",
+    "Exit status 0 when defined, 1 when nowhere, 2 on an error (also when defined nowhere that\n"
+    "could be read and a script could not be read; each is named on stderr).",
     Definition,
     {},
     {}};
