@@ -106,7 +106,10 @@ void TfrmMain::CreateWorkArea() {
   connect(FBuff, &TSynEdit::changed, this, &TfrmMain::BuffChange);
   connect(FBuff, &TSynEdit::modifiedChanged, this, &TfrmMain::BuffModifiedChanged);
   connect(FBuff, &TSynEdit::statusMessage, this, &TfrmMain::SetStatusText);
+  // A click or an edit is the next action after a message.
+  connect(FBuff, &TSynEdit::caretMoved, this, &TfrmMain::RestoreScriptStatus);
   InstallCompletion();
+  InstallBuffContextMenu();
   FTree->OnChanging = [this](QTreeWidgetItem* node) { return TreeChanging(node); };
   connect(FTree, &TScriptTree::currentNodeChanged, this,
           [this](QTreeWidgetItem* node) { Guarded([this, node] { TREEChange(node); }); });
@@ -147,11 +150,23 @@ QString TfrmMain::StatusText() const {
   return FStatusLabel->text();
 }
 
-void TfrmMain::SetStatusText(const QString& text) {
+void TfrmMain::SetScriptStatus(const QString& text) {
+  FScriptStatus = text;
+  FShowsActionStatus = false;
   FStatusLabel->setText(text);
 }
 
+void TfrmMain::SetStatusText(const QString& text) {
+  FShowsActionStatus = !text.isEmpty();
+  FStatusLabel->setText(text.isEmpty() ? FScriptStatus : text);
+}
+
+void TfrmMain::RestoreScriptStatus() {
+  if (FShowsActionStatus) SetScriptStatus(FScriptStatus);
+}
+
 void TfrmMain::BuffKeyDown(int& key, Qt::KeyboardModifiers shift) {
+  RestoreScriptStatus();         // a key is the next action
   StructureKeyDown(key, shift);  // F_MainStructure.cpp
   const bool ctrl = shift.testFlag(Qt::ControlModifier);
   if (key == Qt::Key_F1) {
@@ -328,7 +343,7 @@ void TfrmMain::ShowNoScript() {
   FBuff->SetReadOnly(true);
   FBuff->viewport()->update();
   UpdateSaveButton();
-  SetStatusText(QStringLiteral("No active script"));
+  SetScriptStatus(QStringLiteral("No active script"));
 }
 
 bool TfrmMain::TreeChanging(QTreeWidgetItem*) {
@@ -342,7 +357,7 @@ void TfrmMain::TREEChange(QTreeWidgetItem* node) {
     return;
   }
   ShowScriptOfNode(node);
-  SetStatusText(ScriptStatus("Editing section %s in file %s"));
+  SetScriptStatus(ScriptStatus("Editing %s"));
   OfferRecoveredEdits(*info);
   UpdateSaveButton();
 }

@@ -21,6 +21,7 @@
 
 class QFileSystemWatcher;
 class QLabel;
+class QMenu;
 class QThread;
 class QToolButton;
 class QTreeWidgetItem;
@@ -127,9 +128,14 @@ class TfrmMain : public QMainWindow {
   void LoadIniScript(const TScriptNodeInfo& info);
   void LoadPlainScript(const TScriptNodeInfo& info);
   // With overwrite false, nothing is written (false) when the script changed on disk.
-  bool SaveIniScript(const TScriptNodeInfo& info, bool overwrite);
-  bool SavePlainScript(const TScriptNodeInfo& info, bool overwrite);
-  void ReloadInClient(const std::string& path, const TScriptNodeInfo& info);
+  // What became of the reload after a save: none asked (a plain or an empty script), asked of
+  // the running client, or no client there to ask.
+  enum class TReload { None, Asked, NoClient };
+  // Saves unless the script changed on disk since it was read (then nullopt).
+  std::optional<TReload> SaveIniScript(const TScriptNodeInfo& info, bool overwrite);
+  std::optional<TReload> SavePlainScript(const TScriptNodeInfo& info, bool overwrite);
+  bool ReloadInClient(const std::string& path, const TScriptNodeInfo& info);
+  QString SavedStatus(TReload reload) const;
   void WatchScriptFile();
   void CheckScriptOnDisk();
   void ReloadChangedScript();
@@ -152,6 +158,10 @@ class TfrmMain : public QMainWindow {
 
   void ShowHelpOnWord(const std::string& word);
   void InstallCompletion();  // F_MainCompletion.cpp
+  // F_MainContextMenu.cpp: the editor's context menu, the control's editing entries and the
+  // window's own.
+  void InstallBuffContextMenu();
+  void FillBuffContextMenu(QMenu& menu);
 
   // Copies of every script node's payload and text, in tree order.
   std::vector<TScriptEntry> ScriptsInTreeOrder() const;
@@ -183,7 +193,12 @@ class TfrmMain : public QMainWindow {
   void UpdateDefinitionIndex(const TScriptNodeInfo& saved);
   void ShowBraceWarnings();
 
+  // What the status bar says of the script ("Editing ..."); it stays until the next such text.
+  void SetScriptStatus(const QString& text);
+  // A finished action's message ("Text not found"): shown until the next action, then the
+  // script's status is back.
   void SetStatusText(const QString& text);
+  void RestoreScriptStatus();
   // Runs a user-triggered operation: an error is shown and the window goes on. True when the
   // operation completed.
   bool Guarded(const std::function<void()>& operation);
@@ -204,6 +219,8 @@ class TfrmMain : public QMainWindow {
   QToolButton* SpeedButton8 = nullptr;
   QToolButton* SpeedButton5 = nullptr;
   QLabel* FStatusLabel = nullptr;
+  QString FScriptStatus;
+  bool FShowsActionStatus = false;
   TdlgGrepRslts* FGrepResults = nullptr;
   TGrepThread* FGrepThread = nullptr;
   TTermHistory FGrepTerms;

@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <QFile>
 #include <QFileSystemWatcher>
+#include <cctype>
 
 #include "F_Main.h"
 #include "ScriptTree.h"
@@ -13,6 +14,7 @@
 #include "platform/AnsiCodec.h"
 #include "platform/Messages.h"
 #include "scripts/ClientLink.h"
+#include "scripts/ScriptCatalogue.h"
 #include "scripts/ScriptCodec.h"
 #include "scripts/ScriptDiskState.h"
 
@@ -66,8 +68,10 @@ void TfrmMain::CreateDiskWatch() {
 }
 
 QString TfrmMain::ScriptStatus(std::string_view pattern) const {
-  const TScriptNodeInfo& script = FDiskState->Script();
-  return DisplayText(FormatMessage(pattern, {script.SectionName, script.ScriptFile}));
+  std::string script = ScriptDescription(FDiskState->Script());
+  // "section ..." or "file ...": at a sentence's start, capitalised.
+  if (pattern.starts_with("%s")) script[0] = static_cast<char>(std::toupper(script[0]));
+  return DisplayText(FormatMessage(pattern, {script}));
 }
 
 // The file itself, for writes in place, and its folder, for a file replaced by a rename (which
@@ -102,35 +106,50 @@ void TfrmMain::LoadPlainScript(const TScriptNodeInfo&) {
   FBuff->Lines().Assign(FDiskState->Load());
 }
 
-bool TfrmMain::SaveIniScript(const TScriptNodeInfo& info, bool overwrite) {
+std::optional<TfrmMain::TReload> TfrmMain::SaveIniScript(const TScriptNodeInfo& info,
+                                                         bool overwrite) {
   const TScriptLines& lines = FBuff->Lines().Strings();
-  if (!FDiskState->Save(lines, overwrite)) return false;
-  if (!lines.empty()) ReloadInClient(info.ScriptFile, info);
+  if (!FDiskState->Save(lines, overwrite)) return std::nullopt;
+  TReload reload = TReload::None;
+  if (!lines.empty())
+    reload = ReloadInClient(info.ScriptFile, info) ? TReload::Asked : TReload::NoClient;
   FBuff->SetModified(false);
-  return true;
+  return reload;
 }
 
-bool TfrmMain::SavePlainScript(const TScriptNodeInfo&, bool overwrite) {
-  if (!FDiskState->Save(FBuff->Lines().Strings(), overwrite)) return false;
+std::optional<TfrmMain::TReload> TfrmMain::SavePlainScript(const TScriptNodeInfo&, bool overwrite) {
+  if (!FDiskState->Save(FBuff->Lines().Strings(), overwrite)) return std::nullopt;
   FBuff->SetModified(false);
-  return true;
+  return TReload::None;
 }
 
-void TfrmMain::ReloadInClient(const std::string& path, const TScriptNodeInfo& info) {
-  zolt::ReloadInClient(ZoltDde, FDdeService, path, info);
+bool TfrmMain::ReloadInClient(const std::string& path, const TScriptNodeInfo& info) {
+  return zolt::ReloadInClient(ZoltDde, FDdeService, path, info);
+}
+
+QString TfrmMain::SavedStatus(TReload reload) const {
+  switch (reload) {
+    case TReload::Asked:
+      return ScriptStatus("Saved %s; the running client was asked to load it again");
+    case TReload::NoClient:
+      return ScriptStatus("Saved %s; no client is running to load it");
+    case TReload::None:
+      break;
+  }
+  return ScriptStatus("Saved %s");
 }
 
 bool TfrmMain::SaveCurrentScript() {
   const TScriptNodeInfo* info = PayloadOf(FTree->currentItem());
   if (info == nullptr || FDiskState == nullptr) return false;
   // Someone else's change is never overwritten unasked, and never lost unasked either.
+  std::optional<TReload> reload;
   for (bool overwrite = false;; overwrite = true) {
-    const bool saved =
+    reload =
         info->IsPlainText ? SavePlainScript(*info, overwrite) : SaveIniScript(*info, overwrite);
-    if (saved) break;
-    const QString question = ScriptStatus(
-        "Section %s in file %s was changed on disk since it was loaded. Overwrite it with your "
-        "edits?");
+    if (reload) break;
+    const QString question =
+        ScriptStatus("%s was changed on disk since it was loaded. Overwrite it with your edits?");
     const TDiskConflictAnswer answer = FPrompts->AskDiskConflict(this, question);
     if (answer == TDiskConflictAnswer::ShowDiskVersion) ShowDiskVersion();
     if (answer != TDiskConflictAnswer::Overwrite) return false;
@@ -140,15 +159,16 @@ bool TfrmMain::SaveCurrentScript() {
   WatchScriptFile();  // a file made again by the save has no watch yet
   UpdateDefinitionIndex(*info);
   UpdateSaveButton();
-  SetStatusText(ScriptStatus("Editing section %s in file %s"));
+  SetScriptStatus(ScriptStatus("Editing %s"));
+  SetStatusText(SavedStatus(*reload));
   return true;
 }
 
 void TfrmMain::ShowDiskVersion() {
   TScriptLines lines = FDiskState->DiskLines();
   if (!FDiskState->Script().IsPlainText) IndentByBraceDepth(lines);
-  auto* window = new TdlgDiskVersion(this, ScriptStatus("On disk now: section %s in file %s"),
-                                     lines, FBuff->Lines().Strings());
+  auto* window =
+      new TdlgDiskVersion(this, ScriptStatus("On disk now: %s"), lines, FBuff->Lines().Strings());
   window->show();
 }
 
@@ -165,17 +185,16 @@ void TfrmMain::CheckScriptOnDisk() {
   UpdateSaveButton();
   switch (change) {
     case TDiskChange::None:
-      if (before != TDiskChange::None) SetStatusText(ScriptStatus("Editing section %s in file %s"));
+      if (before != TDiskChange::None) SetScriptStatus(ScriptStatus("Editing %s"));
       break;
     case TDiskChange::Gone:
-      SetStatusText(
+      SetScriptStatus(
           DisplayText(FormatMessage("File %s was deleted or cannot be read; SAVE writes it again",
                                     {FDiskState->Script().ScriptFile})));
       break;
     case TDiskChange::Changed:
       if (FBuff->Modified()) {
-        SetStatusText(ScriptStatus(
-            "Section %s in file %s was changed on disk; SAVE asks before overwriting it"));
+        SetScriptStatus(ScriptStatus("%s was changed on disk; SAVE asks before overwriting it"));
       } else {
         ReloadChangedScript();
       }
@@ -196,7 +215,7 @@ void TfrmMain::ReloadChangedScript() {
   FBuff->SetCaretXY(caret);
   FBuff->SetTopLine(topLine);
   UpdateSaveButton();
-  SetStatusText(ScriptStatus("Reloaded section %s in file %s: it was changed on disk"));
+  SetScriptStatus(ScriptStatus("Reloaded %s: it was changed on disk"));
 }
 
 }  // namespace zolt

@@ -10,6 +10,7 @@
 #include "platform/AnsiCodec.h"
 #include "platform/Messages.h"
 #include "scripts/RecoveryStore.h"
+#include "scripts/ScriptCatalogue.h"
 #include "scripts/ScriptDiskState.h"
 
 namespace zolt {
@@ -99,8 +100,7 @@ void TfrmMain::OfferRecoveredEdits(const TScriptNodeInfo& info) {
   }
   const QString time =
       QDateTime::fromSecsSinceEpoch(copy->SavedAt).toString(QStringLiteral("yyyy-MM-dd hh:mm:ss"));
-  const std::string script =
-      FormatMessage("section %s in file %s", {info.SectionName, info.ScriptFile});
+  const std::string script = ScriptDescription(info);
   const QString question = DisplayText(FormatMessage(
       "Unsaved edits of %s from %s were found. Recover them?", {script, time.toStdString()}));
   switch (FPrompts->AskYesNoCancel(this, question)) {

@@ -3,16 +3,20 @@
 #include "dialogs/D_EditScheme.h"
 #include "editor/SynEdit.h"
 #include "highlighter/SynIrc.h"
+#include "scripts/Completion.h"
 
 namespace zolt {
 
 void TfrmMain::EditScheme() {
   // Colours and styles change in Syn while the dialog is open, so both editors follow them;
-  // the word lists come back only on OK.
+  // the word lists come back only on OK, or with a named scheme chosen.
   TdlgEditScheme dialog(this);
   dialog.SetEditedHighlighter(FSyn.get());  // the highlighter Buff paints with
   dialog.SetReservedWords(FSyn->KeyWords().Words());
   dialog.SetIrcCommands(FSyn->IRCCommands().Words());
+  // The named schemes list the words that completion takes from the help file; without the
+  // file they list none.
+  dialog.SetHelpWords(HelpFileWords(FHelpFile));
   if (dialog.exec() != QDialog::Accepted) return;
 
   FSyn->KeyWords().Assign(dialog.ReservedWords());

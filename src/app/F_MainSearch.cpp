@@ -71,7 +71,7 @@ class ConfirmDialogOfPass {
 }  // namespace
 
 void TfrmMain::AskSearchOptions(bool replace) {
-  SetStatusText(QString());
+  RestoreScriptStatus();
   std::unique_ptr<TTextSearchDialog> dialog;
   TTextReplaceDialog* replaceDialog = nullptr;
   if (replace) {
@@ -93,17 +93,17 @@ void TfrmMain::AskSearchOptions(bool replace) {
 }
 
 void TfrmMain::RunSearch(bool replace, bool backwards) {
-  SetStatusText(QString());
+  RestoreScriptStatus();
   const ConfirmDialogOfPass confirmDialog;
   const int found =
       SearchReplace(*FBuff, FSearchMemory.LastSearchFor, FSearchMemory.LastReplaceWith,
                     OptionsFor(FSearchMemory, replace, backwards));
   if (found > 0) return;
   QApplication::beep();
-  SetStatusText(QStringLiteral("Text not found"));
   // Nothing stays selected; the caret stands where the search would have gone on.
   FBuff->SetBlockBegin(backwards ? FBuff->BlockBegin() : FBuff->BlockEnd());
   FBuff->SetCaretXY(FBuff->BlockBegin());
+  SetStatusText(QStringLiteral("Text not found"));  // after the caret's move, which clears it
 }
 
 TSynReplaceAction TfrmMain::BuffReplaceText(const std::string& search, const std::string& replace,

@@ -108,7 +108,10 @@ void TfrmMain::StructureKeyDown(int& key, Qt::KeyboardModifiers shift) {
 
 void TfrmMain::ShowStructureStatus() {
   const TBufferCoord caret = FBuff->CaretXY();
-  FCaretLabel->setText(QStringLiteral("Ln %1, Col %2").arg(caret.Line).arg(caret.Char));
+  // The empty read-only editor shown without a script has no place to tell.
+  FCaretLabel->setText(FDiskState == nullptr
+                           ? QString()
+                           : QStringLiteral("Ln %1, Col %2").arg(caret.Line).arg(caret.Char));
   FBraceLabel->setText(BraceWarningText(FStructure->BraceProblem()));
   FOutlineBox->ShowEntryAt(caret.Line);
 }

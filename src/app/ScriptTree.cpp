@@ -1,5 +1,9 @@
 #include "ScriptTree.h"
 
+#include <QHelpEvent>
+#include <QToolTip>
+#include <algorithm>
+
 namespace zolt {
 namespace {
 
@@ -62,6 +66,25 @@ TScriptTree::TScriptTree(QWidget* parent) : QTreeWidget(parent) {
           [this](const QModelIndex& current) { emit currentNodeChanged(itemFromIndex(current)); });
   setHeaderHidden(true);
   setSelectionMode(QAbstractItemView::SingleSelection);
+}
+
+bool TScriptTree::IsNameCut(const QTreeWidgetItem* node) const {
+  const QModelIndex index = indexFromItem(node);
+  const QRect shown = visualRect(index);
+  const int visibleRight = std::min(shown.right(), viewport()->width() - 1);
+  return shown.left() + sizeHintForIndex(index).width() - 1 > visibleRight;
+}
+
+bool TScriptTree::viewportEvent(QEvent* event) {
+  if (event->type() != QEvent::ToolTip) return QTreeWidget::viewportEvent(event);
+  const auto* help = static_cast<QHelpEvent*>(event);
+  const QTreeWidgetItem* node = itemAt(help->pos());
+  if (node != nullptr && IsNameCut(node)) {
+    QToolTip::showText(help->globalPos(), node->text(0), viewport(), visualItemRect(node));
+  } else {
+    QToolTip::hideText();
+  }
+  return true;
 }
 
 std::vector<QTreeWidgetItem*> TScriptTree::NodesInTreeOrder() const {

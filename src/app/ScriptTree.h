@@ -35,9 +35,15 @@ class TScriptTree : public QTreeWidget {
   // Every node in index order: each node, then its children.
   std::vector<QTreeWidgetItem*> NodesInTreeOrder() const;
 
+  // Whether the node's name is cut by the tree's width; its tooltip then shows it whole.
+  bool IsNameCut(const QTreeWidgetItem* node) const;
+
  signals:
   // After the current node changed (nullptr: none).
   void currentNodeChanged(QTreeWidgetItem* node);
+
+ protected:
+  bool viewportEvent(QEvent* event) override;
 };
 
 }  // namespace zolt

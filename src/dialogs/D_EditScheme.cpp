@@ -2,6 +2,7 @@
 
 #include <QCheckBox>
 #include <QColorDialog>
+#include <QComboBox>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -15,6 +16,7 @@
 #include <array>
 
 #include "editor/SynEdit.h"
+#include "highlighter/NamedSchemes.h"
 #include "highlighter/SynIrc.h"
 #include "platform/ColorConv.h"
 #include "widgets/ColorGrid.h"
@@ -75,6 +77,9 @@ const std::vector<std::string> kSampleText = {
     "..Release:/msg nickserv release %keepnick $$?=\"Password:\"",
     "..Ghost:/msg nickserv ghost $$?=\"Nickname to ghost:\" %keeppass",
 };
+
+// The row of the named schemes above the element's own controls, which keep their places.
+constexpr int kSchemeRowHeight = 28;
 
 template <typename Widget>
 Widget* Named(Widget* widget, const char* name) {
@@ -175,7 +180,7 @@ TdlgEditScheme::TdlgEditScheme(QWidget* owner)
   QFont formFont(QStringLiteral("MS Sans Serif"));
   formFont.setPixelSize(11);
   setFont(formFont);
-  setFixedSize(469, 350);
+  setFixedSize(469, 350 + kSchemeRowHeight);
   CenterOnDesktop(*this);
 
   auto* PageControl1 = Named(new QTabWidget, "PageControl1");
@@ -191,17 +196,35 @@ TdlgEditScheme::TdlgEditScheme(QWidget* owner)
 
 QWidget* TdlgEditScheme::CreateColorsPage() {
   auto* tabColors = Named(new QWidget, "tabColors");
-  MakeLabel(tabColors, "Label1", QStringLiteral("Element:"), {8, 8});
-  lstElements = Named(new QListWidget(tabColors), "lstElements");
+  auto* pnlScheme = Named(new QWidget, "pnlScheme");
+  pnlScheme->setFixedHeight(kSchemeRowHeight);
+  const QLabel* lblScheme = MakeLabel(pnlScheme, "lblScheme", QStringLiteral("Scheme:"), {8, 11});
+  schemeBox = Named(new QComboBox(pnlScheme), "schemeBox");
+  schemeBox->setGeometry(lblScheme->geometry().right() + 6, 7, 85, 21);
+  for (const std::string_view name : NamedSchemeNames())
+    schemeBox->addItem(QString::fromLatin1(name.data(), static_cast<qsizetype>(name.size())));
+  // No scheme is shown as chosen: the colours in force may be any.
+  schemeBox->setPlaceholderText(QStringLiteral("Choose\u2026"));
+  schemeBox->setCurrentIndex(-1);
+
+  auto* pnlElement = Named(new QWidget, "pnlElement");
+  auto* layout = new QVBoxLayout(tabColors);
+  layout->setContentsMargins(0, 0, 0, 0);
+  layout->setSpacing(0);
+  layout->addWidget(pnlScheme);
+  layout->addWidget(pnlElement, 1);
+  MakeLabel(pnlElement, "Label1", QStringLiteral("Element:"), {8, 8});
+  lstElements = Named(new QListWidget(pnlElement), "lstElements");
   lstElements->setGeometry(8, 24, 129, 137);
   for (const TElement& element : kElements)
     lstElements->addItem(QString::fromLatin1(element.Caption));
 
-  MakeLabel(tabColors, "Label2", QStringLiteral("Color:"), {144, 8});
-  cgSynColors = Named(new TColorGrid(tabColors), "cgSynColors");
+  MakeLabel(pnlElement, "Label2", QStringLiteral("Color:"), {144, 8});
+  cgSynColors = Named(new TColorGrid(pnlElement), "cgSynColors");
   cgSynColors->setGeometry(144, 24, 152, 136);
 
-  auto* GroupBox1 = Named(new QGroupBox(QStringLiteral("Text Attributes"), tabColors), "GroupBox1");
+  auto* GroupBox1 =
+      Named(new QGroupBox(QStringLiteral("Text Attributes"), pnlElement), "GroupBox1");
   GroupBox1->setGeometry(306, 8, 151, 84);
   chkBold = MakeCheckBox(GroupBox1, "chkBold", QStringLiteral("Bold"), {8, 18});
   chkStrikeOut = MakeCheckBox(GroupBox1, "chkStrikeOut", QStringLiteral("StrikeOut"), {72, 18});
@@ -210,7 +233,7 @@ QWidget* TdlgEditScheme::CreateColorsPage() {
 
   // Kept hidden: its boxes only carry the "no colour of its own" state between the handlers.
   auto* GroupBox2 =
-      Named(new QGroupBox(QStringLiteral("Use defaults for"), tabColors), "GroupBox2");
+      Named(new QGroupBox(QStringLiteral("Use defaults for"), pnlElement), "GroupBox2");
   GroupBox2->setGeometry(306, 96, 151, 63);
   GroupBox2->setVisible(false);
   chkFG = MakeCheckBox(GroupBox2, "chkFG", QStringLiteral("Foreground"), {8, 18});
@@ -218,9 +241,9 @@ QWidget* TdlgEditScheme::CreateColorsPage() {
 
   // Where the hidden group would stand: the element's colours, grid colours or not, and a way
   // to any colour the scheme file can hold, or back to none.
-  swtColors = Named(new TColorSwatch(tabColors), "swtColors");
+  swtColors = Named(new TColorSwatch(pnlElement), "swtColors");
   swtColors->setGeometry(306, 100, 151, 28);
-  btnMoreColors = MakeButton(tabColors, "btnMoreColors", QStringLiteral("More colours\u2026"),
+  btnMoreColors = MakeButton(pnlElement, "btnMoreColors", QStringLiteral("More colours\u2026"),
                              {306, 134, 151, 25});
   btnMoreColors->setEnabled(false);  // until an element is selected
   auto* colorMenu = Named(new QMenu(btnMoreColors), "mnuMoreColors");
@@ -235,7 +258,7 @@ QWidget* TdlgEditScheme::CreateColorsPage() {
                        [this] { SetSelectedColor(TColorPart::Background, clNone); });
   btnMoreColors->setMenu(colorMenu);
 
-  syneExample = Named(new TSynEdit(tabColors), "syneExample");
+  syneExample = Named(new TSynEdit(pnlElement), "syneExample");
   syneExample->setGeometry(8, 168, 449, 113);
   syneExample->Lines().Assign(kSampleText);
   return tabColors;
@@ -284,6 +307,9 @@ QWidget* TdlgEditScheme::CreateButtons() {
 
 void TdlgEditScheme::ConnectHandlers() {
   connect(lstElements, &QListWidget::itemSelectionChanged, this, &TdlgEditScheme::lstElementsClick);
+  // activated, not currentIndexChanged: choosing the scheme shown again applies it again, over
+  // the changes made since.
+  connect(schemeBox, &QComboBox::activated, this, &TdlgEditScheme::schemeActivated);
   connect(cgSynColors, &TColorGrid::fgChange, this, &TdlgEditScheme::cgSynColorsFGChange);
   connect(cgSynColors, &TColorGrid::bgChange, this, &TdlgEditScheme::cgSynColorsBGChange);
   // toggled, not clicked: a tick set from code must raise the handler as a click does, and
@@ -305,6 +331,14 @@ void TdlgEditScheme::SetEditedHighlighter(TSynIrc* highlighter) {
     FOpeningAttributes.push_back(
         {attributes, attributes->Background(), attributes->Foreground(), attributes->Style()});
   }
+  openingKeyWords = highlighter->KeyWords().Words();
+  openingIrcCommands = highlighter->IRCCommands().Words();
+  // An element is always selected, so the grid marks its colours, never any for no element.
+  {
+    const QSignalBlocker quiet(lstElements);
+    lstElements->setCurrentRow(0);
+  }
+  lstElementsClick();
 }
 
 void TdlgEditScheme::done(int result) {
@@ -315,6 +349,11 @@ void TdlgEditScheme::done(int result) {
       saved.Attribute->SetForeground(saved.Foreground);
       saved.Attribute->SetStyle(saved.Style);
     }
+    // Only a chosen scheme changes the lists before OK.
+    if (FEditedHighlighter != nullptr &&
+        (FEditedHighlighter->KeyWords().Words() != openingKeyWords ||
+         FEditedHighlighter->IRCCommands().Words() != openingIrcCommands))
+      FEditedHighlighter->SetWordLists(openingKeyWords, openingIrcCommands);
   }
   QDialog::done(result);
 }
@@ -357,6 +396,17 @@ void TdlgEditScheme::lstElementsClick() {
   chkItalic->setChecked((style & fsItalic) != 0);
   chkUnderline->setChecked((style & fsUnderline) != 0);
   chkStrikeOut->setChecked((style & fsStrikeOut) != 0);
+}
+
+// The scheme takes over the live highlighter at once, as any change in the dialog does; the
+// word editors show its lists, which OK hands to the caller as it does typed words.
+void TdlgEditScheme::schemeActivated(int index) {
+  if (FEditedHighlighter == nullptr || index < 0) return;
+  ApplyNamedScheme(*FEditedHighlighter, NamedSchemeNames()[static_cast<std::size_t>(index)],
+                   helpWords);
+  SetReservedWords(FEditedHighlighter->KeyWords().Words());
+  SetIrcCommands(FEditedHighlighter->IRCCommands().Words());
+  lstElementsClick();  // the selected element's new colours and styles
 }
 
 void TdlgEditScheme::ShowColors(const TSynHighlighterAttributes& attributes) {

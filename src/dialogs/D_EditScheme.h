@@ -1,7 +1,8 @@
 // The highlighting-scheme dialog: edits the colours and font styles of the live highlighter's
 // elements in place, so that every editor painting with it shows each change at once, puts
 // them back as they were unless it ends with OK, and holds the two word lists as plain text for
-// the caller to take over on OK.
+// the caller to take over on OK. A named scheme chosen from its drop-down is applied to the live
+// highlighter as a whole, word lists included, and Cancel puts those back too.
 #pragma once
 
 #include <QDialog>
@@ -11,6 +12,7 @@
 #include "platform/Graphics.h"
 
 class QCheckBox;
+class QComboBox;
 class QListWidget;
 class QPushButton;
 class QWidget;
@@ -29,8 +31,13 @@ class TdlgEditScheme : public QDialog {
   explicit TdlgEditScheme(QWidget* owner);
 
   // The highlighter being edited (not owned); the example editor paints with it too. Its
-  // colours and styles as they are now are what Cancel puts back.
+  // colours, styles and word lists as they are now are what Cancel puts back. Selects the first
+  // element.
   void SetEditedHighlighter(TSynIrc* highlighter);
+
+  // The help file's words (Windows-1252, as completion offers them) that the Light and Dark
+  // schemes take their word lists from.
+  void SetHelpWords(std::vector<std::string> words) { helpWords = std::move(words); }
 
   // The word editors' lines, one word per line, as Windows-1252 bytes.
   std::vector<std::string> ReservedWords() const;
@@ -41,8 +48,8 @@ class TdlgEditScheme : public QDialog {
   // The attribute of the element selected in lstElements; none when no element is selected.
   TSynHighlighterAttributes* SelectedAttributes() const;
 
-  // Any end but OK (Cancel, Esc, the close box) puts back every colour and style as they were
-  // when the highlighter was handed over.
+  // Any end but OK (Cancel, Esc, the close box) puts back every colour, style and word list as
+  // they were when the highlighter was handed over.
   void done(int result) override;
 
  private:
@@ -61,6 +68,7 @@ class TdlgEditScheme : public QDialog {
   void ConnectHandlers();
 
   void lstElementsClick();
+  void schemeActivated(int index);
   void cgSynColorsFGChange();
   void cgSynColorsBGChange();
   void chkFGClick();
@@ -79,8 +87,12 @@ class TdlgEditScheme : public QDialog {
 
   TSynIrc* FEditedHighlighter = nullptr;
   std::vector<TSavedAttribute> FOpeningAttributes;
+  std::vector<std::string> openingKeyWords;
+  std::vector<std::string> openingIrcCommands;
+  std::vector<std::string> helpWords;
 
   // Controls that the handlers and the caller work with; the rest are set up and left alone.
+  QComboBox* schemeBox = nullptr;
   QListWidget* lstElements = nullptr;
   TColorGrid* cgSynColors = nullptr;
   TColorSwatch* swtColors = nullptr;

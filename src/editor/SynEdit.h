@@ -5,9 +5,11 @@
 
 #include <QAbstractScrollArea>
 #include <QFont>
+#include <QKeyCombination>
 #include <QTimer>
 #include <array>
 #include <functional>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -17,6 +19,9 @@
 #include "SynEditTypes.h"
 #include "SynEditUndo.h"
 #include "SynHighlighter.h"
+
+class QAction;
+class QMenu;
 
 namespace zolt {
 
@@ -176,6 +181,23 @@ class TSynEdit : public QAbstractScrollArea,
   void PasteFromClipboard();
 
   void ExecuteCommand(TSynEditorCommand command);
+  // Runs a key as if it were pressed, text aside: OnKeyDown first, then the key table (both see
+  // either Enter key as Qt::Key_Return). False when neither acts on it.
+  bool ExecuteKey(QKeyCombination key);
+
+  // The context menu opens on a right-click, which first moves the caret to the click unless it
+  // falls in the selection, and on the Menu key or Shift+F10, under the caret. Its entries press
+  // their keys, so each does exactly what its key does.
+  //
+  // The menu as it would open now: what OnContextMenu puts in it, or else the standard entries.
+  std::unique_ptr<QMenu> CreateContextMenu();
+  // Adds an entry that shows key beside caption and presses it through ExecuteKey.
+  QAction* AddKeyAction(QMenu& menu, const QString& caption, QKeyCombination key);
+  // The standard entries: Undo, Redo, Cut, Copy, Paste, Delete, Select All, each enabled only
+  // when it can act on the text as it stands.
+  void AddEditActions(QMenu& menu);
+  // The standard entry of one of those commands (ecDeleteChar: Delete).
+  QAction* AddEditAction(QMenu& menu, TSynEditorCommand command);
 
   // Spans marked over their own colours (a brace and its partner, say). The control only
   // paints them: whoever sets them moves them when the text changes.
@@ -188,6 +210,8 @@ class TSynEdit : public QAbstractScrollArea,
   std::function<TSynReplaceAction(const std::string& search, const std::string& replace, int line,
                                   int column)>
       OnReplaceText;
+  // Fills the context menu in place of the standard entries (AddEditActions adds them back).
+  std::function<void(QMenu& menu)> OnContextMenu;
 
  signals:
   void changed();  // every edit made through the control
@@ -215,6 +239,7 @@ class TSynEdit : public QAbstractScrollArea,
   void mouseMoveEvent(QMouseEvent* event) override;
   void mouseReleaseEvent(QMouseEvent* event) override;
   void mouseDoubleClickEvent(QMouseEvent* event) override;
+  void contextMenuEvent(QContextMenuEvent* event) override;
   void dragEnterEvent(QDragEnterEvent* event) override;
   void dragMoveEvent(QDragMoveEvent* event) override;
   void dragLeaveEvent(QDragLeaveEvent* event) override;
@@ -285,6 +310,10 @@ class TSynEdit : public QAbstractScrollArea,
   void DeleteLine();
   void ToggleBookmark(int number);
   void GotoBookmark(int number);
+
+  // Context menu (SynEditMenu.cpp)
+  bool CanRunFromMenu(TSynEditorCommand command) const;
+  void ShowContextMenuAtCaret();
 
   // View (SynEditPaint.cpp)
   void SetupFont();

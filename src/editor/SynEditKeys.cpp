@@ -1,5 +1,6 @@
 // The control's keyboard: the standard key table of 80 bindings matched by Latin key, the
-// owner's key-down hook that runs before it, typed text, and the commands the table binds.
+// owner's key-down hook that runs before it, typed text, the keys that open the context menu,
+// and the commands the table binds.
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <array>
@@ -150,17 +151,26 @@ int DigitOfUsShiftedSymbol(int key) {
   return 0;
 }
 
+// The table names either Enter key Qt::Key_Return.
+int TableKey(int key) {
+  return key == Qt::Key_Enter ? Qt::Key_Return : key;
+}
+
 int NormalizedKey(const QKeyEvent& event) {
-  const int key = event.key();
-  if (key == Qt::Key_Backtab) return Qt::Key_Tab;
-  if (key == Qt::Key_Enter) return Qt::Key_Return;
-  return LatinKeyOf(event);
+  if (event.key() == Qt::Key_Backtab) return Qt::Key_Tab;
+  return TableKey(LatinKeyOf(event));
 }
 
 Qt::KeyboardModifiers TableModifiers(const QKeyEvent& event) {
   Qt::KeyboardModifiers modifiers = event.modifiers() & kTableModifiers;
   if (event.key() == Qt::Key_Backtab) modifiers |= Qt::ShiftModifier;
   return modifiers;
+}
+
+// Menu and Shift+F10 open the context menu. Some windowing systems send the menu event for
+// Menu themselves, before the key, which then reaches the open menu and not the control.
+bool IsContextMenuKey(QKeyCombination key) {
+  return key == QKeyCombination(Qt::Key_Menu) || key == (Qt::SHIFT | Qt::Key_F10);
 }
 
 bool IsSelecting(TSynEditorCommand command) {
@@ -252,18 +262,11 @@ bool TSynEdit::event(QEvent* event) {
 }
 
 void TSynEdit::keyPressEvent(QKeyEvent* event) {
-  int key = NormalizedKey(*event);
-  const Qt::KeyboardModifiers modifiers = TableModifiers(*event);
-  if (OnKeyDown) {
-    OnKeyDown(key, modifiers);
-    if (key == 0) {
-      event->accept();
-      return;
-    }
-  }
-  const TSynEditorCommand command = CommandFor(key, modifiers);
-  if (command != C::ecNone && (FWantTabs || (command != C::ecTab && command != C::ecShiftTab))) {
-    ExecuteCommand(command);
+  const QKeyCombination key(TableModifiers(*event), static_cast<Qt::Key>(NormalizedKey(*event)));
+  if (ExecuteKey(key)) {
+    event->accept();
+  } else if (IsContextMenuKey(key)) {
+    ShowContextMenuAtCaret();
     event->accept();
   } else if (TypesText(*event)) {
     TypeUserText(event->text());
@@ -271,6 +274,20 @@ void TSynEdit::keyPressEvent(QKeyEvent* event) {
   } else {
     event->ignore();
   }
+}
+
+bool TSynEdit::ExecuteKey(QKeyCombination combination) {
+  int key = TableKey(combination.key());
+  const Qt::KeyboardModifiers modifiers = combination.keyboardModifiers();
+  if (OnKeyDown) {
+    OnKeyDown(key, modifiers);
+    if (key == 0) return true;
+  }
+  const TSynEditorCommand command = CommandFor(key, modifiers);
+  if (command == C::ecNone || (!FWantTabs && (command == C::ecTab || command == C::ecShiftTab)))
+    return false;
+  ExecuteCommand(command);
+  return true;
 }
 
 void TSynEdit::keyReleaseEvent(QKeyEvent* event) {

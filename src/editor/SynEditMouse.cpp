@@ -1,5 +1,6 @@
 // The control's mouse: click and drag to place the caret and select, double click for a
-// word, middle click to paste the X11 primary selection, and drag-and-drop of text.
+// word, right click to place the caret for the context menu, middle click to paste the X11
+// primary selection, and drag-and-drop of text.
 #include <QApplication>
 #include <QClipboard>
 #include <QDrag>
@@ -31,6 +32,9 @@ void TSynEdit::mousePressEvent(QMouseEvent* event) {
       MoveCaretTo(pos, false);
       FMouseSelecting = true;
     }
+  } else if (event->button() == Qt::RightButton) {
+    // The context menu acts at the caret: on the word clicked, or on the selection clicked in.
+    if (!InSelection(pos)) MoveCaretTo(pos, false);
   } else if (event->button() == Qt::MiddleButton) {
     QClipboard* clipboard = QGuiApplication::clipboard();
     if (!clipboard->supportsSelection() || !CanEdit()) return;

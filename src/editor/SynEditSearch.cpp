@@ -176,10 +176,13 @@ class TSearchPass {
       return {FTarget.BlockBegin(), FTarget.BlockEnd()};
     TSynTextSpan scope{{1, 1}, {static_cast<int>(FTarget.Line(last).size()) + 1, last}};
     if ((FOptions & ssoEntireScope) == 0) {
+      // From the caret, past a selection (the match found last): a search in the other
+      // direction right after one must not find the same match again.
+      const bool selected = FTarget.BlockBegin() != FTarget.BlockEnd();
       if (FBackward) {
-        scope.End = std::min(scope.End, FTarget.CaretXY());
+        scope.End = std::min(scope.End, selected ? FTarget.BlockBegin() : FTarget.CaretXY());
       } else {
-        scope.Begin = std::max(scope.Begin, FTarget.CaretXY());
+        scope.Begin = std::max(scope.Begin, selected ? FTarget.BlockEnd() : FTarget.CaretXY());
       }
     }
     return scope;

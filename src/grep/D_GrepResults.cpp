@@ -3,6 +3,7 @@
 #include <QFontDatabase>
 #include <QFontMetrics>
 #include <QLabel>
+#include <QMenu>
 #include <QVBoxLayout>
 #include <algorithm>
 #include <cctype>
@@ -128,6 +129,7 @@ TdlgGrepRslts::TdlgGrepRslts(QWidget* parent)
     key = 0;
     ChooseResult(synMessages->CaretXY().Line - 1);
   };
+  synMessages->OnContextMenu = [this](QMenu& menu) { FillContextMenu(menu); };
   connect(synMessages, &TSynEdit::doubleClicked, this, &TdlgGrepRslts::synMessagesDblClick);
 
   FEmptyNote->setAlignment(Qt::AlignCenter);
@@ -227,15 +229,23 @@ std::string TdlgGrepRslts::GutterText(int line) const {
   return text + number;
 }
 
-bool TdlgGrepRslts::ChooseResult(int index) {
-  if (index < 0 || index >= synMessages->Lines().Count()) return false;
-  const auto info = std::static_pointer_cast<TGrepInfo>(synMessages->Lines().Objects(index));
-  if (!info) return false;
+std::shared_ptr<const TGrepInfo> TdlgGrepRslts::ResultAt(int index) const {
+  if (index < 0 || index >= synMessages->Lines().Count()) return nullptr;
+  return std::static_pointer_cast<const TGrepInfo>(synMessages->Lines().Objects(index));
+}
+
+void TdlgGrepRslts::SelectResultLine(int index) {
   const int line = index + 1;
   synMessages->SetCaretXY({1, line});
   synMessages->SetBlockBegin({1, line});
   synMessages->SetBlockEnd({static_cast<int>(synMessages->Lines().Get(index).size()) + 1, line});
   synMessages->EnsureCursorPosVisible();
+}
+
+bool TdlgGrepRslts::ChooseResult(int index) {
+  const std::shared_ptr<const TGrepInfo> info = ResultAt(index);
+  if (!info) return false;
+  SelectResultLine(index);
   FChosen = index;
   emit resultChosen(*info);
   return true;
@@ -249,6 +259,16 @@ bool TdlgGrepRslts::ChooseNextResult(bool backwards) {
 
 void TdlgGrepRslts::synMessagesDblClick() {
   ChooseResult(synMessages->CaretXY().Line - 1);
+}
+
+void TdlgGrepRslts::FillContextMenu(QMenu& menu) {
+  const int index = synMessages->CaretXY().Line - 1;
+  const bool onResult = ResultAt(index) != nullptr;
+  if (onResult && !synMessages->SelAvail()) SelectResultLine(index);
+  // Enter: the result at the caret, where the right-click put it.
+  synMessages->AddKeyAction(menu, QStringLiteral("&Open"), QKeyCombination(Qt::Key_Enter))
+      ->setEnabled(onResult);
+  synMessages->AddEditAction(menu, TSynEditorCommand::ecCopy);
 }
 
 }  // namespace zolt

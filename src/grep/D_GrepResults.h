@@ -2,7 +2,8 @@
 // each carrying its TGrepInfo. The gutter says where each hit is (the script's text in the
 // tree on the first hit of each script and on the top line, and the line number on every
 // hit), the matched part is marked, and the caption sums up the search when it ends. A double
-// click or Enter on a hit asks for it to be opened.
+// click or Enter on a hit asks for it to be opened; the context menu opens it or copies the
+// selected hits.
 #pragma once
 
 #include <QDialog>
@@ -14,6 +15,7 @@
 #include "thread_Grep.h"
 
 class QLabel;
+class QMenu;
 
 namespace zolt {
 
@@ -67,6 +69,12 @@ class TdlgGrepRslts : public QDialog {
   };
 
   void synMessagesDblClick();
+  // Open and Copy. A result that is not in the selection becomes it, as an item of a list
+  // does, so that Copy takes the result the menu was opened on.
+  void FillContextMenu(QMenu& menu);
+  // The result on line index (0-based); null when that line holds none.
+  std::shared_ptr<const TGrepInfo> ResultAt(int index) const;
+  void SelectResultLine(int index);
   // How many dots fit after text in the caption.
   int CaptionRoomForDots(const QString& text) const;
 

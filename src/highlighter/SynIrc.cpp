@@ -298,6 +298,13 @@ void TSynIrc::SetDetectPreprocessor(bool value) {
   NotifyClients();
 }
 
+void TSynIrc::SetWordLists(const std::vector<std::string>& keyWords,
+                           const std::vector<std::string>& ircCommands) {
+  FKeyWords.Assign(keyWords);
+  FIRCCommands.Assign(ircCommands);
+  NotifyClients();
+}
+
 std::string TSynIrc::IdentifierChars() const {
   std::string chars;
   for (std::size_t c = 0; c < FIdentifierChars.size(); ++c) {

@@ -8,6 +8,7 @@
 #include <functional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "editor/SynHighlighter.h"
 #include "highlighter/SynWordList.h"
@@ -82,11 +83,14 @@ class TSynIrc : public TSynCustomHighlighter {
   std::string IdentifierChars() const;
   void SetIdentifierChars(std::string_view chars);
 
-  // Replacing their contents does not notify the editors.
+  // Replacing their contents does not notify the editors; SetWordLists does.
   TSynWordList& KeyWords() { return FKeyWords; }
   const TSynWordList& KeyWords() const { return FKeyWords; }
   TSynWordList& IRCCommands() { return FIRCCommands; }
   const TSynWordList& IRCCommands() const { return FIRCCommands; }
+  // Replaces both lists and repaints the editors, for a change they must show at once.
+  void SetWordLists(const std::vector<std::string>& keyWords,
+                    const std::vector<std::string>& ircCommands);
 
   // 16-bit positions that only the scheme file carries; setting keeps the low 16 bits.
   int Left() const { return FLeft; }

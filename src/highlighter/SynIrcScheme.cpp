@@ -12,6 +12,7 @@
 #include <system_error>
 
 #include "SynIrc.h"
+#include "SynIrcAttributes.h"
 #include "platform/ComponentStream.h"
 #include "platform/FileIO.h"
 #include "platform/Messages.h"
@@ -29,24 +30,6 @@ constexpr std::array<StyleName, 4> kStyleNames = {{{fsBold, "fsBold"},
                                                    {fsItalic, "fsItalic"},
                                                    {fsUnderline, "fsUnderline"},
                                                    {fsStrikeOut, "fsStrikeOut"}}};
-
-struct AttributeProperty {
-  std::string_view name;
-  TSynHighlighterAttributes* (TSynIrc::*get)() const;
-};
-constexpr std::array<AttributeProperty, 11> kAttributeProperties = {{
-    {"CommentAttri", &TSynIrc::CommentAttri},
-    {"IdentifierAttri", &TSynIrc::IdentifierAttri},
-    {"KeyAttri", &TSynIrc::KeyAttri},
-    {"IRCCommandsAttri", &TSynIrc::IRCCommandsAttri},
-    {"NumberAttri", &TSynIrc::NumberAttri},
-    {"PreprocessorAttri", &TSynIrc::PreprocessorAttri},
-    {"SpaceAttri", &TSynIrc::SpaceAttri},
-    {"StringAttri", &TSynIrc::StringAttri},
-    {"SymbolAttri", &TSynIrc::SymbolAttri},
-    {"DollarIdentAttri", &TSynIrc::DollarIdentAttri},
-    {"VariableAttri", &TSynIrc::VariableAttri},
-}};
 
 struct WordListProperty {
   std::string_view name;
@@ -78,8 +61,7 @@ class TPropertyVisitor {
 };
 
 void VisitAttribute(const TSynIrc& syn, std::string_view name, TPropertyVisitor& visitor) {
-  const TSynHighlighterAttributes& attribute =
-      *(syn.*(FindProperty(kAttributeProperties, name)->get))();
+  const TSynHighlighterAttributes& attribute = *(syn.*(FindSynIrcAttribute(name)->Get))();
   const std::string prefix = std::string(name) + ".";
   visitor.Color(prefix + "Background", attribute.Background());
   visitor.Color(prefix + "Foreground", attribute.Foreground());
@@ -285,8 +267,8 @@ void ApplyAttributeValue(TComponentReader& reader, TSynHighlighterAttributes& at
 void ApplyPath(TComponentReader& reader, TSynIrc& syn, std::string_view owner,
                std::string_view property) {
   if (property.find('.') != std::string_view::npos) RaiseError("Invalid property path", {});
-  if (const auto* attribute = FindProperty(kAttributeProperties, owner)) {
-    ApplyAttributeValue(reader, *(syn.*(attribute->get))(), property);
+  if (const TSynIrcAttribute* attribute = FindSynIrcAttribute(owner)) {
+    ApplyAttributeValue(reader, *(syn.*(attribute->Get))(), property);
   } else if (const auto* list = FindProperty(kWordListProperties, owner)) {
     if (property != "Strings") NoSuchProperty();
     ReadWords(reader, (syn.*(list->get))());

@@ -182,6 +182,19 @@ std::optional<std::size_t> HelpFile::FindTopic(std::string_view word) const {
   return found->second;
 }
 
+std::optional<std::size_t> HelpFile::FindTopicOfCaretWord(std::string_view word) const {
+  if (const auto topic = FindTopic(word)) return topic;
+  word = word.substr(0, word.find_first_of("(),["));
+  if (const auto topic = FindTopic(word)) return topic;
+  if (word.ends_with('-')) {
+    word.remove_suffix(1);
+    if (const auto topic = FindTopic(word)) return topic;
+  }
+  const std::size_t digits = word.find_last_not_of("0123456789") + 1;
+  if (digits == word.size()) return std::nullopt;
+  return FindTopic(word.substr(0, digits));
+}
+
 std::vector<std::size_t> HelpFile::Search(std::string_view query) const {
   std::vector<std::string> terms = SplitWords(query);
   for (std::string& term : terms)

@@ -47,6 +47,11 @@ class HelpFile {
 
   // The topic that names word (UTF-8), compared without letter case.
   std::optional<std::size_t> FindTopic(std::string_view word) const;
+  // The topic for the word F1 takes at the caret, which runs on past a call's name because
+  // "(" and "," are word characters ("$calc(%count", "$nick(#,1)", "/msg,"): the whole word's,
+  // else the word cut before its first "(", ")", "," or "[", else that without a trailing "-"
+  // ("$1-") and then without trailing digits.
+  std::optional<std::size_t> FindTopicOfCaretWord(std::string_view word) const;
 
   // Topics whose words, title or text hold every blank-separated term of query (without letter
   // case): first those whose words and title alone hold them, then the others, each in file

@@ -36,15 +36,15 @@ std::string ReloadCommandFor(std::string_view section, std::string_view path) {
   return FormatMessage("/load %s %s", {LoadSwitchFor(section), path});
 }
 
-void ReloadInClient(TDdeClientConv& conversation, const std::string& service,
+bool ReloadInClient(TDdeClientConv& conversation, const std::string& service,
                     const std::string& path, const TScriptNodeInfo& info) {
   conversation.SetLink(service, "COMMAND");
-  conversation.OpenLink();
+  if (!conversation.OpenLink()) return false;
   struct CloseOnExit {
     TDdeClientConv& conversation;
     ~CloseOnExit() { conversation.CloseLink(); }
   } closer{conversation};
-  conversation.PokeData(" ", ReloadCommandFor(info.SectionName, path));
+  return conversation.PokeData(" ", ReloadCommandFor(info.SectionName, path));
 }
 
 }  // namespace zolt

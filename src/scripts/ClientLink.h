@@ -17,8 +17,8 @@ std::string LoadSwitchFor(std::string_view section);
 std::string ReloadCommandFor(std::string_view section, std::string_view path);
 
 // Opens a conversation with the client under service, pokes the command and closes, whatever
-// happens; a client that is not there, refuses or ignores it goes unreported.
-void ReloadInClient(TDdeClientConv& conversation, const std::string& service,
+// happens. True when the command was handed over; false when no client was there to take it.
+bool ReloadInClient(TDdeClientConv& conversation, const std::string& service,
                     const std::string& path, const TScriptNodeInfo& info);
 
 }  // namespace zolt

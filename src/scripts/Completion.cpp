@@ -7,6 +7,7 @@
 
 #include "DefinitionIndex.h"
 #include "platform/AnsiBytes.h"
+#include "platform/FileIO.h"
 #include "platform/HelpFile.h"
 #include "zoltscript_Classes.h"
 
@@ -277,6 +278,14 @@ bool TCompletionList::Filter(std::string_view typed) {
   add(FOrder.begin(), first, stem);
   add(last, FOrder.end(), stem);
   return true;
+}
+
+std::vector<std::string> HelpFileWords(const std::string& helpFile) {
+  const std::optional<std::string> bytes = ReadWholeFile(helpFile);
+  std::vector<std::string> words;
+  for (TCompletionWord& word : BuiltInCompletionWords(HelpFile::Parse(bytes.value_or("")), {}, {}))
+    words.push_back(std::move(word.Word));
+  return words;
 }
 
 }  // namespace zolt

@@ -40,6 +40,10 @@ std::vector<TCompletionWord> BuiltInCompletionWords(const HelpFile& help,
                                                     std::span<const std::string> keyWords,
                                                     std::span<const std::string> ircCommands);
 
+// The help file's words as BuiltInCompletionWords takes them, from the file at that path; none
+// when it cannot be read (the help file is optional).
+std::vector<std::string> HelpFileWords(const std::string& helpFile);
+
 // The word that ends at the caret: letters, digits and "_.-#", with the "/", "$" or "%" that
 // starts it ("dir/file" is one word's end, not a command). Offsets are 0-based bytes.
 struct TTypedWord {

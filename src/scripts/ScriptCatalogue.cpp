@@ -4,6 +4,7 @@
 
 #include "platform/AnsiBytes.h"
 #include "platform/IniFile.h"
+#include "platform/Messages.h"
 
 namespace zolt {
 namespace {
@@ -127,6 +128,11 @@ bool IsPlainTextFile(std::string_view path) {
   const std::size_t dot = name.rfind('.');
   if (dot == std::string_view::npos) return true;
   return !EqualIgnoringAsciiCase(name.substr(dot), ".INI");
+}
+
+std::string ScriptDescription(const TScriptNodeInfo& script) {
+  if (script.IsPlainText) return "file " + script.ScriptFile;
+  return FormatMessage("section %s in file %s", {script.SectionName, script.ScriptFile});
 }
 
 std::string ReadDdeService(const TIniFile& mainIni) {

@@ -54,6 +54,10 @@ std::string ScriptPathFor(const std::string& scriptDir, std::string_view entryVa
 // Every file whose extension, upper-cased, is not ".INI" holds plain text.
 bool IsPlainTextFile(std::string_view path);
 
+// How messages name a script: "section SECTION in file FILE", or "file FILE" for a plain
+// script, whose section only names its kind.
+std::string ScriptDescription(const TScriptNodeInfo& script);
+
 // "SERVICENAME" of section "DDE", or empty.
 std::string ReadDdeService(const TIniFile& mainIni);
 

@@ -106,7 +106,7 @@ void HelpViewer::OpenAt(const std::string& helpFile, const std::string& word) {
   edtFilter->clear();
   FillList();
   const QString shownWord = AnsiToUnicode(word);
-  const std::optional<std::size_t> topic = FHelp->FindTopic(AnsiToUtf8(word));
+  const std::optional<std::size_t> topic = FHelp->FindTopicOfCaretWord(AnsiToUtf8(word));
   if (topic) {
     ShowTopic(*topic);
   } else if (word.empty()) {

@@ -78,9 +78,9 @@ TEST_F(MainWindowDiskTest, AScriptChangedOnDiskIsLoadedAgainWhenNothingIsUnsaved
       EXPECT_EQ(FWindow->Buff()->CaretXY(), (TBufferCoord{3, 3}));
       EXPECT_FALSE(FWindow->Buff()->Modified());
       EXPECT_FALSE(FWindow->SaveButton()->isEnabled());
-      EXPECT_EQ(FWindow->StatusText().toStdString(), "Reloaded section aliases in file " +
-                                                         FDir.Path("plain.txt") +
-                                                         ": it was changed on disk");
+      // A plain script is a file of its own: no section is named.
+      EXPECT_EQ(FWindow->StatusText().toStdString(),
+                "Reloaded file " + FDir.Path("plain.txt") + ": it was changed on disk");
     }
   }
   EXPECT_TRUE(FPrompts->Questions.empty());
@@ -156,7 +156,8 @@ TEST_F(MainWindowDiskTest, EverySavePathAsksAboutAChangeOnDisk) {
     FPrompts->Answers = {TPromptAnswer::Yes};
     c.save();
     EXPECT_EQ(FPrompts->Questions.back().toStdString(),
-              ConflictQuestion("aliases", "plain.txt").toStdString());
+              "File " + FDir.Path("plain.txt") +
+                  " was changed on disk since it was loaded. Overwrite it with your edits?");
     EXPECT_EQ(ReadBytes(FDir.Path("plain.txt")), "theirs\r\n");
     EXPECT_EQ(Current(), script);
     EXPECT_EQ(EditorLines()[0], "mine line 1");

@@ -73,7 +73,7 @@ TEST_F(MainWindowRecoveryTest, UnsavedEditsAreOfferedBackAsUnsavedEdits) {
   ASSERT_EQ(FPrompts->Questions.size(), 1u);
   const QRegularExpression question(QRegularExpression::anchoredPattern(
       QRegularExpression::escape(QString::fromStdString(
-          "Unsaved edits of section aliases in file " + FDir.Path("plain.txt") + " from ")) +
+          "Unsaved edits of file " + FDir.Path("plain.txt") + " from ")) +
       "\\d{4}-\\d\\d-\\d\\d \\d\\d:\\d\\d:\\d\\d were found\\. Recover them\\?"));
   EXPECT_TRUE(question.match(FPrompts->Questions[0]).hasMatch())
       << FPrompts->Questions[0].toStdString();

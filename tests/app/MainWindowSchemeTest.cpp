@@ -1,9 +1,11 @@
 // CONFIG in the main window: the scheme dialog works on the live highlighter, so both editors
-// follow each change; OK takes the word lists over and writes the scheme file, which the next
-// start reads back; Cancel puts every colour and style back and drops the word edits.
+// follow each change, a named scheme included; OK takes the word lists over and writes the
+// scheme file, which the next start reads back; Cancel puts every colour and style back and
+// drops the word edits.
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <QComboBox>
 #include <QDir>
 #include <QFileInfo>
 #include <QTabWidget>
@@ -13,7 +15,9 @@
 #include "app/F_Main.h"
 #include "dialogs/D_EditScheme.h"
 #include "editor/SynEdit.h"
+#include "highlighter/NamedSchemes.h"
 #include "highlighter/SynIrc.h"
+#include "highlighter/SynIrcScheme.h"
 #include "support/EditSchemeRepaintSpy.h"
 #include "support/MainWindowFixture.h"
 #include "support/ModalScript.h"
@@ -144,6 +148,72 @@ TEST_F(MainWindowSchemeTest, OkWithoutChangesRewritesTheFileWithThePreprocessorU
   EXPECT_EQ(reread.PreprocessorAttri()->Background(), RGBColor(18, 52, 86));
   EXPECT_EQ(reread.PreprocessorAttri()->Style(), fsBold | fsUnderline);
   EXPECT_THAT(reread.KeyWords().Words(), ElementsAre("FINGER", "PING"));
+}
+
+// A scheme chosen in CONFIG repaints the main editor at once, its lists made of the help file's
+// commands; OK writes it, Cancel puts back every colour, style and word and writes nothing.
+class MainWindowNamedSchemeTest : public MainWindowSchemeTest {
+ protected:
+  void SetUp() override {
+    MainWindowSchemeTest::SetUp();
+    MakeProgramFolder();
+    FDir.Write("program/SYNHELP.HLP",
+               "@topic /join join\nJoining\n  /join #channel\n"
+               "@topic if else\nConditions\n  if (condition) { commands }\n  else { commands }\n");
+    ApplyMainWindowSettings(FDark);
+    ApplyNamedScheme(FDark, "Dark", std::vector<std::string>{"/join", "join", "if", "else"});
+    FOpenedPage = PageColourShown();
+    ASSERT_NE(FOpenedPage, DarkPage());
+  }
+
+  QColor DarkPage() const {
+    const TColor page = FDark.SpaceAttri()->Background();
+    return {RedOf(page), GreenOf(page), BlueOf(page)};
+  }
+  // The main editor's colour past the end of its one line of text.
+  QColor PageColourShown() const {
+    const QImage shown = FWindow->Buff()->viewport()->grab().toImage();
+    return shown.pixelColor(shown.width() - 5, shown.height() - 5);
+  }
+
+  // Types "D" in the drop-down, which chooses Dark, and leaves the dialog by that button.
+  void ChooseDarkAndClose(const char* button) {
+    RunConfig([this, button](QDialog& dialog) {
+      test::RepaintSpy main(FWindow->Buff());
+      main.Reset();
+      auto* schemes = Control<QComboBox>(dialog, "schemeBox");
+      schemes->setFocus();
+      QTest::keyClick(schemes, Qt::Key_D);
+      EXPECT_EQ(schemes->currentText(), "Dark");
+      EXPECT_GE(main.Count(), 1);
+      EXPECT_EQ(PageColourShown(), DarkPage());
+      EXPECT_THAT(FWindow->Syn().IRCCommands().Words(), ElementsAre("/join", "join"));
+      EXPECT_THAT(FWindow->Syn().KeyWords().Words(), ElementsAre("else", "if"));
+      Close(dialog, button);
+    });
+    EXPECT_TRUE(FPrompts->Errors.empty());
+  }
+
+  TSynIrc FDark;
+  QColor FOpenedPage;
+};
+
+TEST_F(MainWindowNamedSchemeTest, CancelPutsEverythingBack) {
+  const std::string opened = SchemeBytesNow();
+  ChooseDarkAndClose("BitBtn2");
+  EXPECT_EQ(SchemeBytesNow(), opened);
+  EXPECT_FALSE(SchemeFileExists());
+  EXPECT_EQ(PageColourShown(), FOpenedPage);
+}
+
+TEST_F(MainWindowNamedSchemeTest, OkWritesTheScheme) {
+  ChooseDarkAndClose("BitBtn1");
+  EXPECT_EQ(ReadBytes(FWindow->SchemeFile()), SchemeBytesNow());
+  TSynIrc reread;
+  ApplyMainWindowSettings(reread);
+  reread.LoadSchemeFromFile(FWindow->SchemeFile());
+  EXPECT_EQ(DescribeScheme(reread), DescribeScheme(FDark));
+  EXPECT_EQ(PageColourShown(), DarkPage());
 }
 
 TEST_F(MainWindowSchemeTest, EscapePutsColoursBackAndDropsWordEdits) {

@@ -108,7 +108,7 @@ TEST_F(MainWindowSearchTest, DialogSearchCoversTheWholeTextThenF3GoesOnFromTheCa
   Load({"foo 1", "foo 2", "foo 3"}, {3, 2});
   Find({Ok("foo")});
   ExpectSelected({1, 1}, {4, 1}, "foo");
-  EXPECT_EQ(FWindow->StatusText(), "");
+  EXPECT_EQ(FWindow->StatusText(), "No active script");  // no message left
   Key(Qt::Key_F3);
   ExpectSelected({1, 2}, {4, 2}, "foo");
   Key(Qt::Key_F3);
@@ -117,15 +117,29 @@ TEST_F(MainWindowSearchTest, DialogSearchCoversTheWholeTextThenF3GoesOnFromTheCa
   EXPECT_EQ(Buff().CaretXY(), (TBufferCoord{4, 3}));
 }
 
-TEST_F(MainWindowSearchTest, ShiftF3RightAfterAForwardFindSelectsTheSameMatchAgain) {
+// The status bar still names the script after the dialog, whether it searched or not.
+TEST_F(MainWindowSearchTest, TheScriptsNameStaysInTheStatusBarAfterTheDialog) {
+  FDir.Write("a.txt", "foo\r\n");
+  OpenMainIni("[afiles]\nn0=a.txt\n");
+  Select(Node("Alias", "a.txt"));
+  const QString editing = FWindow->StatusText();
+  ASSERT_EQ(editing.toStdString(), "Editing file " + FDir.Path("a.txt"));
+  Find({Cancel([](TTextSearchDialog&) {})});
+  EXPECT_EQ(FWindow->StatusText(), editing);
+  Find({Ok("foo")});
+  EXPECT_EQ(FWindow->StatusText(), editing);
+}
+
+// The match just found is no match for the other direction: each key moves at once.
+TEST_F(MainWindowSearchTest, ShiftF3RightAfterF3GoesToThePreviousMatch) {
   Load({"foo 1", "foo 2", "foo 3"});
   Find({Ok("foo")});
   Key(Qt::Key_F3);
   ExpectSelected({1, 2}, {4, 2}, "foo");
   Key(Qt::Key_F3, Qt::ShiftModifier);
-  ExpectSelected({1, 2}, {1, 2}, "foo");
-  Key(Qt::Key_F3, Qt::ShiftModifier);
   ExpectSelected({1, 1}, {1, 1}, "foo");
+  Key(Qt::Key_F3);
+  ExpectSelected({1, 2}, {4, 2}, "foo");
 }
 
 TEST_F(MainWindowSearchTest, BackwardDialogSearchStartsAtTheEnd) {
@@ -160,7 +174,7 @@ TEST_F(MainWindowSearchTest, CancelMidPassKeepsTheEarlierReplacements) {
   Replace({OkReplace("a", "b"), Answer("btnReplace"), Answer("btnSkip"), Answer("btnCancel")});
   EXPECT_THAT(Buff().Lines().Strings(), ElementsAre("b a a a"));
   EXPECT_EQ(FModals.Opened(), 4);
-  EXPECT_EQ(FWindow->StatusText(), "");
+  EXPECT_EQ(FWindow->StatusText(), "No active script");  // no message left
   EXPECT_EQ(ConfirmReplaceDialog, nullptr);
 }
 
@@ -180,7 +194,7 @@ TEST_F(MainWindowSearchTest, IdenticalReplaceTextAsksNothingButOtherCaseAsksAtEv
   Replace({OkReplace("a", "a")});
   EXPECT_EQ(FModals.Opened(), 1);
   EXPECT_THAT(Buff().Lines().Strings(), ElementsAre("a a"));
-  EXPECT_EQ(FWindow->StatusText(), "");
+  EXPECT_EQ(FWindow->StatusText(), "No active script");  // no message left
 
   Replace({OkReplace("a", "A"), Answer("btnReplace"), Answer("btnReplace")});
   EXPECT_EQ(FModals.Opened(), 4);

@@ -202,10 +202,14 @@ INSTANTIATE_TEST_SUITE_P(
                     TLineCase{"Cancelled", std::nullopt, 0}),
     [](const testing::TestParamInfo<TLineCase>& info) { return info.param.Name; });
 
-TEST_F(MainWindowStructureTest, AnswerThatIsNoNumberIsSaidInTheStatusBar) {
+TEST_F(MainWindowStructureTest, AnswerThatIsNoNumberIsSaidInTheStatusBarUntilTheNextAction) {
+  Select("scripts\\greet.ini");
+  const QString editing = FWindow->StatusText();
   FPrompts->Inputs = {QStringLiteral("ten")};
   Key(Qt::Key_L, Qt::ControlModifier);
   EXPECT_EQ(FWindow->StatusText(), "ten is not a line number");
+  Key(Qt::Key_Right);
+  EXPECT_EQ(FWindow->StatusText(), editing);
 }
 
 // ---- outline --------------------------------------------------------------------------------

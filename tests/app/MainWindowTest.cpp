@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QLabel>
 #include <QTest>
 #include <QToolButton>
 #include <functional>
@@ -63,6 +64,9 @@ TEST_F(MainWindowTest, SelectingAScriptLoadsItAndSelectingAGroupLeavesNoActiveSc
   EXPECT_TRUE(EditorLines().empty());
   EXPECT_EQ(FWindow->StatusText(), "No active script");
   EXPECT_TRUE(FPrompts->Questions.empty());
+  // The empty editor without a script has no caret place to tell.
+  QTest::qWait(0);
+  EXPECT_EQ(FWindow->findChild<QLabel*>("lblCaret")->text(), "");
 }
 
 // With no script to edit, nothing typed could ever be saved: the editor takes no typing.
@@ -183,6 +187,43 @@ TEST_F(MainWindowTest, SaveAsksAndYesSavesTheSelectedScript) {
   EXPECT_FALSE(FWindow->SaveButton()->isEnabled());
   EXPECT_FALSE(FWindow->Buff()->Modified());
   EXPECT_EQ(ReadBytes(FDir.Path("plain.txt")), "x/p echo plain\r\n");
+}
+
+// After SAVE the status bar says what became of the script, until the next action.
+TEST_F(MainWindowTest, SaveSaysWhatWasSavedAndWhetherAClientWasAsked) {
+  struct Case {
+    QString node;
+    std::string saved;
+  };
+  const Case cases[] = {
+      {"aliases.ini", "Saved section aliases in file " + FDir.Path("aliases.ini") +
+                          "; no client is running to load it"},
+      {"plain.txt", "Saved file " + FDir.Path("plain.txt")},
+  };
+  for (const Case& c : cases) {
+    Select(Node("Alias", c.node));
+    const QString editing = FWindow->StatusText();
+    EXPECT_TRUE(editing.startsWith("Editing ")) << editing.toStdString();
+    TypeInEditor("x");
+    FPrompts->Answers = {TPromptAnswer::Yes};
+    FWindow->ConfirmAndSave();
+    EXPECT_EQ(FWindow->StatusText().toStdString(), c.saved);
+    QTest::keyClick(FWindow->Buff(), Qt::Key_Right);
+    EXPECT_EQ(FWindow->StatusText(), editing) << "the next action clears the message";
+  }
+  // A plain script is a file of its own: no section is named.
+  EXPECT_EQ(FWindow->StatusText().toStdString(), "Editing file " + FDir.Path("plain.txt"));
+}
+
+// A name cut by the tree's width is shown whole in its tooltip; a name shown whole needs none.
+TEST_F(MainWindowTest, ATreeNameCutByTheTreesWidthHasItsTooltip) {
+  FWindow->show();
+  FWindow->Tree()->expandAll();
+  QTreeWidgetItem* node = Node("Alias", "aliases.ini");
+  FWindow->Tree()->resize(400, FWindow->Tree()->height());
+  EXPECT_FALSE(FWindow->Tree()->IsNameCut(node));
+  FWindow->Tree()->resize(50, FWindow->Tree()->height());
+  EXPECT_TRUE(FWindow->Tree()->IsNameCut(node));
 }
 
 TEST_F(MainWindowTest, AFailedLoadOrSaveIsReportedAndNothingIsLost) {

@@ -1,11 +1,13 @@
 // The highlighting-scheme dialog on a highlighter with the main window's settings: its layout,
 // how the grid, the style boxes and "More colours…" change the selected element (selecting it
-// changes nothing), and that only OK keeps the changes.
+// changes nothing), what a named scheme chosen from the drop-down changes, and that only OK
+// keeps the changes.
 #include <gtest/gtest.h>
 
 #include <QApplication>
 #include <QCheckBox>
 #include <QColorDialog>
+#include <QComboBox>
 #include <QGroupBox>
 #include <QListWidget>
 #include <QMenu>
@@ -19,7 +21,9 @@
 
 #include "dialogs/D_EditScheme.h"
 #include "editor/SynEdit.h"
+#include "highlighter/NamedSchemes.h"
 #include "highlighter/SynIrc.h"
+#include "highlighter/SynIrcScheme.h"
 #include "support/EditSchemeRepaintSpy.h"
 #include "support/ModalScript.h"
 #include "support/SchemeDialogControls.h"
@@ -67,6 +71,20 @@ class SchemeDialog {
   void SelectElement(int row) const { test::SelectElement(Dialog, row); }
   void ClickCell(int cell, Qt::MouseButton button) const { test::ClickCell(Dialog, cell, button); }
   void ClickBox(const char* name) const { QTest::mouseClick(Box(name), Qt::LeftButton); }
+  // Opens the drop-down and clicks the scheme's row.
+  void ChooseScheme(const QString& name) const {
+    auto* box = Control<QComboBox>("schemeBox");
+    const int row = box->findText(name);
+    ASSERT_GE(row, 0) << name.toStdString();
+    box->showPopup();
+    QAbstractItemView* view = box->view();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(view->window()));
+    QTest::mouseClick(view->viewport(), Qt::LeftButton, {},
+                      view->visualRect(view->model()->index(row, 0)).center());
+  }
+  std::vector<std::string> WordLines(const char* editor) const {
+    return Control<TSynEdit>(editor)->Lines().Strings();
+  }
   // Every attribute of the highlighter, the one the dialog does not offer included.
   std::vector<TColors> AllColors() const {
     std::vector<TColors> all;
@@ -97,7 +115,7 @@ class PaletteScope {
 
 TEST_F(EditSchemeTest, OpensAsDesigned) {
   EXPECT_EQ(Dialog.windowTitle(), "Highlighting Scheme");
-  EXPECT_EQ(Dialog.size(), QSize(469, 350));
+  EXPECT_EQ(Dialog.size(), QSize(469, 378));
   EXPECT_EQ(Dialog.minimumSize(), Dialog.maximumSize());
   auto* pages = Control<QTabWidget>("PageControl1");
   ASSERT_EQ(pages->count(), 2);
@@ -126,8 +144,6 @@ TEST_F(EditSchemeTest, OpensAsDesigned) {
   EXPECT_FALSE(Control<QPushButton>("BitBtn1")->icon().isNull());
   EXPECT_EQ(Control<QPushButton>("BitBtn2")->text(), "Cancel");
   EXPECT_EQ(Control<QPushButton>("btnMoreColors")->text(), u"More colours\u2026");
-  EXPECT_FALSE(Control<QPushButton>("btnMoreColors")->isEnabled());
-  EXPECT_EQ(Swatch()->Foreground(), std::nullopt);
 
   QStringList captions;
   for (int i = 0; i < Elements()->count(); ++i)
@@ -135,11 +151,34 @@ TEST_F(EditSchemeTest, OpensAsDesigned) {
   EXPECT_EQ(captions,
             QStringList({"Comments", "Identifiers", "Reserved Words", "Numbers", "Whitespace",
                          "Strings", "Symbols", "$ Identifiers", "Variables", "IRC Commands"}));
-  EXPECT_TRUE(Elements()->selectedItems().isEmpty());
-  EXPECT_EQ(Dialog.SelectedAttributes(), nullptr);
-  EXPECT_EQ(Grid()->CellMark(0), "FB");
-  for (const char* box : {"chkBold", "chkItalic", "chkUnderline", "chkStrikeOut", "chkFG", "chkBG"})
+
+  // The first element is selected, and the controls show it: comments have no colour of their
+  // own, so no cell is marked, and they are italic.
+  ASSERT_EQ(Elements()->selectedItems().size(), 1);
+  EXPECT_EQ(Elements()->row(Elements()->selectedItems().front()), kComments);
+  EXPECT_EQ(Dialog.SelectedAttributes(), Syn.CommentAttri());
+  for (int cell = 0; cell < TColorGrid::kCellCount; ++cell)
+    EXPECT_EQ(Grid()->CellMark(cell), "") << cell;
+  EXPECT_TRUE(Box("chkItalic")->isChecked());
+  for (const char* box : {"chkBold", "chkUnderline", "chkStrikeOut"})
     EXPECT_FALSE(Box(box)->isChecked()) << box;
+  for (const char* box : {"chkFG", "chkBG"})
+    EXPECT_TRUE(Box(box)->isChecked()) << box;
+  EXPECT_EQ(Swatch()->Foreground(), clNone);
+  EXPECT_TRUE(Control<QPushButton>("btnMoreColors")->isEnabled());
+
+  // The named schemes, none shown as chosen.
+  const auto* schemes = Control<QComboBox>("schemeBox");
+  QStringList names;
+  for (int i = 0; i < schemes->count(); ++i)
+    names << schemes->itemText(i);
+  EXPECT_EQ(names, QStringList({"Classic", "Light", "Dark"}));
+  EXPECT_EQ(schemes->currentIndex(), -1);
+  EXPECT_EQ(schemes->placeholderText(), u"Choose\u2026");
+  // Clear of its caption, and above the element list.
+  EXPECT_GT(schemes->x(), Control<QWidget>("lblScheme")->geometry().right());
+  EXPECT_LE(schemes->mapTo(&Dialog, QPoint(0, schemes->height())).y(),
+            Elements()->mapTo(&Dialog, QPoint(0, 0)).y());
 
   const auto* example = Control<TSynEdit>("syneExample");
   EXPECT_EQ(example->Highlighter(), &Syn);
@@ -186,7 +225,7 @@ TEST(EditSchemeSelectionTest, SelectingAnElementChangesNoneOfItsColours) {
        4227200, 8421440, -1, -1},
       {"system colours mark the cells they show", kIdentifiers, kComments, &TSynIrc::CommentAttri,
        clWindowText, clWindow, 4, 15},
-      {"a system colour on the cell marked already", -1, kComments, &TSynIrc::CommentAttri,
+      {"a system colour on the first cell", kIdentifiers, kComments, &TSynIrc::CommentAttri,
        clBtnText, clBtnText, 0, 0},
   };
   for (const Row& row : rows) {
@@ -259,15 +298,20 @@ TEST_F(EditSchemeTest, GridAndStyleBoxesEditTheSelectedElement) {
   EXPECT_FALSE(Box("chkItalic")->isChecked());
 }
 
-TEST_F(EditSchemeTest, WithoutASelectedElementOnlyTheClickedControlChanges) {
-  const std::vector<TColors> before = AllColors();
-  ClickCell(6, Qt::RightButton);
-  EXPECT_EQ(Grid()->CellMark(0), "FG");
-  EXPECT_EQ(Grid()->CellMark(6), "BG");
-  ClickCell(3, Qt::LeftButton);
-  ClickBox("chkBold");
-  EXPECT_TRUE(Box("chkBold")->isChecked());
-  EXPECT_EQ(AllColors(), before);
+// Before a highlighter is handed over no element is selected: a click changes its control
+// alone.
+TEST(EditSchemeWithoutHighlighterTest, OnlyTheClickedControlChanges) {
+  TdlgEditScheme dialog(nullptr);
+  dialog.show();
+  EXPECT_EQ(dialog.SelectedAttributes(), nullptr);
+  const auto* grid = test::Control<TColorGrid>(dialog, "cgSynColors");
+  test::ClickCell(dialog, 6, Qt::RightButton);
+  EXPECT_EQ(grid->CellMark(6), "BG");
+  test::ClickCell(dialog, 3, Qt::LeftButton);
+  EXPECT_EQ(grid->CellMark(3), "FG");
+  auto* bold = test::Control<QCheckBox>(dialog, "chkBold");
+  QTest::mouseClick(bold, Qt::LeftButton);
+  EXPECT_TRUE(bold->isChecked());
 }
 
 // A tick set from code runs the box's handler as a click does, but only when it changes.
@@ -324,6 +368,68 @@ TEST(EditSchemeCancelTest, CancelEscapeAndTheCloseBoxPutEverythingBack) {
     EXPECT_EQ(dialog.Dialog.result(), QDialog::Rejected);
     EXPECT_EQ(dialog.AllColors(), opened);
   }
+}
+
+// A scheme chosen from the drop-down takes the highlighter over at once: the example repaints,
+// the word editors show its lists and the selected element's controls its new look. Choosing it
+// again undoes the changes made since; Cancel puts back every colour, style and word.
+TEST(EditSchemeNamedTest, AChosenSchemeShowsAtOnceAndCancelPutsEverythingBack) {
+  const std::vector<std::string> helpWords = {"/join", "join", "if", "$chan"};
+  struct Row {
+    const char* Scheme;
+    std::vector<std::string> Reserved;
+    std::vector<std::string> Commands;
+  };
+  const Row rows[] = {
+      {"Light", {"if"}, {"/join", "join"}},
+      {"Dark", {"if"}, {"/join", "join"}},
+      {"Classic", {"FINGER", "PING"}, {"/CTCP", "/MSG"}},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.Scheme);
+    SchemeDialog dialog;
+    dialog.Dialog.SetHelpWords(helpWords);
+    const std::string opened = DescribeScheme(dialog.Syn);
+    TSynIrc expected;
+    ApplyMainWindowSettings(expected);
+    ApplyNamedScheme(expected, row.Scheme, helpWords);
+
+    dialog.SelectElement(kStrings);
+    dialog.ClickCell(9, Qt::LeftButton);  // a change of the user's own first
+    test::RepaintSpy example(dialog.Control<TSynEdit>("syneExample"));
+    for (int time = 1; time <= 2; ++time) {
+      SCOPED_TRACE(time);
+      example.Reset();
+      dialog.ChooseScheme(QString::fromLatin1(row.Scheme));
+      EXPECT_EQ(DescribeScheme(dialog.Syn), DescribeScheme(expected));
+      EXPECT_GE(example.Count(), 1);
+      EXPECT_EQ(dialog.WordLines("synReserved"), row.Reserved);
+      EXPECT_EQ(dialog.WordLines("synIrcCommands"), row.Commands);
+      EXPECT_EQ(dialog.Dialog.SelectedAttributes(), dialog.Syn.StringAttri());
+      EXPECT_EQ(dialog.Swatch()->Foreground(), expected.StringAttri()->Foreground());
+      EXPECT_EQ(dialog.Swatch()->Background(), expected.StringAttri()->Background());
+      EXPECT_EQ(dialog.Box("chkItalic")->isChecked(),
+                (expected.StringAttri()->Style() & fsItalic) != 0);
+      dialog.ClickBox("chkUnderline");  // undone by the next choice
+    }
+
+    QTest::mouseClick(dialog.Control<QPushButton>("BitBtn2"), Qt::LeftButton);
+    EXPECT_EQ(dialog.Dialog.result(), QDialog::Rejected);
+    EXPECT_EQ(DescribeScheme(dialog.Syn), opened);
+  }
+}
+
+TEST_F(EditSchemeTest, OkKeepsAChosenScheme) {
+  Dialog.SetHelpWords({"/join", "if"});
+  ChooseScheme("Dark");
+  QTest::mouseClick(Control<QPushButton>("BitBtn1"), Qt::LeftButton);
+  EXPECT_EQ(Dialog.result(), QDialog::Accepted);
+  TSynIrc dark;
+  ApplyMainWindowSettings(dark);
+  ApplyNamedScheme(dark, "Dark", std::vector<std::string>{"/join", "if"});
+  EXPECT_EQ(DescribeScheme(Syn), DescribeScheme(dark));
+  EXPECT_EQ(Dialog.ReservedWords(), std::vector<std::string>{"if"});
+  EXPECT_EQ(Dialog.IrcCommands(), std::vector<std::string>{"/join"});
 }
 
 TEST_F(EditSchemeTest, OkKeepsTheChanges) {

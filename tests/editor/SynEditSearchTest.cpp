@@ -191,6 +191,10 @@ INSTANTIATE_TEST_SUITE_P(
                   1,
                   {5, 3},
                   {8, 3}},
+        // F3 then Shift+F3 (and the other way round) goes on past the match just found.
+        ScopeCase{
+            "BackwardAfterAForwardMatch", {9, 1}, {12, 1}, "foo", ssoBackwards, 1, {4, 1}, {1, 1}},
+        ScopeCase{"ForwardAfterABackwardMatch", {12, 1}, {9, 1}, "foo", 0, 1, {2, 2}, {5, 2}},
         ScopeCase{"EmptySearchText", {1, 1}, {1, 1}, "", ssoEntireScope, 0, {1, 1}, {1, 1}},
         ScopeCase{"SelectionIgnoredWithoutSelectedOnly",
                   {1, 2},
@@ -303,7 +307,7 @@ TEST(SearchReplacePass, ReplacementHoldingTheSearchTextIsNotSearchedAgain) {
 
 TEST(SearchReplacePass, BackwardVisitsTheMatchesFromTheEnd) {
   FakeTarget target({"ab ab", "ab"});
-  target.Caret = {3, 2};
+  target.Select({3, 2}, {3, 2});
   target.Answers.assign(3, TSynReplaceAction::raReplace);
   EXPECT_EQ(SearchReplace(target, "ab", "xyz", kReplacePass | ssoBackwards), 3);
   EXPECT_THAT(target.Questions,

@@ -2,6 +2,9 @@
 // (refresh-goldens.sh rewrites them), and their errors.
 #include <gtest/gtest.h>
 
+#include <sstream>
+
+#include "highlighter/NamedSchemes.h"
 #include "highlighter/SynIrc.h"
 #include "support/CliRunner.h"
 #include "support/TestFiles.h"
@@ -54,6 +57,60 @@ TEST(CliScheme, DefaultsAndShow) {
   const auto shown = RunZoltscript({"scheme", "show", DataFile("highlighter/default.sch")});
   EXPECT_EQ(shown.exitCode, 0);
   EXPECT_EQ(shown.out, ReadBytes(DataFile("highlighter/default.show.expected")));
+}
+
+// --named writes a named scheme over the main window's settings: Classic is the default file;
+// Light and Dark have their own colours and list the commands of the help file beside the
+// program, as completion offers them.
+TEST(CliScheme, DefaultsNamedWritesThatScheme) {
+  test::ScratchDir dir;
+  EXPECT_EQ(RunZoltscript({"scheme", "defaults", "--named", "Classic", dir.Path("c.sch")}).exitCode,
+            0);
+  EXPECT_EQ(ReadBytes(dir.Path("c.sch")), ReadBytes(DataFile("highlighter/default.sch")));
+
+  std::vector<std::string> commands;
+  std::istringstream completion(RunZoltscript({"complete", "/"}).out);
+  for (std::string line; std::getline(completion, line);) {
+    if (line.ends_with("\tcommand")) commands.push_back(line.substr(0, line.find('\t')));
+  }
+  ASSERT_GE(commands.size(), 20u);
+  for (const char* scheme : {"Light", "Dark"}) {
+    SCOPED_TRACE(scheme);
+    const std::string path = dir.Path(std::string(scheme) + ".sch");
+    const auto written = RunZoltscript({"scheme", "defaults", "--named", scheme, path});
+    ASSERT_EQ(written.exitCode, 0) << written.err;
+    TSynIrc loaded;
+    ApplyMainWindowSettings(loaded);
+    loaded.LoadSchemeFromFile(path);
+    TSynIrc expected;
+    ApplyMainWindowSettings(expected);
+    ApplyNamedScheme(expected, scheme, {});
+    for (std::size_t i = 0; i < expected.Attributes().size(); ++i) {
+      const TSynHighlighterAttributes& want = *expected.Attributes()[i];
+      const TSynHighlighterAttributes& got = *loaded.Attributes()[i];
+      SCOPED_TRACE(want.Name());
+      EXPECT_EQ(got.Foreground(), want.Foreground());
+      EXPECT_EQ(got.Background(), want.Background());
+      EXPECT_EQ(got.Style(), want.Style());
+    }
+    for (const std::string& command : commands)
+      EXPECT_TRUE(loaded.IRCCommands().Matches(command)) << command;
+    for (const char* bare : {"msg", "join", "set", "echo"})
+      EXPECT_TRUE(loaded.IRCCommands().Matches(bare)) << bare;
+    for (const char* reserved : {"if", "else", "while", "on"})
+      EXPECT_TRUE(loaded.KeyWords().Matches(reserved)) << reserved;
+    EXPECT_FALSE(loaded.KeyWords().Matches("$chan"));
+    EXPECT_EQ(loaded.Left(), 216);
+  }
+
+  const auto unknown = RunZoltscript({"scheme", "defaults", "--named", "Sepia", dir.Path("u.sch")});
+  EXPECT_EQ(unknown.exitCode, 2);
+  EXPECT_EQ(unknown.LastErrorLine(), "Unknown scheme Sepia (known: Classic, Light, Dark)");
+  EXPECT_TRUE(ReadBytes(dir.Path("u.sch")).empty());
+  EXPECT_EQ(
+      RunZoltscript({"scheme", "show", "--named", "Dark", DataFile("highlighter/default.sch")})
+          .exitCode,
+      2);
 }
 
 TEST(CliScheme, ResaveWritesAfterAnErrorOnlyWhenPartial) {

@@ -65,6 +65,23 @@ INSTANTIATE_TEST_SUITE_P(
         ParseCase{"InvalidUtf8ShownAsReplacement", "@topic a\nT\xFF\n", {"a / T\xEF\xBF\xBD / "}}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// F1 takes the word at the caret up to a blank, so a call's arguments come with its name.
+TEST(HelpFileLookup, ACallsWordFindsTheTopicOfItsName) {
+  const HelpFile help = HelpFile::Parse(
+      "@topic $calc calc\nCalc\n@topic $nick\nNick\n@topic /msg msg\nMsg\n"
+      "@topic $1 $1-\nParameters\n@topic $\nIdentifiers\n@topic $2-\nFrom the second\n");
+  const std::pair<std::string_view, std::optional<std::string>> cases[] = {
+      {"$calc(%count", "Calc"},   {"$calc(", "Calc"},     {"$nick(#,1)", "Nick"},
+      {"/msg,", "Msg"},           {"$1-", "Parameters"},  {"$7-", "Identifiers"},
+      {"$2-", "From the second"}, {"$12", "Identifiers"}, {"$nickname", std::nullopt},
+      {"(calc)", std::nullopt},   {"", std::nullopt},
+  };
+  for (const auto& [word, title] : cases) {
+    const std::optional<std::size_t> topic = help.FindTopicOfCaretWord(word);
+    EXPECT_EQ(topic ? std::optional(help.Topics()[*topic].Title) : std::nullopt, title) << word;
+  }
+}
+
 const char kLookupFile[] =
     "@topic /alias\nSlash alias\n"
     "@topic alias\nPlain alias\n"

@@ -4,10 +4,13 @@
 
 #include "Commands.h"
 #include "highlighter/HtmlExport.h"
+#include "highlighter/NamedSchemes.h"
 #include "highlighter/SynIrc.h"
 #include "highlighter/SynIrcScheme.h"
+#include "platform/FileIO.h"
 #include "platform/IniFile.h"
 #include "platform/Messages.h"
+#include "scripts/Completion.h"
 #include "scripts/ScriptCodec.h"
 
 namespace zolt::cli {
@@ -47,6 +50,8 @@ int SchemeDefaults(const Arguments& args) {
   args.ExpectOperands(2, 2);
   TSynIrc syn;
   ApplyMainWindowSettings(syn);
+  if (const std::string* named = args.Value("--named"))
+    ApplyNamedScheme(syn, *named, HelpFileWords(ProgramDir() + "/SYNHELP.HLP"));
   syn.SaveSchemeToFile(args.Operands()[1]);
   return 0;
 }
@@ -79,6 +84,7 @@ int SchemeShow(const Arguments& args) {
 int Scheme(const Arguments& args) {
   const std::string action = args.Operands().empty() ? std::string() : args.Operands()[0];
   if (args.Has("--partial") && action != "resave") throw CliError("--partial is for resave");
+  if (args.Value("--named") && action != "defaults") throw CliError("--named is for defaults");
   if (action == "defaults") return SchemeDefaults(args);
   if (action == "resave") return SchemeResave(args);
   if (action == "show") return SchemeShow(args);
@@ -123,14 +129,17 @@ const Command kTokensCommand = {
 const Command kSchemeCommand = {
     "scheme",
     "scheme defaults|resave|show ...   write, convert or list a scheme file\n"
-    "scheme defaults OUT             writes the main window's settings as a scheme file\n"
+    "scheme defaults [--named NAME] OUT  writes the main window's settings as a scheme file;\n"
+    "                                with NAME (Classic, Light or Dark) that scheme's colours\n"
+    "                                and word lists, Light's and Dark's words from the help\n"
+    "                                file beside the executable\n"
     "scheme resave [--partial] IN OUT  loads IN over those settings and writes OUT;\n"
     "                                after a load error OUT is written only with --partial\n"
     "scheme show FILE                the settings after loading FILE, one Property = value\n"
     "                                per line",
     Scheme,
     {"--partial"},
-    {}};
+    {"--named"}};
 
 const Command kExportCommand = {
     "export",
