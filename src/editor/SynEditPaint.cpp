@@ -307,7 +307,8 @@ void TSynEdit::PaintCaret(QPainter& painter) {
   const int x = ColumnX(CharToColumn(caret.Line, caret.Char));
   const int y = (caret.Line - FTopLine) * FLineHeight;
   if (x < TextLeft() || y < 0) return;
-  const QColor color = palette().color(QPalette::Text);
+  // Against the page, not the desktop: a dark scheme's page would hide a black caret.
+  const QColor color = TextBackground().lightness() < 128 ? Qt::white : Qt::black;
   if (FInsertMode || dropping) {
     painter.fillRect(x, y, 2, FLineHeight, color);
   } else {
