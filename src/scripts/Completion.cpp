@@ -203,7 +203,7 @@ TCompletionList::TCompletionList(const TCompletionSources& sources, std::string_
   std::size_t expected = sources.BuiltIn.size() + sources.ScriptLines.size();
   if (sources.Index != nullptr) {
     for (const TIndexedScript& script : sources.Index->Scripts())
-      expected += script.Aliases.size() + script.Variables.size();
+      expected += script.Aliases.size() + script.Variables.size() + script.LocalVariables.size();
   }
   FCandidates.reserve(expected);
   FFoldedStems.reserve(expected);
@@ -211,17 +211,24 @@ TCompletionList::TCompletionList(const TCompletionSources& sources, std::string_
   for (const TCompletionWord& word : sources.BuiltIn)
     Offer(InForm(FSigil, word.Word, word.Kind), word.Kind, word.Title);
   if (sources.Index != nullptr) {
+    const auto ownFile = [&sources](const TIndexedScript& script) {
+      return sources.EditedScript == nullptr ||
+             script.Script.ScriptFile == sources.EditedScript->ScriptFile;
+    };
     for (const TIndexedScript& script : sources.Index->Scripts()) {
-      const bool ownFile = sources.EditedScript == nullptr ||
-                           script.Script.ScriptFile == sources.EditedScript->ScriptFile;
       for (const TAliasDefinition& alias : script.Aliases) {
-        if (!alias.Local || ownFile)
+        if (!alias.Local || ownFile(script))
           Offer(InForm(FSigil, alias.Name, TCompletionKind::Alias), TCompletionKind::Alias);
       }
     }
     if (FSigil == '%') {
       for (std::string& variable : sources.Index->VariableNames())
         Offer(std::move(variable), TCompletionKind::Variable);
+      for (const TIndexedScript& script : sources.Index->Scripts()) {
+        if (!ownFile(script)) continue;
+        for (const std::string& variable : script.LocalVariables)
+          Offer(variable, TCompletionKind::Variable);
+      }
     }
   }
   // A word used a thousand times is offered once; exact repeats are dropped before they cost.

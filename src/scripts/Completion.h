@@ -55,7 +55,8 @@ TTypedWord TypedWordAt(std::string_view line, std::size_t caret);
 struct TCompletionSources {
   std::span<const TCompletionWord> BuiltIn;
   const TDefinitionIndex* Index = nullptr;  // none: no aliases or variables of the catalogue
-  // An alias defined with "alias -l" is offered only in its own file; none: every alias.
+  // An alias defined with "alias -l", and a variable that "var" declares, is offered only in its
+  // own file; none: every one.
   const TScriptNodeInfo* EditedScript = nullptr;
   std::span<const std::string> ScriptLines;
   // Where the word being typed starts (0-based line and offset): that is no word of the script.

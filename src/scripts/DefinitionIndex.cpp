@@ -1,5 +1,6 @@
 #include "DefinitionIndex.h"
 
+#include <algorithm>
 #include <unordered_set>
 
 #include "ScriptCatalogue.h"
@@ -50,9 +51,36 @@ std::string_view VariableNameAt(std::string_view text) {
   return end > 1 ? text.substr(0, end) : std::string_view();
 }
 
+// The variables a script assigns. "var" declares a name local to the call it runs in, and set,
+// inc and dec of that name later in the same definition change the local one: those names are
+// the script's own. Every other assignment is of a global variable.
+class TAssignedVariables {
+ public:
+  // A line at depth 0 is a definition, or starts one, with locals of its own.
+  void StartDefinition() { FDeclaredHere.clear(); }
+  void Assign(std::string_view name, bool declaresLocal) {
+    if (name.empty()) return;
+    if (declaresLocal) {
+      FDeclaredHere.push_back(name);
+    } else if (std::none_of(
+                   FDeclaredHere.begin(), FDeclaredHere.end(),
+                   [name](std::string_view local) { return EqualIgnoringCase(local, name); })) {
+      Globals.Add(name);
+      return;
+    }
+    Locals.Add(name);
+  }
+
+  TNameList Globals;
+  TNameList Locals;
+
+ private:
+  std::vector<std::string_view> FDeclaredHere;  // few per definition: a list is quickest
+};
+
 // "var %a = 1, %b = 2": the names that start the items after the first, split at the commas
 // that stand outside parentheses.
-void CollectVarItems(std::string_view rest, TNameList& names) {
+void CollectVarItems(std::string_view rest, TAssignedVariables& variables) {
   int depth = 0;
   for (std::size_t i = 0; i < rest.size(); ++i) {
     if (rest[i] == '(') {
@@ -60,40 +88,40 @@ void CollectVarItems(std::string_view rest, TNameList& names) {
     } else if (rest[i] == ')') {
       depth = std::max(0, depth - 1);
     } else if (rest[i] == ',' && depth == 0) {
-      names.Add(VariableNameAt(TrimBlanks(rest.substr(i + 1))));
+      variables.Assign(VariableNameAt(TrimBlanks(rest.substr(i + 1))), true);
     }
   }
 }
 
 // set, var, inc and dec assign the variable after their options, wherever they stand in the
 // command ("if (%x) inc %count", "{ set %a 1 }").
-void CollectFromCommand(std::string_view command, TNameList& names) {
+void CollectFromCommand(std::string_view command, TAssignedVariables& variables) {
   TWordReader words(command);
   for (std::string_view word = words.Next(); !word.empty(); word = words.Next()) {
     if (word.front() == '/') word.remove_prefix(1);
     const bool isVar = EqualIgnoringAsciiCase(word, "var");
     if (isVar || EqualIgnoringAsciiCase(word, "set") || EqualIgnoringAsciiCase(word, "inc") ||
         EqualIgnoringAsciiCase(word, "dec")) {
-      names.Add(VariableNameAt(words.NextAfterOptions()));
-      if (isVar) CollectVarItems(words.Rest(), names);
+      variables.Assign(VariableNameAt(words.NextAfterOptions()), isVar);
+      if (isVar) CollectVarItems(words.Rest(), variables);
     }
   }
 }
 
-void CollectAssignedVariables(std::string_view line, TNameList& names) {
+void CollectAssignedVariables(std::string_view line, TAssignedVariables& variables) {
   if (line.find('%') == std::string_view::npos || IsCommentLine(line)) return;
   for (std::size_t start = 0; start <= line.size();) {
     std::size_t bar = line.find('|', start);
     if (bar == std::string_view::npos) bar = line.size();
     const std::string_view command = line.substr(start, bar - start);
-    if (command.find('%') != std::string_view::npos) CollectFromCommand(command, names);
+    if (command.find('%') != std::string_view::npos) CollectFromCommand(command, variables);
     start = bar + 1;
   }
 }
 
 // The aliases at depth 0, the variables assigned anywhere, and the brace check, in one pass.
 void IndexCode(TScriptKind kind, std::span<const std::string_view> lines, TIndexedScript& indexed,
-               TNameList& variables) {
+               TAssignedVariables& variables) {
   TBraceBalance balance;
   int depth = 0;
   int lineNo = 0;
@@ -102,6 +130,7 @@ void IndexCode(TScriptKind kind, std::span<const std::string_view> lines, TIndex
     const TLineBraces braces = ScanLineBraces(line);
     balance.AddLine(braces);
     if (depth == 0) {
+      variables.StartDefinition();
       if (const auto head = AliasDefinedBy(kind, line))
         indexed.Aliases.push_back(
             {lineNo, std::string(head->Name), std::string(line), head->Local});
@@ -123,14 +152,15 @@ constexpr bool IsNameChar(char c) {
 
 TIndexedScript IndexScriptLines(const TScriptNodeInfo& script,
                                 std::span<const std::string_view> lines) {
-  TIndexedScript indexed{script, {}, {}, std::nullopt, 0};
-  TNameList variables;
+  TIndexedScript indexed;
+  indexed.Script = script;
+  TAssignedVariables variables;
   switch (const TScriptKind kind = ScriptKindOfSection(script.SectionName)) {
     case TScriptKind::Users:
       break;
     case TScriptKind::Variables:
       for (const std::string_view line : lines)
-        variables.Add(VariableNameAt(TWordReader(line).Next()));
+        variables.Globals.Add(VariableNameAt(TWordReader(line).Next()));
       break;
     case TScriptKind::Remote:
     case TScriptKind::Alias:
@@ -138,7 +168,8 @@ TIndexedScript IndexScriptLines(const TScriptNodeInfo& script,
       IndexCode(kind, lines, indexed, variables);
       break;
   }
-  indexed.Variables = std::move(variables).Take();
+  indexed.Variables = std::move(variables.Globals).Take();
+  indexed.LocalVariables = std::move(variables.Locals).Take();
   return indexed;
 }
 

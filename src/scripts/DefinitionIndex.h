@@ -29,9 +29,12 @@ struct TAliasDefinition {
 struct TIndexedScript {
   TScriptNodeInfo Script;
   std::vector<TAliasDefinition> Aliases;
-  // "%name"s that set, var, inc or dec assign, or that the variables file holds; each once
-  // (letter case ignored), as first written.
+  // Global "%name"s: those that set, inc or dec assign, or that the variables file holds; each
+  // once (letter case ignored), as first written.
   std::vector<std::string> Variables;
+  // The "%name"s that var declares, local to the call (set, inc and dec of them in the same
+  // definition included): completion offers them only in this script. Each once, as above.
+  std::vector<std::string> LocalVariables;
   // None for balanced braces, and for the users and variables files, which are data.
   std::optional<TBraceProblem> BraceProblem;
   // Why the script's file could not be read (FileErrorText), 0 when it could.
@@ -72,7 +75,8 @@ class TDefinitionIndex {
   // Every definition of the alias, letter case ignored, in tree order.
   std::vector<TDefinitionLocation> Find(std::string_view name) const;
 
-  // Each name once, letter case ignored, as first written, in tree order.
+  // Each name once, letter case ignored, as first written, in tree order; the global variables
+  // only (a script's locals are its LocalVariables).
   std::vector<std::string> AliasNames() const;
   std::vector<std::string> VariableNames() const;
 

@@ -1,36 +1,12 @@
 #include "ScriptBraces.h"
 
 #include <algorithm>
-#include <array>
 
 namespace zolt {
 
-namespace {
-
-// What each byte means to the brace count; one look-up per byte keeps the scan of a 100,000-line
-// script within a few milliseconds.
-enum TByteClass : unsigned char { kPlain, kOpen, kClose, kEnd };
-
-constexpr std::array<TByteClass, 256> kByteClasses = [] {
-  std::array<TByteClass, 256> classes{};
-  classes['{'] = kOpen;
-  classes['}'] = kClose;
-  classes['\0'] = kEnd;
-  return classes;
-}();
-
-std::size_t FirstNonBlank(std::string_view line) {
-  std::size_t i = 0;
-  while (i < line.size() && (line[i] == ' ' || line[i] == '\t'))
-    ++i;
-  return i;
-}
-
-}  // namespace
-
 bool IsCommentLine(std::string_view line) {
-  const std::size_t first = FirstNonBlank(line);
-  return first < line.size() && line[first] == ';';
+  const std::string_view text = TrimBlanks(line);
+  return !text.empty() && text.front() == ';';
 }
 
 std::string_view CountedBraceText(std::string_view line) {
@@ -40,22 +16,13 @@ std::string_view CountedBraceText(std::string_view line) {
 
 TLineBraces ScanLineBraces(std::string_view line) {
   TLineBraces braces;
-  std::size_t i = FirstNonBlank(line);
-  if (i < line.size() && line[i] == ';') return braces;
-  for (; i < line.size(); ++i) {
-    switch (kByteClasses[static_cast<unsigned char>(line[i])]) {
-      case kPlain:
-        break;
-      case kOpen:
-        ++braces.Delta;
-        break;
-      case kClose:
-        braces.MinPrefix = std::min(braces.MinPrefix, --braces.Delta);
-        break;
-      case kEnd:
-        return braces;
+  ForEachCountedBrace(line, [&braces](std::size_t, char brace) {
+    if (brace == '{') {
+      ++braces.Delta;
+    } else {
+      braces.MinPrefix = std::min(braces.MinPrefix, --braces.Delta);
     }
-  }
+  });
   return braces;
 }
 

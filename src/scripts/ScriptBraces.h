@@ -1,15 +1,41 @@
-// Which braces of a script count, and whether they balance. A brace counts unless its line is
-// a comment ("first non-blank character is ;") or it follows a NUL, where the highlighter's
-// scan of the line ends. Each line is summed up once, so a check or a partner search walks
-// the summaries and reads the text of one line only.
+// Which braces of a script count, and whether they balance. Each line is summed up once, so a
+// check or a partner search walks the summaries and reads the text of one line only.
 #pragma once
 
 #include <optional>
 #include <string_view>
 
+#include "ScriptWords.h"
+
 namespace zolt {
 
+// A line whose first non-blank character is ";".
 bool IsCommentLine(std::string_view line);
+
+// The part of a line in which braces can count: none on a comment line, up to a NUL otherwise,
+// where the highlighter's scan of the line ends.
+std::string_view CountedBraceText(std::string_view line);
+
+// Whether the brace at offset of a line's counted text opens or closes a block: only where it
+// stands alone, between blanks or the text's ends ("if (%x) { echo hi }"), or as the "{" that
+// ends a definition's head after a ":" ("on 1:JOIN:#lounge:{"). Elsewhere it is text, as the
+// client takes it: "echo -a <}}}", "$left(%b,$({,%a))", "%{", a ":}" in a popup item.
+constexpr bool IsCountedBraceAt(std::string_view text, std::size_t offset) {
+  const bool blankAfter = offset + 1 == text.size() || IsBlank(text[offset + 1]);
+  const bool blankBefore = offset == 0 || IsBlank(text[offset - 1]);
+  return blankAfter && (blankBefore || (text[offset] == '{' && text[offset - 1] == ':'));
+}
+
+// Calls take(offset, brace) for each "{" and "}" of the line that counts, in line order: the
+// one place that says which braces count, for the brace check, the outline's depth and the
+// brace partners alike.
+template <typename TTake>
+void ForEachCountedBrace(std::string_view line, TTake&& take) {
+  const std::string_view text = CountedBraceText(line);
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    if ((text[i] == '{' || text[i] == '}') && IsCountedBraceAt(text, i)) take(i, text[i]);
+  }
+}
 
 // A line's effect on the depth of "{" "}" blocks: Delta is opening minus closing braces;
 // MinPrefix the lowest depth reached at any point of the line, the line starting at 0.
@@ -23,9 +49,6 @@ struct TLineBraces {
 };
 
 TLineBraces ScanLineBraces(std::string_view line);
-
-// The part of a line in which braces count: none on a comment line, up to a NUL otherwise.
-std::string_view CountedBraceText(std::string_view line);
 
 struct TBraceProblem {
   enum class TKind { UnmatchedClose, UnclosedOpen };

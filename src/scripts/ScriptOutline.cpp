@@ -51,15 +51,12 @@ void AppendJoined(std::string& out, std::string_view first, std::string_view sec
 }
 
 // "on LEVEL:EVENT:MATCH:..." -> "EVENT MATCH"; the match field only when another ":" follows
-// it, since otherwise it is the commands ("on 1:START:{" -> "START").
+// it, since otherwise it is the commands ("on 1:START:{" -> "START"). The line's role makes sure
+// that a ":" ends LEVEL.
 void AppendEventName(std::string& out, std::string_view head) {
-  const std::size_t levelEnd = FieldEnd(head, 0);
-  if (levelEnd == std::string_view::npos) {
-    out.append(TrimBlanks(head));
-    return;
-  }
-  const std::size_t eventEnd = FieldEnd(head, levelEnd + 1);
-  const std::string_view event = FieldAt(head, levelEnd + 1);
+  const std::size_t eventStart = FieldEnd(head, 0) + 1;
+  const std::size_t eventEnd = FieldEnd(head, eventStart);
+  const std::string_view event = FieldAt(head, eventStart);
   if (eventEnd == std::string_view::npos || FieldEnd(head, eventEnd + 1) == std::string_view::npos)
     out.append(event);
   else
@@ -68,8 +65,54 @@ void AppendEventName(std::string& out, std::string_view head) {
 
 // "ctcp LEVEL:WORD:..." -> "WORD".
 std::string_view CtcpWord(std::string_view head) {
-  const std::size_t levelEnd = FieldEnd(head, 0);
-  return levelEnd == std::string_view::npos ? TrimBlanks(head) : FieldAt(head, levelEnd + 1);
+  return FieldAt(head, FieldEnd(head, 0) + 1);
+}
+
+// A word that can name an alias, a dialog or a menu: a brace opens or closes a block instead.
+bool IsName(std::string_view word) {
+  return !word.empty() && word.front() != '{' && word.front() != '}';
+}
+
+// What follows "alias", "dialog" or "menu". Only "-l" is a switch, and only of alias and
+// dialog: "alias -1 {" defines the alias "-1".
+struct TNamedHead {
+  std::string_view Name;  // empty when the line names nothing
+  bool Local = false;
+  bool OpensBlock = false;  // "{" follows the name
+};
+
+TNamedHead ReadNamedHead(TDefinitionKind kind, TWordReader& words) {
+  TNamedHead head;
+  head.Name = words.Next();
+  if (kind != TDefinitionKind::Menu && EqualIgnoringAsciiCase(head.Name, "-l")) {
+    head.Local = true;
+    head.Name = words.Next();
+  }
+  if (!IsName(head.Name)) head.Name = {};
+  head.OpensBlock = words.Next() == "{";
+  return head;
+}
+
+// Whether the rest of a remote line after its keyword defines something of kind: an event
+// handler needs the ":" after its level, an alias a name, a menu or dialog also its "{".
+bool DefinesRemote(TDefinitionKind kind, TWordReader& words) {
+  switch (kind) {
+    case TDefinitionKind::On:
+    case TDefinitionKind::Ctcp:
+    case TDefinitionKind::Raw:
+      return FieldEnd(words.Rest(), 0) != std::string_view::npos;
+    case TDefinitionKind::Alias:
+      return !ReadNamedHead(kind, words).Name.empty();
+    case TDefinitionKind::Menu:
+    case TDefinitionKind::Dialog: {
+      const TNamedHead head = ReadNamedHead(kind, words);
+      return !head.Name.empty() && head.OpensBlock;
+    }
+    case TDefinitionKind::Group:
+    case TDefinitionKind::Item:
+      break;
+  }
+  return false;
 }
 
 // A remote script's line: its first word decides, and a definition needs what names it.
@@ -86,10 +129,7 @@ TLineRole RemoteLineRole(std::string_view line) {
   for (std::size_t k = 0; k < kRemoteKeywords.size(); ++k) {
     if (!EqualIgnoringAsciiCase(first, kRemoteKeywords[k])) continue;
     const auto kind = static_cast<TDefinitionKind>(k);
-    const bool named = kind == TDefinitionKind::Alias || kind == TDefinitionKind::Dialog
-                           ? !words.NextAfterOptions().empty()
-                           : !words.Rest().empty();
-    return named ? Defines(kind) : TLineRole{};
+    return DefinesRemote(kind, words) ? Defines(kind) : TLineRole{};
   }
   return {};
 }
@@ -97,8 +137,7 @@ TLineRole RemoteLineRole(std::string_view line) {
 std::string_view AliasFileName(std::string_view line) {
   std::string_view name = TWordReader(line).Next();
   if (!name.empty() && name.front() == '/') name.remove_prefix(1);
-  if (!name.empty() && (name.front() == '{' || name.front() == '}')) return {};
-  return name;
+  return IsName(name) ? name : std::string_view();
 }
 
 TLineRole PopupLineRole(std::string_view line) {
@@ -125,11 +164,9 @@ void AppendOutlineName(std::string& out, TScriptKind scriptKind, TDefinitionKind
     case TDefinitionKind::Raw:
       return AppendJoined(out, "raw", FieldAt(words.Rest(), 0));
     case TDefinitionKind::Alias:
-      return AppendJoined(out, "alias", words.NextAfterOptions());
     case TDefinitionKind::Menu:
-      return AppendJoined(out, "menu", words.Next());
     case TDefinitionKind::Dialog:
-      return AppendJoined(out, "dialog", words.NextAfterOptions());
+      return AppendJoined(out, DefinitionKindName(kind), ReadNamedHead(kind, words).Name);
     case TDefinitionKind::Group:
       out.append(first);
       return;
@@ -166,10 +203,8 @@ std::optional<TAliasHead> AliasDefinedBy(TScriptKind scriptKind, std::string_vie
   if (scriptKind == TScriptKind::Alias) return TAliasHead{AliasFileName(line)};
   TWordReader words(line);
   words.Next();
-  TAliasHead head;
-  for (head.Name = words.Next(); IsOption(head.Name); head.Name = words.Next())
-    head.Local = head.Local || EqualIgnoringAsciiCase(head.Name, "-l");
-  return head;
+  const TNamedHead head = ReadNamedHead(TDefinitionKind::Alias, words);
+  return TAliasHead{head.Name, head.Local};
 }
 
 std::string_view TOutline::Name(int index) const {
@@ -230,9 +265,13 @@ TOutline ScriptOutline(TScriptKind scriptKind, std::span<const std::string_view>
 
 TScriptKind GuessScriptKind(std::span<const std::string_view> lines) {
   if (!ScriptOutline(TScriptKind::Remote, lines).Empty()) return TScriptKind::Remote;
+  // Only depth 0 holds a popup's items: inside a block ".timer" is a command.
+  int depth = 0;
   for (const std::string_view line : lines) {
     const std::string_view text = TrimBlanks(line);
-    if (text == "-" || (!text.empty() && text.front() == '.')) return TScriptKind::Popup;
+    if (depth == 0 && (text == "-" || (!text.empty() && text.front() == '.')))
+      return TScriptKind::Popup;
+    depth = ClampedDepthAfter(depth, ScanLineBraces(line));
   }
   return TScriptKind::Alias;
 }

@@ -43,7 +43,7 @@ struct TAliasHead {
 };
 
 // The alias a line defines when it stands at depth 0: in a remote script the word after
-// "alias" and its options, in an alias file the first word without its "/".
+// "alias" and its switch "-l", in an alias file the first word without its "/".
 std::optional<TAliasHead> AliasDefinedBy(TScriptKind scriptKind, std::string_view line);
 
 // The depth at the start of the next line. Definitions only need depth 0 found again, so a
@@ -124,8 +124,8 @@ class TOutlineBuilder {
 TOutline ScriptOutline(TScriptKind scriptKind, std::span<const std::string_view> lines);
 
 // For a script known only by its lines (a plain file named on the command line): Remote when
-// a line defines something a remote script would, Popup when a line looks like a sub-item or
-// separator, else Alias.
+// a line defines something a remote script would, Popup when a line at depth 0 looks like a
+// sub-item or separator, else Alias.
 TScriptKind GuessScriptKind(std::span<const std::string_view> lines);
 
 }  // namespace zolt

@@ -5,13 +5,15 @@
 namespace zolt {
 namespace {
 
-// Walks text from `from` by `step` (+1 or -1) looking for the brace that takes need to 0:
-// `deeper` adds one to need, `shallower` takes one away. Returns its index, or leaves need as
-// it is at the end of the text and returns nullopt.
-std::optional<std::size_t> FindInLine(std::string_view text, std::ptrdiff_t from, int step,
-                                      char deeper, char shallower, int& need) {
-  for (std::ptrdiff_t i = from; i >= 0 && i < static_cast<std::ptrdiff_t>(text.size()); i += step) {
-    const char c = text[static_cast<std::size_t>(i)];
+// Walks the symbols of a line from index `from` by `step` (+1 or -1) looking for the one that
+// takes need to 0: `deeper` adds one to need, `shallower` takes one away; symbolAt(i) gives
+// symbol i of count. Returns its index, or leaves need as it is at the end and returns nullopt.
+template <typename TSymbolAt>
+std::optional<std::size_t> FindPartner(std::size_t count, std::ptrdiff_t from, int step,
+                                       char deeper, char shallower, int& need,
+                                       const TSymbolAt& symbolAt) {
+  for (std::ptrdiff_t i = from; i >= 0 && i < static_cast<std::ptrdiff_t>(count); i += step) {
+    const char c = symbolAt(static_cast<std::size_t>(i));
     if (c == deeper) {
       ++need;
     } else if (c == shallower && --need == 0) {
@@ -19,6 +21,40 @@ std::optional<std::size_t> FindInLine(std::string_view text, std::ptrdiff_t from
     }
   }
   return std::nullopt;
+}
+
+// "(" and ")" pair within their line's counted text, wherever they stand.
+std::optional<std::size_t> FindRoundPartner(std::string_view text, std::ptrdiff_t from, int step,
+                                            int& need) {
+  const char deeper = step > 0 ? '(' : ')';
+  const char shallower = step > 0 ? ')' : '(';
+  return FindPartner(text.size(), from, step, deeper, shallower, need,
+                     [text](std::size_t i) { return text[i]; });
+}
+
+struct TBraceAt {
+  std::size_t Offset;
+  char Brace;
+};
+
+std::vector<TBraceAt> CountedBraces(std::string_view line) {
+  std::vector<TBraceAt> braces;
+  ForEachCountedBrace(line, [&braces](std::size_t offset, char brace) {
+    braces.push_back({offset, brace});
+  });
+  return braces;
+}
+
+// The offset of the counted brace, from index `from` of the line's counted braces by `step`,
+// that takes need to 0.
+std::optional<std::size_t> FindCurlyPartner(const std::vector<TBraceAt>& braces,
+                                            std::ptrdiff_t from, int step, int& need) {
+  const char deeper = step > 0 ? '{' : '}';
+  const char shallower = step > 0 ? '}' : '{';
+  const auto found = FindPartner(braces.size(), from, step, deeper, shallower, need,
+                                 [&braces](std::size_t i) { return braces[i].Brace; });
+  if (!found) return std::nullopt;
+  return braces[*found].Offset;
 }
 
 TBraceMatch MatchedAt(int lineIndex, std::size_t offset) {
@@ -101,30 +137,28 @@ TBraceMatch TScriptStructure::MatchBrace(std::span<const std::string> lines,
                                          TBufferCoord at) const {
   const int line = at.Line - 1;
   if (line < 0 || line >= std::min(LineCount(), static_cast<int>(lines.size()))) return {};
-  const std::string_view text = CountedBraceText(lines[static_cast<std::size_t>(line)]);
+  const std::string& lineText = lines[static_cast<std::size_t>(line)];
+  const std::string_view text = CountedBraceText(lineText);
   const std::ptrdiff_t column = at.Char - 1;
   if (column < 0 || column >= static_cast<std::ptrdiff_t>(text.size())) return {};
+  const char symbol = text[static_cast<std::size_t>(column)];
   int need = 1;
-  switch (text[static_cast<std::size_t>(column)]) {
-    case '(':
-      if (auto found = FindInLine(text, column + 1, 1, '(', ')', need))
-        return MatchedAt(line, *found);
-      return kUnmatched;
-    case ')':
-      if (auto found = FindInLine(text, column - 1, -1, ')', '(', need))
-        return MatchedAt(line, *found);
-      return kUnmatched;
-    case '{':
-      if (auto found = FindInLine(text, column + 1, 1, '{', '}', need))
-        return MatchedAt(line, *found);
-      return MatchCurlyForward(lines, line + 1, need);
-    case '}':
-      if (auto found = FindInLine(text, column - 1, -1, '}', '{', need))
-        return MatchedAt(line, *found);
-      return MatchCurlyBackward(lines, line - 1, need);
-    default:
-      return {};
+  if (symbol == '(' || symbol == ')') {
+    const int step = symbol == '(' ? 1 : -1;
+    if (auto found = FindRoundPartner(text, column + step, step, need))
+      return MatchedAt(line, *found);
+    return kUnmatched;
   }
+  const std::vector<TBraceAt> braces = CountedBraces(lineText);
+  const auto brace = std::find_if(braces.begin(), braces.end(), [column](const TBraceAt& b) {
+    return static_cast<std::ptrdiff_t>(b.Offset) == column;
+  });
+  if (brace == braces.end()) return {};  // no brace, or one that is text
+  const int step = brace->Brace == '{' ? 1 : -1;
+  if (auto found = FindCurlyPartner(braces, (brace - braces.begin()) + step, step, need))
+    return MatchedAt(line, *found);
+  return step > 0 ? MatchCurlyForward(lines, line + 1, need)
+                  : MatchCurlyBackward(lines, line - 1, need);
 }
 
 // need "}" still to come from the start of line on.
@@ -133,8 +167,9 @@ TBraceMatch TScriptStructure::MatchCurlyForward(std::span<const std::string> lin
   for (const int end = std::min(LineCount(), static_cast<int>(lines.size())); line < end; ++line) {
     const TLineBraces& braces = FLines[static_cast<std::size_t>(line)].Braces;
     if (need + braces.MinPrefix <= 0) {
-      const std::string_view text = CountedBraceText(lines[static_cast<std::size_t>(line)]);
-      if (auto found = FindInLine(text, 0, 1, '{', '}', need)) return MatchedAt(line, *found);
+      if (auto found =
+              FindCurlyPartner(CountedBraces(lines[static_cast<std::size_t>(line)]), 0, 1, need))
+        return MatchedAt(line, *found);
       return kUnmatched;  // the summary was out of date
     }
     need += braces.Delta;
@@ -149,9 +184,9 @@ TBraceMatch TScriptStructure::MatchCurlyBackward(std::span<const std::string> li
        --line) {
     const TLineBraces& braces = FLines[static_cast<std::size_t>(line)].Braces;
     if (need - braces.MaxSuffix() <= 0) {
-      const std::string_view text = CountedBraceText(lines[static_cast<std::size_t>(line)]);
-      const auto last = static_cast<std::ptrdiff_t>(text.size()) - 1;
-      if (auto found = FindInLine(text, last, -1, '}', '{', need)) return MatchedAt(line, *found);
+      const std::vector<TBraceAt> counted = CountedBraces(lines[static_cast<std::size_t>(line)]);
+      const auto last = static_cast<std::ptrdiff_t>(counted.size()) - 1;
+      if (auto found = FindCurlyPartner(counted, last, -1, need)) return MatchedAt(line, *found);
       return kUnmatched;
     }
     need -= braces.Delta;

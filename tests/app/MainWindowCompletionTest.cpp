@@ -66,8 +66,9 @@ TEST_F(MainWindowCompletionTest, OffersTheCataloguesAliasesAndVariables) {
   EXPECT_EQ(Shown("/s"),
             (Lines{"/Shout alias ", "/sum alias ", "/msg command /msg – send a message"}));
   EXPECT_EQ(Shown("$a"), (Lines{"$away alias ", "$chan word of this script "}));
-  EXPECT_EQ(Shown("%"), (Lines{"%away.since variable ", "%greeted variable ", "%i variable ",
-                               "%last.nick variable ", "%total variable "}));
+  // %i and %total are "var" locals of aliases.ini: offered there only.
+  EXPECT_EQ(Shown("%"),
+            (Lines{"%away.since variable ", "%greeted variable ", "%last.nick variable "}));
 
   // Elsewhere the local alias is not offered.
   EditAtTheEnd("aliases.ini");

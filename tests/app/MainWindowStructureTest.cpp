@@ -359,7 +359,7 @@ TEST_F(MainWindowStructureTest, ScriptsWhoseBracesDoNotBalanceAreMarkedInTheTree
   EXPECT_EQ(WarningMarkOf(Node("scripts\\tools.txt")), "");
   Select("more.txt");
   Buff()->SetCaretXY({1, 1});
-  Type("}");
+  Type("} ");  // a brace counts only standing alone
   FPrompts->Answers = {TPromptAnswer::Yes};
   FWindow->ConfirmAndSave();
   EXPECT_EQ(WarningMarkOf(Node("more.txt")), "Braces do not balance: unmatched } on line 1");

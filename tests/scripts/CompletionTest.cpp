@@ -131,6 +131,21 @@ TEST_F(CompletionSources, LocalAliasesOnlyInTheirOwnFileAndAllWithoutAnEditedScr
   EXPECT_THAT(Shown(TCompletionList(sources, "/sh")), ElementsAre("/Shout alias"));
 }
 
+TEST_F(CompletionSources, VarLocalsOnlyInTheirOwnFileAndAllWithoutAnEditedScript) {
+  TCompletionSources sources = Sources();
+  sources.ScriptLines = {};
+  // aliases.ini declares %total and %i with "var".
+  const std::vector<std::string> all = {"%away.since variable", "%greeted variable", "%i variable",
+                                        "%last.nick variable", "%total variable"};
+  EXPECT_THAT(Shown(TCompletionList(sources, "%")), ElementsAreArray(all));
+  const TScriptNodeInfo greet{test::DataFile("structure/scripts/greet.ini"), false, "script"};
+  sources.EditedScript = &greet;
+  EXPECT_THAT(Shown(TCompletionList(sources, "%")),
+              ElementsAre("%away.since variable", "%greeted variable", "%last.nick variable"));
+  sources.EditedScript = nullptr;
+  EXPECT_THAT(Shown(TCompletionList(sources, "%")), ElementsAreArray(all));
+}
+
 TEST_F(CompletionSources, TheWordBeingTypedIsNoWordOfTheScript) {
   TCompletionSources sources = Sources();
   EXPECT_THAT(Shown(TCompletionList(sources, "min")), ElementsAre("mine word of this script"));

@@ -62,8 +62,10 @@ TEST_F(DefinitionIndexFixture, CollectsNamesAndBraceProblemsForCompletionAndTheT
   ASSERT_EQ(greet.size(), 2u);
   EXPECT_FALSE(greet[0].Local);
   EXPECT_TRUE(greet[1].Local);
-  EXPECT_THAT(index.VariableNames(),
-              ElementsAre("%greeted", "%away.since", "%last.nick", "%total", "%i"));
+  // Variables that "var" declares are their script's own.
+  EXPECT_THAT(index.VariableNames(), ElementsAre("%greeted", "%away.since", "%last.nick"));
+  ASSERT_TRUE(index.Scripts()[5].Script.ScriptFile.ends_with("aliases.ini"));
+  EXPECT_THAT(index.Scripts()[5].LocalVariables, ElementsAre("%total", "%i"));
   std::vector<std::string> problems;
   for (const TIndexedScript& script : index.Scripts()) {
     if (script.BraceProblem)
@@ -99,29 +101,42 @@ TEST_F(DefinitionIndexFixture, BuildGivesUpOnceStopIsSet) {
 
 struct VariableCase {
   const char* name;
-  std::string line;
+  std::vector<std::string_view> lines;
   std::vector<std::string> variables;
+  std::vector<std::string> locals;
 };
 
 class AssignedVariables : public testing::TestWithParam<VariableCase> {};
 
 TEST_P(AssignedVariables, AreCollected) {
-  const std::vector<std::string_view> lines = {GetParam().line};
-  EXPECT_EQ(IndexScriptLines({"r.ini", false, "script"}, lines).Variables, GetParam().variables);
+  const TIndexedScript indexed = IndexScriptLines({"r.ini", false, "script"}, GetParam().lines);
+  EXPECT_EQ(indexed.Variables, GetParam().variables);
+  EXPECT_EQ(indexed.LocalVariables, GetParam().locals);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, AssignedVariables,
     testing::Values(
-        VariableCase{"SetAfterItsSwitches", "set -u10 %temp 5", {"%temp"}},
-        VariableCase{"EveryVarItem", "var %a = 1, %b = $calc(1,2), %c", {"%a", "%b", "%c"}},
-        VariableCase{
-            "AfterAConditionAndABar", "if (%x) inc %count | dec %other 2", {"%count", "%other"}},
-        VariableCase{"InsideABlockWithSlash", "{ /set %braced 1 }", {"%braced"}},
-        VariableCase{"OnceIgnoringCase", "set %Seen 1 | inc %SEEN", {"%Seen"}},
-        VariableCase{"OnlyAssigned", "echo -a %notassigned", {}},
-        VariableCase{"NotMadeAtRunTime", "set %seen.$nick $ctime", {}},
-        VariableCase{"NotOnACommentLine", "; set %commented 1", {}}),
+        VariableCase{"SetAfterItsSwitches", {"set -u10 %temp 5"}, {"%temp"}, {}},
+        VariableCase{"EveryVarItem", {"var %a = 1, %b = $calc(1,2), %c"}, {}, {"%a", "%b", "%c"}},
+        VariableCase{"AfterAConditionAndABar",
+                     {"if (%x) inc %count | dec %other 2"},
+                     {"%count", "%other"},
+                     {}},
+        VariableCase{"InsideABlockWithSlash", {"{ /set %braced 1 }"}, {"%braced"}, {}},
+        VariableCase{"OnceIgnoringCase", {"set %Seen 1 | inc %SEEN"}, {"%Seen"}, {}},
+        VariableCase{"OnlyAssigned", {"echo -a %notassigned"}, {}, {}},
+        VariableCase{"NotMadeAtRunTime", {"set %seen.$nick $ctime"}, {}, {}},
+        VariableCase{"NotOnACommentLine", {"; set %commented 1"}, {}, {}},
+        // What set, inc and dec do to a name that var declared in the same definition is local.
+        VariableCase{"LocalForTheRestOfItsDefinition",
+                     {"alias count {", "  var %i = 1", "  while (%i < 3) inc %i", "}"},
+                     {},
+                     {"%i"}},
+        VariableCase{"GlobalInAnotherDefinition",
+                     {"alias a { var %n = 1 | inc %n }", "alias b {", "  inc %N", "}"},
+                     {"%N"},
+                     {"%n"}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 struct CallCase {

@@ -2,12 +2,15 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <optional>
+
 #include "scripts/ScriptOutline.h"
 
 namespace zolt {
 namespace {
 
 using testing::ElementsAre;
+using testing::ElementsAreArray;
 
 std::vector<std::string_view> Views(const std::vector<std::string>& lines) {
   return {lines.begin(), lines.end()};
@@ -62,6 +65,43 @@ TEST(Outline, RemoteScriptListsBlocksAndGroupsAtDepthZero) {
                           // The surplus "}" on line 23 hides nothing after it.
                           "24-25:alias:alias after"));
 }
+
+struct RemoteHeadCase {
+  const char* name;
+  std::string line;
+  std::vector<std::string> outline;
+  std::optional<std::string_view> alias;  // AliasDefinedBy's name
+};
+
+class RemoteHeads : public testing::TestWithParam<RemoteHeadCase> {};
+
+TEST_P(RemoteHeads, DefineOnlyWithWhatNamesThem) {
+  const std::vector<std::string> lines = {GetParam().line};
+  EXPECT_THAT(Described(ScriptOutline(TScriptKind::Remote, Views(lines))),
+              ElementsAreArray(GetParam().outline));
+  const auto head = AliasDefinedBy(TScriptKind::Remote, GetParam().line);
+  EXPECT_EQ(head ? std::optional(head->Name) : std::nullopt, GetParam().alias);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, RemoteHeads,
+    testing::Values(
+        // Only "-l" is a switch: another "-word" is the name.
+        RemoteHeadCase{"AliasNamedLikeASwitch", "alias -1 {", {"1-1:alias:alias -1"}, "-1"},
+        RemoteHeadCase{"LocalAlias", "alias -L greet echo", {"1-1:alias:alias greet"}, "greet"},
+        RemoteHeadCase{"AliasWithoutAName", "alias -l {", {}, std::nullopt},
+        RemoteHeadCase{
+            "DialogNamedLikeASwitch", "dialog -x {", {"1-1:dialog:dialog -x"}, std::nullopt},
+        RemoteHeadCase{
+            "LocalDialog", "dialog -l setup {", {"1-1:dialog:dialog setup"}, std::nullopt},
+        RemoteHeadCase{"DialogWithoutItsBrace", "dialog -l setup", {}, std::nullopt},
+        RemoteHeadCase{"MenuWithoutItsBrace", "menu x", {}, std::nullopt},
+        RemoteHeadCase{"MenuWithItsBraceGluedOn", "menu x{", {}, std::nullopt},
+        RemoteHeadCase{"OnWithoutAColon", "on 1 JOIN #lounge echo -a hi", {}, std::nullopt},
+        RemoteHeadCase{
+            "CtcpWithoutAColon", "ctcp 1 VERSION ctcpreply $nick zolt", {}, std::nullopt},
+        RemoteHeadCase{"RawWithoutAColon", "raw 372 halt", {}, std::nullopt}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST(Outline, AliasFileListsEveryAliasWithOrWithoutItsSlash) {
   const std::vector<std::string> lines = {"; aliases",
@@ -120,9 +160,13 @@ TEST(Outline, GuessesTheKindOfAPlainScriptFromItsLines) {
   const std::vector<std::string> remote = {"/notice hi", "alias greet {", "}"};
   const std::vector<std::string> popup = {"Tools", ".Op:/op $1", "-"};
   const std::vector<std::string> aliases = {"/greet /msg $1 hi", "away {", "}"};
+  // Inside a block a leading dot or a lone "-" is no popup's: only depth 0 decides.
+  const std::vector<std::string> aliasesWithTimers = {
+      "later {", "  .timer 1 5 echo -a later", "  -", "}", "/soon { .timer 1 1 echo -a soon }"};
   EXPECT_EQ(GuessScriptKind(Views(remote)), TScriptKind::Remote);
   EXPECT_EQ(GuessScriptKind(Views(popup)), TScriptKind::Popup);
   EXPECT_EQ(GuessScriptKind(Views(aliases)), TScriptKind::Alias);
+  EXPECT_EQ(GuessScriptKind(Views(aliasesWithTimers)), TScriptKind::Alias);
 }
 
 }  // namespace

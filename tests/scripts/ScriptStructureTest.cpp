@@ -64,7 +64,49 @@ INSTANTIATE_TEST_SUITE_P(
                   std::nullopt},
         BraceCase{"NulEndsTheCountedText",
                   {"alias a {", std::string("echo \0 }", 8)},
+                  TBraceProblem{TKind::UnclosedOpen, 1}},
+        // Braces that do not stand alone are text, as the client takes them.
+        BraceCase{"FishInAnAlias", {"alias fish echo -a <}}}%"}, std::nullopt},
+        BraceCase{"TextBracesInsideABlock",
+                  {"alias pick {", "  var %a = $left(%b,$({,%a))", "  set %{ 1 | echo -a %{", "}"},
+                  std::nullopt},
+        BraceCase{"SmileyInAMenuItem", {"menu channel {", "  Smile:say hi :}", "}"}, std::nullopt},
+        BraceCase{"TextCloseLeavesTheBlockOpen",
+                  {"alias a {", "  echo -a <}}}"},
                   TBraceProblem{TKind::UnclosedOpen, 1}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+struct CountedCase {
+  const char* name;
+  std::string line;
+  std::vector<std::size_t> offsets;  // of the braces that count
+};
+
+class CountedBraces : public testing::TestWithParam<CountedCase> {};
+
+TEST_P(CountedBraces, StandAloneOrEndADefinitionsHead) {
+  std::vector<std::size_t> offsets;
+  ForEachCountedBrace(GetParam().line, [&](std::size_t offset, char brace) {
+    EXPECT_EQ(brace, GetParam().line[offset]);
+    offsets.push_back(offset);
+  });
+  EXPECT_EQ(offsets, GetParam().offsets);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, CountedBraces,
+    testing::Values(CountedCase{"BetweenBlanks", "if (%x) { echo hi }", {8, 18}},
+                    CountedCase{"AtTheLinesEnds", "{ }", {0, 2}},
+                    CountedCase{"BesideTabs", "\t}\t", {1}},
+                    CountedCase{"EndingADefinitionsHead", "on 1:JOIN:#lounge:{", {18}},
+                    CountedCase{"OneLineHandler", "on *:START:{ echo -a hi }", {11, 24}},
+                    CountedCase{"InsideText", "alias fish echo -a <}}}%", {}},
+                    CountedCase{"InsideAnIdentifiersArguments", "echo $left(%b,$({,%a))", {}},
+                    CountedCase{"InVariableNames", "set %{ 1 | echo %} %{", {}},
+                    CountedCase{"SmileyAfterAColon", "Smile:say hi :}", {}},
+                    CountedCase{"GluedToAWord", "echo {x} a{ }b", {}},
+                    CountedCase{"OnACommentLine", "  ; if (x) { }", {}},
+                    CountedCase{"BeforeANul", std::string("echo }\0 {", 9), {5}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 struct MatchCase {
@@ -111,35 +153,71 @@ INSTANTIATE_TEST_SUITE_P(Cases, BraceMatch,
                                          MatchCase{"PastTheScript", {1, 9}, kNotABrace}),
                          [](const auto& info) { return std::string(info.param.name); });
 
-// Partners by a plain stack over every counted brace: "{" "}" across the script, "(" ")" within
-// each line.
-std::map<TBufferCoord, TBufferCoord> ReferencePartners(const TScriptLines& lines) {
-  std::map<TBufferCoord, TBufferCoord> partners;
+TEST(BraceMatchOverText, TextBracesHaveNoPartnerAndArePassedOver) {
+  const TScriptLines script = {
+      "alias a {",              // 1
+      "  echo -a <}}} :}",      // 2
+      "  if (x) { echo {x} }",  // 3
+      "}",                      // 4
+  };
+  const struct {
+    TBufferCoord at;
+    TBraceMatch match;
+  } cases[] = {
+      {{9, 1}, Matched(1, 4)},   {{1, 4}, Matched(9, 1)}, {{10, 3}, Matched(21, 3)},
+      {{21, 3}, Matched(10, 3)}, {{12, 2}, kNotABrace},   {{17, 2}, kNotABrace},
+      {{17, 3}, kNotABrace},     {{19, 3}, kNotABrace},
+  };
+  const TScriptStructure structure = StructureOf(script);
+  for (const auto& c : cases)
+    EXPECT_EQ(structure.MatchBrace(script, c.at), c.match) << c.at.Char << "," << c.at.Line;
+}
+
+// Every counted brace and parenthesis with its partner, or nullopt for none, by a plain stack:
+// "{" "}" across the script, "(" ")" within each line.
+std::map<TBufferCoord, std::optional<TBufferCoord>> ReferencePartners(const TScriptLines& lines) {
+  std::map<TBufferCoord, std::optional<TBufferCoord>> partners;
   std::vector<TBufferCoord> curly;
   for (int line = 1; line <= static_cast<int>(lines.size()); ++line) {
     const std::string& text = lines[static_cast<std::size_t>(line - 1)];
-    if (IsCommentLine(text)) continue;
     std::vector<TBufferCoord> round;
-    for (int column = 1; column <= static_cast<int>(text.size()); ++column) {
-      const char c = text[static_cast<std::size_t>(column - 1)];
-      if (c == '\0') break;
-      std::vector<TBufferCoord>& open = c == '{' || c == '}' ? curly : round;
-      if (c == '{' || c == '(') {
-        open.push_back({column, line});
-      } else if ((c == '}' || c == ')') && !open.empty()) {
-        partners[open.back()] = {column, line};
-        partners[{column, line}] = open.back();
+    const auto pair = [&](std::vector<TBufferCoord>& open, bool opens, TBufferCoord at) {
+      partners[at] = std::nullopt;
+      if (opens) {
+        open.push_back(at);
+      } else if (!open.empty()) {
+        partners[open.back()] = at;
+        partners[at] = open.back();
         open.pop_back();
       }
+    };
+    const std::string_view counted = CountedBraceText(text);
+    for (int column = 1; column <= static_cast<int>(counted.size()); ++column) {
+      const char c = counted[static_cast<std::size_t>(column - 1)];
+      if (c == '(' || c == ')') pair(round, c == '(', {column, line});
     }
+    ForEachCountedBrace(text, [&](std::size_t offset, char brace) {
+      pair(curly, brace == '{', {static_cast<int>(offset) + 1, line});
+    });
   }
   return partners;
 }
 
 // Random edits forwarded one by one give what a structure read from scratch gives.
 TEST(ScriptStructureEdits, AgreeWithAFreshReading) {
-  const std::vector<std::string> pieces = {"alias a {",       "}", "echo ( x )", "; {",   "{ }",
-                                           "on 1:TEXT:*:#:{", "",  "} else {",   "#g on", "#g end"};
+  const std::vector<std::string> pieces = {"alias a {",
+                                           "}",
+                                           "echo ( x )",
+                                           "; {",
+                                           "{ }",
+                                           "on 1:TEXT:*:#:{",
+                                           "",
+                                           "} else {",
+                                           "#g on",
+                                           "#g end",
+                                           "echo -a <}}} :}",
+                                           "$left(%b,$({,%a)) %{",
+                                           "on *:START:{ echo }"};
   std::mt19937 random(18);
   auto piece = [&] { return pieces[random() % pieces.size()]; };
   TScriptLines lines;
@@ -173,14 +251,14 @@ TEST(ScriptStructureEdits, AgreeWithAFreshReading) {
     const auto partners = ReferencePartners(lines);
     for (int line = 1; line <= static_cast<int>(lines.size()); ++line) {
       const std::string& text = lines[static_cast<std::size_t>(line - 1)];
-      for (std::size_t brace = text.find_first_of("{}()");
-           brace != std::string::npos && !IsCommentLine(text);
+      for (std::size_t brace = text.find_first_of("{}()"); brace != std::string::npos;
            brace = text.find_first_of("{}()", brace + 1)) {
         const TBufferCoord at{static_cast<int>(brace) + 1, line};
         const auto partner = partners.find(at);
-        const TBraceMatch expected = partner == partners.end()
-                                         ? kUnmatched
-                                         : Matched(partner->second.Char, partner->second.Line);
+        const TBraceMatch expected = partner == partners.end() ? kNotABrace
+                                     : partner->second
+                                         ? Matched(partner->second->Char, partner->second->Line)
+                                         : kUnmatched;
         ASSERT_EQ(edited.MatchBrace(lines, at), expected) << "step " << step << " line " << line;
       }
     }
