@@ -34,6 +34,8 @@ class TIniFile {
   int ReadError() const { return FReadError; }
   // Throws "Cannot open file %s: REASON" unless the file could be read.
   void RequireLoaded() const;
+  // The file's bytes as read, which ScriptEntries' views point into.
+  std::string_view Text() const { return FText; }
 
   // The section's entries in file order; a key repeated (letter case ignored) counts once,
   // at its first position with its first value. Values follow the reading rules below.

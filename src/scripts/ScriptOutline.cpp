@@ -126,12 +126,8 @@ TLineRole RemoteLineRole(std::string_view line) {
     if (EqualIgnoringAsciiCase(state, "end")) return {TType::GroupEnd};
     return {};
   }
-  for (std::size_t k = 0; k < kRemoteKeywords.size(); ++k) {
-    if (!EqualIgnoringAsciiCase(first, kRemoteKeywords[k])) continue;
-    const auto kind = static_cast<TDefinitionKind>(k);
-    return DefinesRemote(kind, words) ? Defines(kind) : TLineRole{};
-  }
-  return {};
+  const std::optional<TDefinitionKind> kind = RemoteKeywordKind(first);
+  return kind && DefinesRemote(*kind, words) ? Defines(*kind) : TLineRole{};
 }
 
 std::string_view AliasFileName(std::string_view line) {
@@ -177,6 +173,21 @@ void AppendOutlineName(std::string& out, TScriptKind scriptKind, TDefinitionKind
 }
 
 }  // namespace
+
+std::optional<TDefinitionKind> RemoteKeywordKind(std::string_view word) {
+  for (std::size_t k = 0; k < kRemoteKeywords.size(); ++k) {
+    if (EqualIgnoringAsciiCase(word, kRemoteKeywords[k])) return static_cast<TDefinitionKind>(k);
+  }
+  return std::nullopt;
+}
+
+int HeadFieldCount(std::string_view head) {
+  int fields = 1;
+  for (std::size_t end = FieldEnd(head, 0); end != std::string_view::npos;
+       end = FieldEnd(head, end + 1))
+    ++fields;
+  return fields;
+}
 
 std::string_view DefinitionKindName(TDefinitionKind kind) {
   return kKindNames[static_cast<std::size_t>(kind)];

@@ -37,6 +37,14 @@ struct TLineRole {
 
 TLineRole LineRole(TScriptKind scriptKind, std::string_view line);
 
+// The kind of definition a remote script's keyword starts ("on", "ctcp", "raw", "alias",
+// "menu", "dialog", letter case ignored), whatever follows it.
+std::optional<TDefinitionKind> RemoteKeywordKind(std::string_view word);
+
+// How many ":"-separated fields a definition's head after its keyword has ("1:JOIN:#a:{" has
+// 4); a ":" inside parentheses separates nothing.
+int HeadFieldCount(std::string_view head);
+
 struct TAliasHead {
   std::string_view Name;
   bool Local = false;  // "alias -l": callable from its own file only

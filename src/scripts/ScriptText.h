@@ -22,12 +22,36 @@ class TScriptText {
   bool FileRead() const { return FReadError == 0; }
   // Why the file could not be read (FileErrorText), 0 when it could.
   int ReadError() const { return FReadError; }
+  // The file's bytes as read, which the lines point into.
+  std::string_view FileText() const;
 
  private:
   std::optional<TIniFile> FIni;
   std::string FPlainText;
   std::vector<std::string_view> FLines;
   int FReadError = 0;
+};
+
+// A place in the file as it lies on disk: for an INI-layout script inside the line of its key.
+struct TFilePlace {
+  int Line = 0;    // 1-based
+  int Column = 0;  // 1-based, in bytes of that file line
+
+  friend bool operator==(const TFilePlace&, const TFilePlace&) = default;
+};
+
+// Finds where the places of a script's lines lie in its file. The file's lines end at CR LF,
+// lone CR or lone LF, as both layouts read them.
+class TFilePlaces {
+ public:
+  explicit TFilePlaces(const TScriptText& text);
+
+  // The place of column (1-based) of the script's line index (0-based).
+  TFilePlace Of(std::size_t line, int column) const;
+
+ private:
+  const TScriptText& FText;
+  std::vector<std::size_t> FLineStarts;  // offsets in the file
 };
 
 }  // namespace zolt

@@ -15,11 +15,54 @@ class CliStructure : public testing::Test {
   const std::string FFolder = FMainIni.substr(0, FMainIni.size() - std::string("zolt.ini").size());
 };
 
-TEST_F(CliStructure, CheckListsEachUnbalancedScriptInTreeOrder) {
+TEST_F(CliStructure, CheckListsEachProblemInTreeOrder) {
   const auto result = test::RunZoltscript({"check", FMainIni});
   EXPECT_EQ(result.exitCode, 1);
-  EXPECT_EQ(result.out, FFolder + "scripts/tools.txt:script:3: unclosed {\n" + FFolder +
-                            "popups.ini:mpopup:2: unmatched }\n");
+  EXPECT_EQ(result.out, FFolder + "scripts/tools.txt:6:4: error: unclosed { (opened on line 3)\n" +
+                            FFolder + "popups.ini:3:4: error: unmatched }\n");
+}
+
+// LINE and COLUMN point into the file as it lies on disk: for an INI-layout script into its
+// key's line, past "nN=" and the blanks the reading drops, whatever the line ends are.
+TEST_F(CliStructure, CheckPlacesProblemsInTheFileOnDisk) {
+  test::ScratchDir dir;
+  const std::string ini =
+      dir.Write("r.ini",
+                "; first\r\n[other]\rn0=}\n[script]\r\n\r\nn1=alias b echo 1)\r\n"
+                "n0=alias a {\r\n  n2 =   }\n n3=\t}\r\n");
+  const std::string plain = dir.Write("p.txt", "alias a {\r\n\techo (\r}\n}\n");
+  const struct {
+    std::vector<std::string> args;
+    int exitCode;
+    std::string out;
+  } cases[] = {
+      {{"check", ini, "script"},
+       1,
+       ini + ":6:18: warning: unmatched )\n" + ini + ":9:6: error: unmatched }\n"},
+      {{"check", plain},
+       1,
+       plain + ":2:7: warning: unclosed (\n" + plain + ":4:1: error: unmatched }\n"},
+      {{"check", ini, "other"}, 1, ini + ":3:4: error: unmatched }\n"},
+  };
+  for (const auto& c : cases) {
+    const auto result = test::RunZoltscript(c.args);
+    EXPECT_EQ(result.exitCode, c.exitCode) << c.args[1];
+    EXPECT_EQ(result.out, c.out) << c.args[1];
+  }
+}
+
+// Warnings alone leave the exit status 0; a file that names no scripts is one script itself.
+TEST_F(CliStructure, CheckExitsOneOnlyForAnError) {
+  test::ScratchDir dir;
+  const std::string warned = dir.Write("w.txt", "alias a echo (\nalias a echo\n");
+  const auto result = test::RunZoltscript({"check", warned});
+  EXPECT_EQ(result.exitCode, 0);
+  EXPECT_EQ(result.out, warned + ":1:14: warning: unclosed (\n" + warned +
+                            ":2:7: warning: alias a is defined again (first on line 1)\n");
+  const auto missing = test::RunZoltscript({"check", dir.Path("none.ini"), "script"});
+  EXPECT_EQ(missing.exitCode, 2);
+  EXPECT_EQ(missing.LastErrorLine(),
+            "Cannot open file " + dir.Path("none.ini") + ": No such file or directory");
 }
 
 TEST_F(CliStructure, CheckExitsZeroWhenAllBalanceAndTwoWithoutTheMainIni) {

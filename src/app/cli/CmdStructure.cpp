@@ -1,5 +1,5 @@
-// "zoltscript check", "outline" and "definition": the brace check, the outline of a script and
-// the definitions of an alias, on the same display-free code as the editor.
+// "zoltscript check", "outline" and "definition": the problems of scripts, the outline of a script
+// and the definitions of an alias, on the same display-free code as the editor.
 #include <atomic>
 #include <string>
 
@@ -7,6 +7,7 @@
 #include "platform/FileIO.h"
 #include "scripts/DefinitionIndex.h"
 #include "scripts/ScriptOutline.h"
+#include "scripts/ScriptProblems.h"
 #include "scripts/ScriptText.h"
 
 namespace zolt::cli {
@@ -19,38 +20,72 @@ std::string LinePrefix(const TScriptNodeInfo& script, int line) {
   return prefix.append(std::to_string(line)).append(":");
 }
 
+// Prints the script's problems at their places in its file, as it lies on disk; whether one of
+// them is an error.
+bool PrintProblems(const std::string& file, TScriptKind kind, const TScriptText& text) {
+  const std::vector<TScriptProblem> problems = ScriptProblems(kind, text.Lines());
+  if (problems.empty()) return false;
+  const TFilePlaces places(text);
+  std::string out;
+  bool error = false;
+  for (const TScriptProblem& problem : problems) {
+    const TFilePlace place = places.Of(static_cast<std::size_t>(problem.Line - 1), problem.Column);
+    out.append(file).append(":").append(std::to_string(place.Line)).append(":");
+    out.append(std::to_string(place.Column)).append(": ").append(SeverityName(problem.Severity));
+    out.append(": ").append(problem.Message).append("\n");
+    error = error || problem.Severity == TScriptProblem::TSeverity::Error;
+  }
+  WriteOut(out);
+  return error;
+}
+
+// A script named on the command line: with a section its INI layout, else a plain file.
+TScriptNodeInfo NamedScript(const Arguments& args) {
+  const std::string& file = args.Operands()[0];
+  const bool plain = args.Operands().size() == 1;
+  return {file, plain, plain ? std::string() : args.Operands()[1]};
+}
+
+// The kind of a script named on the command line, a plain file's read from its lines; fails
+// when the file cannot be read.
+TScriptKind NamedScriptKind(const TScriptNodeInfo& script, const TScriptText& text) {
+  if (!text.FileRead()) RaiseFileError("Cannot open file %s", script.ScriptFile, text.ReadError());
+  return script.IsPlainText ? GuessScriptKind(text.Lines())
+                            : ScriptKindOfSection(script.SectionName);
+}
+
 int Check(const Arguments& args) {
-  args.ExpectOperands(1, 1);
-  bool allBalance = true;
+  args.ExpectOperands(1, 2);
+  std::vector<TScriptNodeInfo> scripts;
+  if (args.Operands().size() == 1)
+    scripts = ScriptsInTreeOrder(ReadMainIniCatalogue(args.Operands()[0]));
+  // A file that names no scripts is one script itself.
+  if (scripts.empty()) {
+    const TScriptNodeInfo script = NamedScript(args);
+    const TScriptText text(script);
+    return PrintProblems(script.ScriptFile, NamedScriptKind(script, text), text) ? 1 : 0;
+  }
+  bool error = false;
   int unreadable = 0;
-  for (const TScriptNodeInfo& script :
-       ScriptsInTreeOrder(ReadMainIniCatalogue(args.Operands()[0]))) {
-    const TIndexedScript indexed = IndexScript(script);
-    if (indexed.ReadError != 0) {
-      WarnUnreadable(script.ScriptFile, indexed.ReadError);
+  for (const TScriptNodeInfo& script : scripts) {
+    const TScriptText text(script);
+    if (!text.FileRead()) {
+      WarnUnreadable(script.ScriptFile, text.ReadError());
       ++unreadable;
     }
-    const std::optional<TBraceProblem>& problem = indexed.BraceProblem;
-    if (!problem) continue;
-    WriteOut(LinePrefix(script, problem->Line)
-                 .append(" ")
-                 .append(BraceProblemText(problem->Kind))
-                 .append("\n"));
-    allBalance = false;
+    error =
+        PrintProblems(script.ScriptFile, ScriptKindOfSection(script.SectionName), text) || error;
   }
-  if (allBalance) RaiseIfUnread(unreadable);
-  return allBalance ? 0 : 1;
+  // "No error" is no answer when scripts went unread.
+  if (!error) RaiseIfUnread(unreadable);
+  return error ? 1 : 0;
 }
 
 int Outline(const Arguments& args) {
   args.ExpectOperands(1, 2);
-  const std::string& file = args.Operands()[0];
-  const bool plain = args.Operands().size() == 1;
-  const TScriptNodeInfo script{file, plain, plain ? std::string() : args.Operands()[1]};
+  const TScriptNodeInfo script = NamedScript(args);
   const TScriptText text(script);
-  if (!text.FileRead()) RaiseFileError("Cannot open file %s", file, text.ReadError());
-  const TScriptKind kind =
-      plain ? GuessScriptKind(text.Lines()) : ScriptKindOfSection(script.SectionName);
+  const TScriptKind kind = NamedScriptKind(script, text);
   std::string out;
   const TOutline outline = ScriptOutline(kind, text.Lines());
   for (int i = 0; i < outline.Size(); ++i) {
@@ -81,12 +116,21 @@ int Definition(const Arguments& args) {
 
 const Command kCheckCommand = {
     "check",
-    "check MAIN_INI                  the scripts whose braces do not balance\n"
-    "One line per such script, in tree order: SCRIPTFILE:SECTION:LINE: and \"unmatched }\" (the\n"
-    "first \"}\" without a \"{\") or \"unclosed {\" (the outermost \"{\" still open at the end).\n"
-    "Braces on comment lines do not count; the users and variables files are not checked.\n"
-    "Exit status 0 when all balance, 1 when one does not, 2 on an error (also when all that\n"
-    "could be read balance and a script could not be read; each is named on stderr).",
+    "check MAIN_INI | FILE [SECTION] the problems of every script, or of one script\n"
+    "One line per problem, in tree order and line order: FILE:LINE:COLUMN: error: MESSAGE or\n"
+    "FILE:LINE:COLUMN: warning: MESSAGE. LINE and COLUMN (1-based, in bytes) are those of the\n"
+    "file as it lies on disk: for an INI-layout script inside the line of its nN= key.\n"
+    "Errors: a \"}\" without a \"{\" (\"unmatched }\"), a \"{\" still open at the end (\"unclosed "
+    "{\n"
+    "(opened on line N)\", at the script's end), an on or ctcp head without LEVEL:NAME:..., a\n"
+    "raw head without NUMERIC:..., an alias without a name, a #NAME on|off group without its\n"
+    "#NAME end. Warnings: \"(\" and \")\" that do not pair within their line, an alias defined\n"
+    "again in the same file, a goto whose definition has no :LABEL line. Comment lines hold\n"
+    "no problems; the users and variables files are not checked.\n"
+    "A single FILE is a main INI file when it names scripts, else a plain text script (its\n"
+    "kind read from its lines); with SECTION, FILE's section in the INI layout.\n"
+    "Exit status 0 without errors (warnings alone included), 1 with an error, 2 on a failure\n"
+    "(also when no error was found and a script could not be read; each is named on stderr).",
     Check,
     {},
     {}};
