@@ -223,7 +223,7 @@ std::string_view SeverityName(TScriptProblem::TSeverity severity) {
 
 std::vector<TScriptProblem> ScriptProblems(TScriptKind kind,
                                            std::span<const std::string_view> lines) {
-  if (kind == TScriptKind::Users || kind == TScriptKind::Variables || lines.empty()) return {};
+  if (kind == TScriptKind::Users || kind == TScriptKind::Variables) return {};
   TProblems problems;
   CheckBraces(lines, problems);
   TTopLevelCheck topLevel(kind, problems);

@@ -17,7 +17,7 @@ struct TScriptProblem {
   enum class TSeverity { Error, Warning };
   int Line = 0;       // 1-based
   int Column = 0;     // 1-based, in characters of the line as stored
-  int EndColumn = 0;  // 1-based, past the last character the problem covers
+  int EndColumn = 0;  // past the last character covered; Column itself for a place between two
   TSeverity Severity = TSeverity::Error;
   std::string Message;
 
