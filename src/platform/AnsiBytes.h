@@ -44,6 +44,14 @@ constexpr std::array<char, 256> MakeAnsiLowerCase() {
 // Each byte's lower-case byte: only the letters that have both cases in Windows-1252 change.
 inline constexpr std::array<char, 256> kAnsiLowerCase = detail::MakeAnsiLowerCase();
 
+// The text with every byte lower-cased so: names compared without letter case, as keys.
+inline std::string AnsiLowerCased(std::string_view text) {
+  std::string folded(text);
+  for (char& c : folded)
+    c = kAnsiLowerCase[static_cast<unsigned char>(c)];
+  return folded;
+}
+
 // The Unicode code point of a byte. The five bytes Windows-1252 leaves undefined map to the C1
 // control of the same value, so that every byte round-trips.
 char16_t AnsiByteToCodePoint(unsigned char byte);

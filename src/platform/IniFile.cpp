@@ -138,10 +138,7 @@ std::string ProfileValue(std::string_view rawValue) {
 }  // namespace
 
 std::string FoldIniName(std::string_view name) {
-  std::string folded(name);
-  for (char& c : folded)
-    c = kAnsiLowerCase[static_cast<unsigned char>(c)];
-  return folded;
+  return AnsiLowerCased(name);
 }
 
 TIniFile::TIniFile(std::string fileName) : FFileName(std::move(fileName)) {

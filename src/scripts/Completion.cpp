@@ -72,13 +72,6 @@ TCompletionKind KindOfShape(std::string_view word) {
   }
 }
 
-std::string Folded(std::string_view text) {
-  std::string folded(text);
-  for (char& c : folded)
-    c = kAnsiLowerCase[static_cast<unsigned char>(c)];
-  return folded;
-}
-
 // The word as a list of the sigil's form shows it; empty when that form does not offer it. A
 // command written with "/" is offered with it and without; an alias takes the form's sigil;
 // everything else comes as written.
@@ -260,14 +253,14 @@ TCompletionList::TCompletionList(const TCompletionSources& sources, std::string_
 
 void TCompletionList::Offer(std::string word, TCompletionKind kind, std::string_view title) {
   if (word.empty()) return;
-  FFoldedStems.push_back(Folded(StemOf(word)));
+  FFoldedStems.push_back(AnsiLowerCased(StemOf(word)));
   FCandidates.push_back({std::move(word), kind, std::string(title)});
 }
 
 bool TCompletionList::Filter(std::string_view typed) {
   FMatches.clear();
   if (SigilOf(typed) != FSigil) return false;
-  const std::string stem = Folded(StemOf(typed));
+  const std::string stem = AnsiLowerCased(StemOf(typed));
   const auto first = std::lower_bound(FOrder.begin(), FOrder.end(), stem,
                                       [this](std::uint32_t index, const std::string& wanted) {
                                         return FFoldedStems[index] < wanted;

@@ -27,10 +27,7 @@ class TNameList {
  public:
   void Add(std::string_view name) {
     if (name.empty()) return;
-    std::string folded(name);
-    for (char& c : folded)
-      c = kAnsiLowerCase[static_cast<unsigned char>(c)];
-    if (FSeen.insert(std::move(folded)).second) FNames.emplace_back(name);
+    if (FSeen.insert(AnsiLowerCased(name)).second) FNames.emplace_back(name);
   }
   std::vector<std::string> Take() && { return std::move(FNames); }
 

@@ -14,14 +14,6 @@ namespace {
 
 using TSeverity = TScriptProblem::TSeverity;
 
-// Names are compared without letter case: folded, they can be looked up.
-std::string Folded(std::string_view name) {
-  std::string folded(name);
-  for (char& c : folded)
-    c = kAnsiLowerCase[static_cast<unsigned char>(c)];
-  return folded;
-}
-
 class TProblems {
  public:
   // The problem covers part, a view into line number `line` (0-based).
@@ -129,7 +121,7 @@ class TTopLevelCheck {
       CheckGroup(line, text);
     }
     if (const std::optional<TAliasHead> alias = AliasDefinedBy(FKind, text)) {
-      const auto [first, isNew] = FAliasLines.try_emplace(Folded(alias->Name), line);
+      const auto [first, isNew] = FAliasLines.try_emplace(AnsiLowerCased(alias->Name), line);
       if (!isNew)
         FProblems.Add(line, text, alias->Name, TSeverity::Warning,
                       "alias " + std::string(alias->Name) + " is defined again (first on line " +
@@ -155,9 +147,9 @@ class TTopLevelCheck {
     const TLineRole role = LineRole(FKind, text);
     const std::string_view name = TWordReader(text).Next();
     if (role.Type == TLineRole::TType::GroupEnd) {
-      const auto open =
-          std::find_if(FOpenGroups.begin(), FOpenGroups.end(),
-                       [&](const TOpenGroup& g) { return Folded(g.Name) == Folded(name); });
+      const auto open = std::find_if(
+          FOpenGroups.begin(), FOpenGroups.end(),
+          [&](const TOpenGroup& g) { return AnsiLowerCased(g.Name) == AnsiLowerCased(name); });
       if (open != FOpenGroups.end()) FOpenGroups.erase(open);
     } else if (role == TLineRole{TLineRole::TType::Definition, TDefinitionKind::Group}) {
       FOpenGroups.push_back({line, text, name});
@@ -189,7 +181,7 @@ void CheckGotos(std::span<const std::string_view> lines, const TOutlineEntry& en
     if (IsCommentLine(text)) continue;
     TWordReader words(text);
     std::string_view word = words.Next();
-    if (word.size() > 1 && word.front() == ':') labels.push_back(Folded(word.substr(1)));
+    if (word.size() > 1 && word.front() == ':') labels.push_back(AnsiLowerCased(word.substr(1)));
     bool commandPlace = line != static_cast<std::size_t>(entry.Line - 1);
     for (; !word.empty(); word = words.Next()) {
       if (commandPlace &&
@@ -203,7 +195,7 @@ void CheckGotos(std::span<const std::string_view> lines, const TOutlineEntry& en
     }
   }
   for (const TGoto& jump : gotos) {
-    if (std::find(labels.begin(), labels.end(), Folded(jump.Label)) == labels.end())
+    if (std::find(labels.begin(), labels.end(), AnsiLowerCased(jump.Label)) == labels.end())
       problems.Add(jump.Line, jump.Text, jump.Label, TSeverity::Warning,
                    "goto " + std::string(jump.Label) + " has no :" + std::string(jump.Label) +
                        " line in its definition");
