@@ -315,11 +315,9 @@ void TFileBytes::Reserve(std::size_t capacity) {
 
 int TFileBytes::Read(const std::string& path) {
   FSize = 0;
-  const TUniqueFd fd(::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));
-  if (!fd.valid()) return errno;
+  TUniqueFd fd;
   struct stat info {};
-  if (::fstat(fd.get(), &info) != 0) return errno;
-  if (!S_ISREG(info.st_mode)) return S_ISDIR(info.st_mode) ? EISDIR : kNotRegularFile;
+  if (const int error = OpenRegularFile(path, fd, info)) return error;
   // One byte more than the file holds, so that reading to its end needs no growing.
   const auto size = static_cast<std::size_t>(info.st_size);
   try {

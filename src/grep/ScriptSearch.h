@@ -31,10 +31,7 @@ class TScriptSearchListener {
   virtual void ProgressDot() = 0;
   // Right after ScriptStarted, for a script whose file could not be read (error: FileErrorText's
   // reason); it has no lines.
-  virtual void ScriptUnreadable(const TScriptEntry& script, int error) {
-    static_cast<void>(script);
-    static_cast<void>(error);
-  }
+  virtual void ScriptUnreadable(const TScriptEntry& /*script*/, int /*error*/) {}
 };
 
 class TScriptSearch {

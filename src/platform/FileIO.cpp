@@ -255,14 +255,15 @@ std::string FileErrorText(int error) {
   }
 }
 
-void RaiseFileError(std::string_view pattern, const std::string& path, int error) {
+std::string FileErrorMessage(std::string_view pattern, const std::string& path, int error) {
   const std::string_view named = path.empty() ? std::string_view("\"\"") : path;
-  throw std::runtime_error(FormatMessage(pattern, {named}) + ": " + FileErrorText(error));
+  return FormatMessage(pattern, {named}) + ": " + FileErrorText(error);
 }
 
-namespace {
+void RaiseFileError(std::string_view pattern, const std::string& path, int error) {
+  throw std::runtime_error(FileErrorMessage(pattern, path, error));
+}
 
-// Opens a regular file for reading without blocking on a FIFO: 0, or why it cannot.
 int OpenRegularFile(const std::string& path, TUniqueFd& fd, struct stat& info) {
   if (path.empty()) return kEmptyPath;
   fd.Reset(::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));
@@ -270,8 +271,6 @@ int OpenRegularFile(const std::string& path, TUniqueFd& fd, struct stat& info) {
   if (!S_ISREG(info.st_mode)) return S_ISDIR(info.st_mode) ? EISDIR : kNotRegularFile;
   return 0;
 }
-
-}  // namespace
 
 int ReadableFileError(const std::string& path) {
   TUniqueFd fd;

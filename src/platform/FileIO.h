@@ -11,7 +11,11 @@
 #include <string>
 #include <string_view>
 
+struct stat;
+
 namespace zolt {
+
+class TUniqueFd;
 
 // Why a file operation failed: an errno value, or one of the reasons below that the system has
 // no number for.
@@ -21,7 +25,10 @@ inline constexpr int kEmptyPath = -3;
 
 // The reason in the system's words ("Permission denied").
 std::string FileErrorText(int error);
-// Throws the filled pattern ("Cannot open file %s") followed by ": " and the reason.
+// The filled pattern ("Cannot open file %s") followed by ": " and the reason; an empty path
+// shows as "".
+std::string FileErrorMessage(std::string_view pattern, const std::string& path, int error);
+// Throws that message.
 [[noreturn]] void RaiseFileError(std::string_view pattern, const std::string& path, int error);
 
 // The outcome of a write: true when it succeeded, else the reason.
@@ -37,6 +44,8 @@ std::optional<std::string> ReadWholeFile(const std::string& path, int* error = n
 std::string ReadWholeFileOrThrow(const std::string& path);
 // 0 when the path names a regular file that can be opened for reading, else why not.
 int ReadableFileError(const std::string& path);
+// Opens such a file into fd, without blocking on a FIFO, and stats it into info: 0, or why not.
+int OpenRegularFile(const std::string& path, TUniqueFd& fd, struct stat& info);
 
 // Replaces (or creates) the file atomically, keeping the mode, owner and group of an existing
 // file where this user may, and writing through symbolic links to their final target (which

@@ -70,7 +70,8 @@ TScriptLines TScriptDiskState::DiskLines() const {
 // change made right after ours is not taken for ours. The lock keeps our other writers (the
 // command line, another window) from changing the file between its reading and our rename.
 bool TScriptDiskState::Save(const TScriptLines& lines, bool overwrite) {
-  CheckLinesStorable(FScript.ScriptFile, FScript.IsPlainText, lines);
+  // WriteIniScript checks its lines itself; the plain layout is written from joined bytes.
+  if (FScript.IsPlainText) CheckLinesStorable(FScript.ScriptFile, true, lines);
   const TFileWriteLock lock(FScript.ScriptFile);
   if (!FScript.IsPlainText) {
     TIniFile ini(FScript.ScriptFile);

@@ -6,7 +6,6 @@
 
 #include "platform/FileIO.h"
 #include "platform/IniFile.h"
-#include "platform/Messages.h"
 
 namespace zolt::cli {
 
@@ -54,8 +53,7 @@ TScriptCatalogue ReadMainIniCatalogue(const std::string& mainIniFile) {
 }
 
 void WarnUnreadable(const std::string& file, int error) {
-  std::fprintf(stderr, "%s\n",
-               FormatMessage("Cannot open file %s: ", {file}).append(FileErrorText(error)).c_str());
+  std::fprintf(stderr, "%s\n", FileErrorMessage("Cannot open file %s", file, error).c_str());
 }
 
 int WarnUnreadable(const TDefinitionIndex& index) {
