@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <exception>
 
+#include "EditorProblems.h"
 #include "EditorStructure.h"
 #include "F_Info.h"
 #include "Glyphs.h"

@@ -31,6 +31,7 @@ namespace zolt {
 
 class TDefinitionIndex;
 class TdlgGrepRslts;
+class TEditorProblems;
 class TEditorStructure;
 class TGrepInfo;
 class TGrepThread;
@@ -49,6 +50,7 @@ struct TBufferCoord;
 struct TDefinitionLocation;
 struct TIndexJob;
 enum class TDiskChange;
+enum class TScriptKind;
 
 class TfrmMain : public QMainWindow {
   Q_OBJECT
@@ -184,14 +186,25 @@ class TfrmMain : public QMainWindow {
   void OpenDefinition(const TDefinitionLocation& location);
   void ShowLineCentred(int line);
 
-  // F_MainIndex.cpp: the definition index, built in the background after OPEN; the tree's
-  // marks on scripts whose braces do not balance.
+  // F_MainIndex.cpp: the definition index, built in the background after OPEN, which checks
+  // every script as saved.
   void StartDefinitionIndex();
   // Stops the build, if one runs, and forgets the index of the catalogue.
   void HaltDefinitionIndex();
   void DefinitionIndexBuilt();
   void UpdateDefinitionIndex(const TScriptNodeInfo& saved);
-  void ShowBraceWarnings();
+
+  // F_MainProblems.cpp: the problems of the script being edited, in the editor; the tree's marks
+  // on scripts with errors; the problems list.
+  void CreateEditorProblems();
+  void GoToNextProblem(bool backwards);
+  void ShowProblemsList();
+  // After a row of the problems list opened its script on the row's line: the caret goes to the
+  // problem there.
+  void OpenProblemOnLine(const TGrepInfo& info);
+  void ShowErrorMarks();
+  // The kind of the script of the selected node (a remote script when none is selected).
+  TScriptKind CurrentScriptKind() const;
 
   // What the status bar says of the script ("Editing ..."); it stays until the next such text.
   void SetScriptStatus(const QString& text);
@@ -250,6 +263,8 @@ class TfrmMain : public QMainWindow {
   std::string FDdeService;
 
   std::unique_ptr<TEditorStructure> FStructure;
+  std::unique_ptr<TEditorProblems> FProblems;
+  bool FResultsListProblems = false;  // the results window lists problems, not a search's hits
   TOutlineBox* FOutlineBox = nullptr;
   QLabel* FBraceLabel = nullptr;
   QLabel* FCaretLabel = nullptr;

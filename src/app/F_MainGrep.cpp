@@ -37,6 +37,7 @@ void TfrmMain::StartScriptGrep() {
 
   HaltScriptGrep();  // one search at a time
   FGrepResults->BeginSearch(termBytes);
+  FResultsListProblems = false;
   FGrepResults->show();
   auto* thread = new TGrepThread(ScriptsInTreeOrder(), termBytes, this);
   FGrepThread = thread;
@@ -96,6 +97,7 @@ void TfrmMain::OpenGrepResult(const TGrepInfo& info) {
     }
     FTree->setCurrentItem(node);
     FBuff->SetCaretXY(info.CaretPos);
+    OpenProblemOnLine(info);
     FBuff->EnsureCursorPosVisible();
     FBuff->setFocus();
     show();

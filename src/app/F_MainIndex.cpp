@@ -1,14 +1,15 @@
 // The main window's definition index: built by a worker after OPEN from copies of the tree's
 // payloads, halted like the search when the catalogue goes, installed in one move when done,
 // brought up to date for a script when it is saved. It gives the tree its marks on scripts
-// whose braces do not balance, and go to definition and completion their names.
+// with errors, the problems list the problems of the scripts as saved, and go to definition and
+// completion their names.
 #include <QPointer>
 #include <QThread>
 #include <QTreeWidgetItem>
 #include <atomic>
 #include <optional>
 
-#include "EditorStructure.h"
+#include "EditorProblems.h"
 #include "F_Main.h"
 #include "ScriptTree.h"
 #include "TreeWarningMarks.h"
@@ -68,7 +69,7 @@ void TfrmMain::DefinitionIndexBuilt() {
   // The worker may have read these before they were saved.
   for (const TScriptNodeInfo& saved : std::exchange(FSavedWhileIndexing, {}))
     FDefinitionIndex->Update(IndexScript(saved));
-  ShowBraceWarnings();
+  ShowErrorMarks();
 }
 
 void TfrmMain::UpdateDefinitionIndex(const TScriptNodeInfo& saved) {
@@ -78,25 +79,11 @@ void TfrmMain::UpdateDefinitionIndex(const TScriptNodeInfo& saved) {
   }
   if (FDefinitionIndex == nullptr) return;
   TIndexedScript indexed = IndexScript(saved);
-  const QString warning = BraceWarningText(indexed.BraceProblem);
+  const QString warning = ErrorMarkText(indexed.Problems);
   FDefinitionIndex->Update(std::move(indexed));
   for (QTreeWidgetItem* node : FTree->NodesInTreeOrder()) {
     const TScriptNodeInfo* info = PayloadOf(node);
     if (info != nullptr && *info == saved) SetWarningMark(node, warning);
-  }
-}
-
-// The index holds the scripts in the order of the tree's script nodes, which stay as they are
-// until the next OPEN halts the index.
-void TfrmMain::ShowBraceWarnings() {
-  const std::vector<TIndexedScript>& scripts = FDefinitionIndex->Scripts();
-  std::size_t i = 0;
-  for (QTreeWidgetItem* node : FTree->NodesInTreeOrder()) {
-    const TScriptNodeInfo* info = PayloadOf(node);
-    if (info == nullptr) continue;
-    if (i < scripts.size() && scripts[i].Script == *info)
-      SetWarningMark(node, BraceWarningText(scripts[i].BraceProblem));
-    ++i;
   }
 }
 

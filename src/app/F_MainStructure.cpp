@@ -49,10 +49,9 @@ QString DescribeLocation(const TDefinitionLocation& location, const std::string&
 }  // namespace
 
 QWidget* TfrmMain::CreateEditorPane() {
-  FStructure = std::make_unique<TEditorStructure>(*FBuff, *FSyn, [this] {
-    const TScriptNodeInfo* info = PayloadOf(FTree->currentItem());
-    return info ? ScriptKindOfSection(info->SectionName) : TScriptKind::Remote;
-  });
+  FStructure =
+      std::make_unique<TEditorStructure>(*FBuff, *FSyn, [this] { return CurrentScriptKind(); });
+  CreateEditorProblems();
   FOutlineBox = new TOutlineBox;
   FOutlineBox->setFocusPolicy(Qt::ClickFocus);
   connect(FOutlineBox, &TOutlineBox::definitionChosen, this, [this](int line) {
@@ -100,10 +99,19 @@ void TfrmMain::StructureKeyDown(int& key, Qt::KeyboardModifiers shift) {
   } else if (ctrl && shifted && !alt && key == Qt::Key_O) {
     FOutlineBox->setFocus();
     FOutlineBox->showPopup();
+  } else if (!ctrl && !alt && key == Qt::Key_F8) {
+    GoToNextProblem(shifted);
+  } else if (ctrl && shifted && !alt && key == Qt::Key_M) {
+    ShowProblemsList();
   } else {
     return;
   }
   key = 0;
+}
+
+TScriptKind TfrmMain::CurrentScriptKind() const {
+  const TScriptNodeInfo* info = PayloadOf(FTree->currentItem());
+  return info ? ScriptKindOfSection(info->SectionName) : TScriptKind::Remote;
 }
 
 void TfrmMain::ShowStructureStatus() {

@@ -501,6 +501,7 @@ void TSynEdit::LinesInserted(int index, int count) {
   for (TBufferCoord& mark : FBookmarks) {
     if (mark.Line > index) mark.Line += count;
   }
+  MoveProblemMarks(index, count, true);
   for (int line = index + 1; line <= index + count; ++line)
     TrackLineWidth(line);
   if (FLines.Updating()) return;
@@ -517,6 +518,7 @@ void TSynEdit::LinesDeleted(int index, int count) {
       mark = kNoBookmark;
     }
   }
+  MoveProblemMarks(index, count, false);
   FCaret = ClampToLines(FCaret);
   FBlockBegin = ClampToLines(FBlockBegin);
   FBlockEnd = ClampToLines(FBlockEnd);
@@ -538,6 +540,7 @@ void TSynEdit::LinesChanged(int index) {
 void TSynEdit::LinesReset() {
   FUndoList.Clear();
   FBookmarks.fill(kNoBookmark);
+  FProblemMarks.clear();
   FCaret = FBlockBegin = FBlockEnd = {1, 1};
   FDesiredColumn = 1;
   FTopLine = 1;

@@ -10,6 +10,7 @@
 #include <array>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -204,6 +205,17 @@ class TSynEdit : public QAbstractScrollArea,
   void SetMarkedSpans(std::vector<TSynMarkedSpan> spans);
   const std::vector<TSynMarkedSpan>& MarkedSpans() const { return FMarkedSpans; }
 
+  // Problems in line and column order (the control sorts them). Each one follows its line as
+  // lines are inserted or deleted above it.
+  void SetProblemMarks(std::vector<TSynProblemMark> marks);
+  const std::vector<TSynProblemMark>& ProblemMarks() const { return FProblemMarks; }
+  // The next problem that starts after pos (before it, backwards), round past the text's end;
+  // null without problems.
+  const TSynProblemMark* NextProblemMark(TBufferCoord pos, bool backwards) const;
+  // The messages of the problems under a point of the control (in the gutter: of its line),
+  // one a line; empty when none.
+  QString ProblemTextAt(QPoint pos) const;
+
   // Runs before the key table; key is a Qt::Key value; setting it to 0 consumes the key.
   std::function<void(int& key, Qt::KeyboardModifiers modifiers)> OnKeyDown;
   // Asked before each replacement of a prompted replace pass.
@@ -245,6 +257,7 @@ class TSynEdit : public QAbstractScrollArea,
   void dragLeaveEvent(QDragLeaveEvent* event) override;
   void dropEvent(QDropEvent* event) override;
   void scrollContentsBy(int dx, int dy) override;
+  bool viewportEvent(QEvent* event) override;  // SynEditProblems.cpp: the problems' tool tips
 
  private:
   // TSynHighlighterClient
@@ -340,6 +353,14 @@ class TSynEdit : public QAbstractScrollArea,
                  const TSynHighlighterAttributes* attribute, const QColor& background);
   QColor TextBackground() const;
   void RestartCaretBlink();
+  // SynEditProblems.cpp: the problem marks of a line, their wavy lines and gutter mark.
+  std::pair<std::vector<TSynProblemMark>::const_iterator,
+            std::vector<TSynProblemMark>::const_iterator>
+  ProblemMarksOfLine(int line) const;
+  void PaintProblemLines(QPainter& painter, int line, int y);
+  // In the gutter's mark cell, where no bookmark stands.
+  void PaintProblemGutterMark(QPainter& painter, int line, const QRect& cell);
+  void MoveProblemMarks(int index, int count, bool inserted);
 
   // Mouse (SynEditMouse.cpp)
   bool InSelection(TBufferCoord pos) const;
@@ -391,6 +412,7 @@ class TSynEdit : public QAbstractScrollArea,
   TBufferCoord FDropCaret{0, 0};  // where a drop would insert; Line 0 when none
 
   std::vector<TSynMarkedSpan> FMarkedSpans;
+  std::vector<TSynProblemMark> FProblemMarks;  // in line and column order
 };
 
 }  // namespace zolt

@@ -415,6 +415,7 @@ void TSynEdit::PaintLine(QPainter& painter, int line, int y, const QColor& backg
     if (mark.Begin.Line == line)
       PaintMark(painter, mark, y, display.Text, AttributeAt(runs, mark.Begin.Char - 1), background);
   }
+  PaintProblemLines(painter, line, y);
 }
 
 std::pair<QColor, QColor> TSynEdit::RunColours(const TSynHighlighterAttributes* attribute,
@@ -449,15 +450,17 @@ void TSynEdit::PaintGutter(QPainter& painter, int firstLine, int lastLine) {
     painter.drawText(QRect(kMarkWidth, y, FGutterWidth - kMarkWidth - 4, FLineHeight),
                      Qt::AlignRight | Qt::AlignVCenter,
                      FGutterText ? AnsiToUnicode(FGutterText(line)) : QString::number(line));
-    for (int number = 0; number < 10; ++number) {
-      if (FBookmarks[static_cast<std::size_t>(number)].Line != line) continue;
-      const QRect mark(2, y + 1, kMarkWidth - 4, FLineHeight - 2);
-      painter.fillRect(mark, palette().color(QPalette::Highlight));
-      painter.setFont(markFont);
-      painter.setPen(palette().color(QPalette::HighlightedText));
-      painter.drawText(mark, Qt::AlignCenter, QString::number(number));
-      break;
+    const QRect mark(2, y + 1, kMarkWidth - 4, FLineHeight - 2);
+    const auto bookmark = std::find_if(FBookmarks.begin(), FBookmarks.end(),
+                                       [line](TBufferCoord pos) { return pos.Line == line; });
+    if (bookmark == FBookmarks.end()) {
+      PaintProblemGutterMark(painter, line, mark);
+      continue;
     }
+    painter.fillRect(mark, palette().color(QPalette::Highlight));
+    painter.setFont(markFont);
+    painter.setPen(palette().color(QPalette::HighlightedText));
+    painter.drawText(mark, Qt::AlignCenter, QString::number(bookmark - FBookmarks.begin()));
   }
 }
 

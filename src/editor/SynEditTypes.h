@@ -1,6 +1,8 @@
 // The editor's small shared types: positions, selection modes, replace answers.
 #pragma once
 
+#include <string>
+
 #include "platform/BufferCoord.h"
 
 namespace zolt {
@@ -20,6 +22,21 @@ struct TSynMarkedSpan {
   TSynMarkStyle Style = TSynMarkStyle::Frame;
 
   friend bool operator==(const TSynMarkedSpan&, const TSynMarkedSpan&) = default;
+};
+
+// A problem the control's client found in the text: a wavy line under its stretch, a mark in
+// the gutter beside its line and its message in a tool tip. Like a bookmark it follows its line
+// as lines are inserted and deleted above it, and goes with its line; it is the client's to
+// check the text again and set new marks.
+enum class TSynProblemSeverity { Error, Warning };
+
+struct TSynProblemMark {
+  TBufferCoord Begin;  // 1-based, as the caret
+  int Length = 0;      // characters; 0 marks a place between two characters
+  TSynProblemSeverity Severity = TSynProblemSeverity::Error;
+  std::string Message;  // Windows-1252, as the text
+
+  friend bool operator==(const TSynProblemMark&, const TSynProblemMark&) = default;
 };
 
 }  // namespace zolt

@@ -200,15 +200,26 @@ void TdlgGrepRslts::ShowProgress(TGrepProgress progress) {
 }
 
 void TdlgGrepRslts::ShowSummary() {
-  std::string summary;
   if (FRows.empty()) {
-    summary = FormatMessage("No matches for %s", {FTerm});
+    ShowCaption(FormatMessage("No matches for %s", {FTerm}));
   } else {
-    summary = Counted(FRows.size(), "match", "matches") + " in " +
-              Counted(FScriptTexts.size(), "script", "scripts") + " for " + FTerm;
+    ShowCaption(Counted(FRows.size(), "match", "matches") + " in " +
+                Counted(FScriptTexts.size(), "script", "scripts") + " for " + FTerm);
   }
-  setWindowTitle(DisplayText(summary));
-  FEmptyNote->setText(DisplayText(summary));
+}
+
+void TdlgGrepRslts::ShowList(const std::vector<TGrepHit>& rows, const std::string& caption) {
+  ClearResults();
+  synMessages->Lines().BeginUpdate();
+  for (const TGrepHit& row : rows)
+    AddResult(row);
+  synMessages->Lines().EndUpdate();
+  ShowCaption(caption);
+}
+
+void TdlgGrepRslts::ShowCaption(const std::string& caption) {
+  setWindowTitle(DisplayText(caption));
+  FEmptyNote->setText(DisplayText(caption));
   FEmptyNote->setGeometry(synMessages->viewport()->rect());
   FEmptyNote->setVisible(FRows.empty());
 }

@@ -39,6 +39,10 @@ class TdlgGrepRslts : public QDialog {
   // also shows when it lists nothing.
   void ShowSummary();
 
+  // Lists rows that are no search's hits (the problems of the scripts) under a caption of their
+  // own, shown also as the empty window's text; each is opened as a hit is.
+  void ShowList(const std::vector<TGrepHit>& rows, const std::string& caption);
+
   // Selects the result on line index (0-based) and asks for it to be opened; false when that
   // line holds no result.
   bool ChooseResult(int index);
@@ -75,6 +79,8 @@ class TdlgGrepRslts : public QDialog {
   // The result on line index (0-based); null when that line holds none.
   std::shared_ptr<const TGrepInfo> ResultAt(int index) const;
   void SelectResultLine(int index);
+  // The caption, which the window also shows as its text while it lists nothing.
+  void ShowCaption(const std::string& caption);
   // How many dots fit after text in the caption.
   int CaptionRoomForDots(const QString& text) const;
 

@@ -3,8 +3,10 @@
 #include <algorithm>
 #include <unordered_set>
 
+#include "ScriptBraces.h"
 #include "ScriptCatalogue.h"
 #include "ScriptOutline.h"
+#include "ScriptProblems.h"
 #include "ScriptText.h"
 #include "ScriptWords.h"
 #include "platform/AnsiBytes.h"
@@ -116,16 +118,14 @@ void CollectAssignedVariables(std::string_view line, TAssignedVariables& variabl
   }
 }
 
-// The aliases at depth 0, the variables assigned anywhere, and the brace check, in one pass.
+// The aliases at depth 0 and the variables assigned anywhere, in one pass.
 void IndexCode(TScriptKind kind, std::span<const std::string_view> lines, TIndexedScript& indexed,
                TAssignedVariables& variables) {
-  TBraceBalance balance;
   int depth = 0;
   int lineNo = 0;
   for (const std::string_view line : lines) {
     ++lineNo;
     const TLineBraces braces = ScanLineBraces(line);
-    balance.AddLine(braces);
     if (depth == 0) {
       variables.StartDefinition();
       if (const auto head = AliasDefinedBy(kind, line))
@@ -135,7 +135,6 @@ void IndexCode(TScriptKind kind, std::span<const std::string_view> lines, TIndex
     CollectAssignedVariables(line, variables);
     depth = ClampedDepthAfter(depth, braces);
   }
-  indexed.BraceProblem = balance.Problem();
 }
 
 // What may stand in an alias's name where it is called: anything but blanks and the
@@ -152,7 +151,8 @@ TIndexedScript IndexScriptLines(const TScriptNodeInfo& script,
   TIndexedScript indexed;
   indexed.Script = script;
   TAssignedVariables variables;
-  switch (const TScriptKind kind = ScriptKindOfSection(script.SectionName)) {
+  const TScriptKind kind = ScriptKindOfSection(script.SectionName);
+  switch (kind) {
     case TScriptKind::Users:
       break;
     case TScriptKind::Variables:
@@ -167,6 +167,7 @@ TIndexedScript IndexScriptLines(const TScriptNodeInfo& script,
   }
   indexed.Variables = std::move(variables.Globals).Take();
   indexed.LocalVariables = std::move(variables.Locals).Take();
+  indexed.Problems = ScriptProblems(kind, lines);
   return indexed;
 }
 

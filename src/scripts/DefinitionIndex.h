@@ -1,6 +1,6 @@
 // What the catalogue defines, script by script: the aliases (for going to a definition), the
-// variables the scripts assign (for completion) and whether each script's braces balance (for
-// the tree's warning marks). Built from copies of the tree's payloads, so it can be built in
+// variables the scripts assign (for completion) and each script's problems (for the tree's
+// marks and the problems list). Built from copies of the tree's payloads, so it can be built in
 // a worker thread while the window goes on, and brought up to date one script at a time.
 #pragma once
 
@@ -11,7 +11,7 @@
 #include <string_view>
 #include <vector>
 
-#include "ScriptBraces.h"
+#include "ScriptProblems.h"
 #include "zoltscript_Classes.h"
 
 namespace zolt {
@@ -35,8 +35,9 @@ struct TIndexedScript {
   // The "%name"s that var declares, local to the call (set, inc and dec of them in the same
   // definition included): completion offers them only in this script. Each once, as above.
   std::vector<std::string> LocalVariables;
-  // None for balanced braces, and for the users and variables files, which are data.
-  std::optional<TBraceProblem> BraceProblem;
+  // In line order, at places in the lines as stored; none for the users and variables files,
+  // which are data.
+  std::vector<TScriptProblem> Problems;
   // Why the script's file could not be read (FileErrorText), 0 when it could.
   int ReadError = 0;
 };

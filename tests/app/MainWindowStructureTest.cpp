@@ -1,6 +1,7 @@
 // The script structure in the main window: brace marks and the brace check as the user types,
 // the caret's place, go to line, the outline, go to definition across the fixture catalogue
-// in tests/data/structure, the tree's warning marks and the background index.
+// in tests/data/structure, the problems of the script in the editor and in the problems list,
+// the tree's marks on scripts with errors and the background index.
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
@@ -14,6 +15,7 @@
 #include "app/ScriptTree.h"
 #include "app/TreeWarningMarks.h"
 #include "editor/SynEdit.h"
+#include "grep/D_GrepResults.h"
 #include "scripts/DefinitionIndex.h"
 #include "support/MainWindowFixture.h"
 #include "support/TestFiles.h"
@@ -336,17 +338,17 @@ TEST_F(MainWindowStructureTest, TheIndexIsBuiltInTheBackgroundAfterOpen) {
   EXPECT_EQ(FWindow->DefinitionIndex()->Find("away").size(), 1u);
 }
 
-TEST_F(MainWindowStructureTest, ScriptsWhoseBracesDoNotBalanceAreMarkedInTheTree) {
+TEST_F(MainWindowStructureTest, ScriptsWithErrorsAreMarkedInTheTree) {
   WaitForTheIndex();
   std::vector<std::pair<QString, QString>> marks;
   for (QTreeWidgetItem* node : FWindow->Tree()->NodesInTreeOrder()) {
     if (!WarningMarkOf(node).isEmpty()) marks.emplace_back(node->text(0), WarningMarkOf(node));
   }
   EXPECT_THAT(
-      marks, ElementsAre(std::pair<QString, QString>("scripts\\tools.txt",
-                                                     "Braces do not balance: unclosed { on line 3"),
-                         std::pair<QString, QString>(
-                             "Status", "Braces do not balance: unmatched } on line 2")));
+      marks,
+      ElementsAre(std::pair<QString, QString>("scripts\\tools.txt",
+                                              "Error on line 6: unclosed { (opened on line 3)"),
+                  std::pair<QString, QString>("Status", "Error on line 2: unmatched }")));
 
   // Saving brings the mark up to date, and the index with it.
   Select("scripts\\tools.txt");
@@ -362,7 +364,7 @@ TEST_F(MainWindowStructureTest, ScriptsWhoseBracesDoNotBalanceAreMarkedInTheTree
   Type("} ");  // a brace counts only standing alone
   FPrompts->Answers = {TPromptAnswer::Yes};
   FWindow->ConfirmAndSave();
-  EXPECT_EQ(WarningMarkOf(Node("more.txt")), "Braces do not balance: unmatched } on line 1");
+  EXPECT_EQ(WarningMarkOf(Node("more.txt")), "Error on line 1: unmatched }");
   EXPECT_TRUE(FWindow->DefinitionIndex()->Find("away").empty());
 }
 
@@ -376,7 +378,64 @@ TEST_F(MainWindowStructureTest, AScriptSavedWhileTheIndexIsBuiltCountsAsSaved) {
   WaitForTheIndex();
   EXPECT_EQ(WarningMarkOf(Node("Status")), "");
   EXPECT_EQ(WarningMarkOf(Node("scripts\\tools.txt")),
-            "Braces do not balance: unclosed { on line 3");
+            "Error on line 6: unclosed { (opened on line 3)");
+}
+
+// ---- problems ---------------------------------------------------------------------------------
+
+TEST_F(MainWindowStructureTest, ProblemsAreMarkedAfterAPauseAndF8GoesFromOneToTheNext) {
+  Select("scripts\\tools.txt");
+  Settle();  // a script just loaded is checked at once
+  const auto places = [this] {
+    std::vector<std::pair<TBufferCoord, std::string>> found;
+    for (const TSynProblemMark& mark : Buff()->ProblemMarks())
+      found.emplace_back(mark.Begin, mark.Message);
+    return found;
+  };
+  using Place = std::pair<TBufferCoord, std::string>;
+  EXPECT_THAT(places(), ElementsAre(Place{{4, 6}, "unclosed { (opened on line 3)"}));
+
+  Buff()->SetCaretXY({1, 2});
+  Type("} ");
+  ASSERT_TRUE(QTest::qWaitFor([&] { return places().size() == 2; }, 5000));
+  EXPECT_THAT(places(), ElementsAre(Place{{1, 2}, "unmatched }"},
+                                    Place{{4, 6}, "unclosed { (opened on line 3)"}));
+  Buff()->SetCaretXY({1, 1});
+  Key(Qt::Key_F8);
+  EXPECT_EQ(Buff()->CaretXY(), (TBufferCoord{1, 2}));
+  EXPECT_EQ(FWindow->StatusText(), "unmatched }");
+  Key(Qt::Key_F8);
+  EXPECT_EQ(Buff()->CaretXY(), (TBufferCoord{4, 6}));
+  Key(Qt::Key_F8);  // round the end
+  EXPECT_EQ(Buff()->CaretXY(), (TBufferCoord{1, 2}));
+  Key(Qt::Key_F8, Qt::ShiftModifier);
+  EXPECT_EQ(Buff()->CaretXY(), (TBufferCoord{4, 6}));
+
+  // F8 right after typing sees what was typed, without waiting for the pause.
+  Buff()->SetCaretXY({1, 2});
+  Key(Qt::Key_Delete);
+  Key(Qt::Key_Delete);  // the stray "}" is gone
+  Key(Qt::Key_F8);
+  EXPECT_EQ(Buff()->CaretXY(), (TBufferCoord{4, 6}));
+}
+
+TEST_F(MainWindowStructureTest, TheProblemsListShowsEveryScriptAndOpensAProblem) {
+  WaitForTheIndex();
+  Select("Status");
+  Buff()->SetCaretXY({1, 2});
+  Key(Qt::Key_Delete);  // mended, not saved: the list shows the script as it is being edited
+  Key(Qt::Key_M, Qt::ControlModifier | Qt::ShiftModifier);
+  TdlgGrepRslts* results = FWindow->GrepResults();
+  EXPECT_TRUE(results->isVisible());
+  EXPECT_EQ(results->windowTitle(), "1 problem in 1 script");
+  ASSERT_EQ(results->Messages()->Lines().Count(), 1);
+  EXPECT_EQ(results->Messages()->Lines().Get(0), "error: unclosed { (opened on line 3)");
+  EXPECT_EQ(results->GutterText(1), "scripts\\tools.txt 6");
+
+  FPrompts->Answers = {TPromptAnswer::No};  // leaving Status: its edit is dropped
+  ASSERT_TRUE(results->ChooseResult(0));
+  EXPECT_EQ(Current(), "scripts\\tools.txt");
+  EXPECT_EQ(Buff()->CaretXY(), (TBufferCoord{4, 6}));  // at the problem, not the line's start
 }
 
 TEST_F(MainWindowStructureTest, ClosingDuringTheBuildEndsIt) {

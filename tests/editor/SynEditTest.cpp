@@ -1,4 +1,5 @@
 // The editor control driven through simulated keys and mouse, offscreen.
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -17,6 +18,7 @@
 namespace zolt {
 namespace {
 
+using testing::ElementsAre;
 using Lines = std::vector<std::string>;
 
 constexpr Qt::KeyboardModifiers kNone = Qt::NoModifier;
@@ -578,6 +580,30 @@ TEST_F(SynEditTest, BookmarksFollowTheirLine) {
   EXPECT_FALSE(Editor.GetBookmark(3, mark));
 }
 
+TEST_F(SynEditTest, ProblemMarksFollowTheirLineAndAreVisitedInOrderRoundTheEnd) {
+  Load({"a", "b", "c", "d"});
+  const auto error = TSynProblemSeverity::Error;
+  Editor.SetProblemMarks({{{1, 4}, 1, error, "last"}, {{2, 2}, 0, error, "first"}});
+  Editor.SetCaretXY({1, 1});
+  Key(Qt::Key_Return);  // lines 2 and 4 become 3 and 5
+  const auto begins = [this] {
+    std::vector<TBufferCoord> found;
+    for (const TSynProblemMark& mark : Editor.ProblemMarks())
+      found.push_back(mark.Begin);
+    return found;
+  };
+  EXPECT_THAT(begins(), ElementsAre(TBufferCoord{2, 3}, TBufferCoord{1, 5}));
+  EXPECT_EQ(Editor.NextProblemMark({1, 1}, false)->Message, "first");
+  EXPECT_EQ(Editor.NextProblemMark({2, 3}, false)->Message, "last");
+  EXPECT_EQ(Editor.NextProblemMark({1, 5}, false)->Message, "first");  // round the end
+  EXPECT_EQ(Editor.NextProblemMark({2, 3}, true)->Message, "last");
+  Editor.SetCaretXY({1, 3});
+  Key(Qt::Key_Y, kCtrl);  // deleting the line deletes its mark
+  EXPECT_THAT(begins(), ElementsAre(TBufferCoord{1, 4}));
+  Editor.SetProblemMarks({});
+  EXPECT_EQ(Editor.NextProblemMark({1, 1}, false), nullptr);
+}
+
 TEST_F(SynEditTest, OwnerKeyHandlerRunsFirstAndMayConsumeTheKey) {
   Load({"abc"});
   std::vector<std::pair<int, Qt::KeyboardModifiers>> seen;
@@ -836,6 +862,25 @@ TEST_F(SynEditPaintTest, MarkedSpansTakeTheColoursOfTheTextUnderThem) {
 
   Editor.SetMarkedSpans({});
   EXPECT_EQ(PixelAt(CellCorner({4, 1})), QColor(Qt::yellow));
+}
+
+TEST_F(SynEditPaintTest, ProblemsAreUnderlinedMarkedInTheGutterAndExplainedInATip) {
+  Load({"ab cd", "ef"}, {1, 2});
+  // Where the wave starts: the cell's left edge, on the line's bottom row.
+  const QPoint underC = CellCorner({4, 1}) + QPoint(-1, Editor.LineHeight() - 1);
+  EXPECT_EQ(PixelAt(underC), Editor.palette().color(QPalette::Base));
+  Editor.SetProblemMarks({{{4, 1}, 2, TSynProblemSeverity::Error, "unmatched }"},
+                          {{4, 1}, 1, TSynProblemSeverity::Warning, "unclosed ("}});
+  EXPECT_EQ(PixelAt(underC), QColor(0xE0, 0x10, 0x10));  // the error's colour over the warning's
+  const QPoint gutterMark(8, Editor.LineHeight() / 2);
+  EXPECT_NE(PixelAt(gutterMark), PixelAt(QPoint(8, Editor.LineHeight() * 3 / 2)));
+
+  const QPoint onC = Editor.RowColumnToPixels({4, 1}) + QPoint(1, 1);
+  const QPoint onD = Editor.RowColumnToPixels({5, 1}) + QPoint(1, 1);
+  EXPECT_EQ(Editor.ProblemTextAt(onC), "unmatched }\nunclosed (");
+  EXPECT_EQ(Editor.ProblemTextAt(onD), "unmatched }");
+  EXPECT_EQ(Editor.ProblemTextAt(Editor.RowColumnToPixels({1, 1}) + QPoint(1, 1)), "");
+  EXPECT_EQ(Editor.ProblemTextAt(Editor.viewport()->pos() + gutterMark), "unmatched }\nunclosed (");
 }
 
 // Counts the paints of a widget.

@@ -12,7 +12,6 @@ namespace zolt {
 namespace {
 
 using testing::ElementsAre;
-using TKind = TBraceProblem::TKind;
 
 class DefinitionIndexFixture : public testing::Test {
  protected:
@@ -54,7 +53,7 @@ TEST_F(DefinitionIndexFixture, FindsEveryDefinitionInTreeOrderIgnoringCase) {
   EXPECT_TRUE(index.Find(";").empty());
 }
 
-TEST_F(DefinitionIndexFixture, CollectsNamesAndBraceProblemsForCompletionAndTheTree) {
+TEST_F(DefinitionIndexFixture, CollectsNamesAndProblemsForCompletionAndTheTree) {
   const TDefinitionIndex index = Built(FixtureScripts());
   EXPECT_THAT(index.AliasNames(), ElementsAre("hello", "Shout", "broken", "sum", "away"));
   // "alias -l" is local to its file, which completion needs to know.
@@ -68,12 +67,12 @@ TEST_F(DefinitionIndexFixture, CollectsNamesAndBraceProblemsForCompletionAndTheT
   EXPECT_THAT(index.Scripts()[5].LocalVariables, ElementsAre("%total", "%i"));
   std::vector<std::string> problems;
   for (const TIndexedScript& script : index.Scripts()) {
-    if (script.BraceProblem)
-      problems.push_back(script.Script.SectionName + ":" +
-                         std::to_string(script.BraceProblem->Line) + ": " +
-                         std::string(BraceProblemText(script.BraceProblem->Kind)));
+    for (const TScriptProblem& problem : script.Problems)
+      problems.push_back(script.Script.SectionName + ":" + std::to_string(problem.Line) + ": " +
+                         problem.Message);
   }
-  EXPECT_THAT(problems, ElementsAre("script:3: unclosed {", "mpopup:2: unmatched }"));
+  EXPECT_THAT(problems,
+              ElementsAre("script:6: unclosed { (opened on line 3)", "mpopup:2: unmatched }"));
 }
 
 TEST_F(DefinitionIndexFixture, UpdateReplacesOneScriptAfterASave) {
@@ -89,7 +88,8 @@ TEST_F(DefinitionIndexFixture, UpdateReplacesOneScriptAfterASave) {
   EXPECT_TRUE(index.Find("one").empty());
   ASSERT_EQ(index.Find("UNO").size(), 1u);
   EXPECT_EQ(index.Find("uno")[0].Script, aliases);
-  EXPECT_EQ(index.Scripts()[0].BraceProblem, (TBraceProblem{TKind::UnclosedOpen, 1}));
+  ASSERT_EQ(index.Scripts()[0].Problems.size(), 1u);
+  EXPECT_EQ(index.Scripts()[0].Problems[0].Message, "unclosed { (opened on line 1)");
   EXPECT_THAT(index.VariableNames(), ElementsAre("%n"));
   EXPECT_EQ(index.Find("two").size(), 1u);
 }

@@ -1,0 +1,96 @@
+// The main window's side of the problems: the editor's marks on the script being edited, F8 and
+// Shift+F8 to go from one to the next, the tree's marks on scripts with errors as saved, and the
+// problems list in the results window.
+#include <QTreeWidgetItem>
+
+#include "EditorProblems.h"
+#include "F_Main.h"
+#include "ScriptTree.h"
+#include "TreeWarningMarks.h"
+#include "editor/SynEdit.h"
+#include "grep/D_GrepResults.h"
+#include "platform/AnsiCodec.h"
+#include "scripts/DefinitionIndex.h"
+
+namespace zolt {
+namespace {
+
+// "error: unmatched }", with its severity marked as a search marks its match.
+TGrepHit ProblemRow(const TScriptEntry& script, std::size_t index, const TScriptProblem& problem,
+                    int column) {
+  const std::string_view severity = SeverityName(problem.Severity);
+  TGrepHit row;
+  row.Info = {script.Info.ScriptFile, {column, problem.Line}, script.Info.SectionName};
+  row.Line = std::string(severity).append(": ").append(problem.Message);
+  row.ScriptText = script.Text;
+  row.Script = index;
+  row.MatchLength = static_cast<int>(severity.size());
+  return row;
+}
+
+std::string ProblemsCaption(std::size_t problems, std::size_t scripts) {
+  if (problems == 0) return "No problems";
+  return std::to_string(problems) + (problems == 1 ? " problem in " : " problems in ") +
+         std::to_string(scripts) + (scripts == 1 ? " script" : " scripts");
+}
+
+}  // namespace
+
+void TfrmMain::CreateEditorProblems() {
+  FProblems = std::make_unique<TEditorProblems>(*FBuff, [this] { return CurrentScriptKind(); });
+}
+
+void TfrmMain::GoToNextProblem(bool backwards) {
+  if (const std::optional<std::string> message = FProblems->GoToNext(backwards)) {
+    SetStatusText(DisplayText(*message));
+  } else {
+    SetStatusText(QStringLiteral("No problems in the script"));
+  }
+}
+
+void TfrmMain::ShowProblemsList() {
+  if (FDefinitionIndex == nullptr) {
+    SetStatusText(QStringLiteral("The scripts are still being checked; try again in a moment"));
+    return;
+  }
+  FProblems->CheckIfPending();
+  const TScriptNodeInfo* current = PayloadOf(FTree->currentItem());
+  std::vector<TGrepHit> rows;
+  std::size_t scripts = 0;
+  const std::vector<TScriptEntry> entries = ScriptsInTreeOrder();
+  const std::vector<TIndexedScript>& indexed = FDefinitionIndex->Scripts();
+  for (std::size_t i = 0; i < entries.size() && i < indexed.size(); ++i) {
+    // The script being edited as it stands, with its places in the editor; the others as saved,
+    // opened on their line.
+    const bool edited = current != nullptr && entries[i].Info == *current;
+    const std::vector<TScriptProblem>& problems =
+        edited ? FProblems->Problems() : indexed[i].Problems;
+    for (const TScriptProblem& problem : problems)
+      rows.push_back(ProblemRow(entries[i], i, problem, edited ? problem.Column : 0));
+    scripts += problems.empty() ? 0 : 1;
+  }
+  FGrepResults->ShowList(rows, ProblemsCaption(rows.size(), scripts));
+  FResultsListProblems = true;
+  FGrepResults->show();
+}
+
+void TfrmMain::OpenProblemOnLine(const TGrepInfo& info) {
+  if (FResultsListProblems && info.CaretPos.Char == 0)
+    FProblems->GoToFirstOnLine(info.CaretPos.Line);
+}
+
+// The index holds the scripts in the order of the tree's script nodes, which stay as they are
+// until the next OPEN halts the index.
+void TfrmMain::ShowErrorMarks() {
+  const std::vector<TIndexedScript>& scripts = FDefinitionIndex->Scripts();
+  std::size_t i = 0;
+  for (QTreeWidgetItem* node : FTree->NodesInTreeOrder()) {
+    const TScriptNodeInfo* info = PayloadOf(node);
+    if (info == nullptr) continue;
+    if (i < scripts.size() && scripts[i].Script == *info)
+      SetWarningMark(node, ErrorMarkText(scripts[i].Problems));
+    ++i;
+  }
+}
+
+}  // namespace zolt
