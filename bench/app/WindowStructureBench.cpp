@@ -1,8 +1,8 @@
 // The script structure as the main window wires it, on large inputs: a keystroke and a caret
 // move in a 100,000-line script with the brace check, marks and outline box following it (and
-// the same keystroke in a bare editor, for the difference), the outline rebuilt after a pause,
-// and how long the window is held while the definition index of a 50 MB catalogue is built in
-// the background and installed.
+// the same keystroke in a bare editor, for the difference), the outline rebuilt and the problems
+// of a 10,000-line script checked after a pause, and how long the window is held while the
+// definition index of a 50 MB catalogue is built in the background and installed.
 #include <benchmark/benchmark.h>
 #include <time.h>
 
@@ -15,6 +15,7 @@
 #include <cstdlib>
 #include <memory>
 
+#include "app/EditorProblems.h"
 #include "app/EditorStructure.h"
 #include "app/F_Main.h"
 #include "app/OutlineBox.h"
@@ -115,6 +116,30 @@ void BM_OutlineAfterAPause(benchmark::State& state) {
   state.counters["definitions"] = editor.Structure()->Outline().Size();
 }
 BENCHMARK(BM_OutlineAfterAPause)->Unit(benchmark::kMillisecond);
+
+// After a pause in typing in a 10,000-line script: its problems checked and handed to the editor
+// as marks (every "alias greetN {" line of the sample is followed by its "}", so a "{" typed in
+// the middle leaves one problem at the end).
+void BM_ProblemsAfterAPauseIn10000Lines(benchmark::State& state) {
+  TSynEdit edit;
+  edit.Lines().Assign(bench::SampleScript(10000));
+  TEditorProblems problems(edit, [] { return TScriptKind::Remote; });
+  edit.SetCaretXY({19, 5001});
+  bool typed = false;
+  for (auto _ : state) {
+    state.PauseTiming();
+    typed = !typed;
+    if (typed) {
+      edit.SetSelText("{");
+    } else {
+      edit.Undo();
+    }
+    state.ResumeTiming();
+    problems.Check();
+  }
+  state.counters["problems"] = static_cast<double>(problems.Problems().size());
+}
+BENCHMARK(BM_ProblemsAfterAPauseIn10000Lines)->Unit(benchmark::kMillisecond);
 
 // OPEN, then the event loop runs until the index is in: a 5 ms timer measures the longest
 // time the window goes without running it, on the clock and in the GUI thread's own CPU time

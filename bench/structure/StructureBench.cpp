@@ -1,5 +1,6 @@
 // The structure of a 100,000-line script (brace check, outline, a far brace partner) read from
-// scratch and kept up to date per keystroke, and the definition index of a 50 MB catalogue.
+// scratch and kept up to date per keystroke, the problems of a 10,000-line script, and the
+// definition index of a 50 MB catalogue, which checks every script.
 #include <benchmark/benchmark.h>
 
 #include <QTemporaryDir>
@@ -12,6 +13,7 @@
 #include "scripts/DefinitionIndex.h"
 #include "scripts/ScriptCatalogue.h"
 #include "scripts/ScriptCodec.h"
+#include "scripts/ScriptProblems.h"
 #include "scripts/ScriptStructure.h"
 #include "support/Corpus.h"
 
@@ -82,6 +84,15 @@ void BM_UnmatchedBraceOnTheFirstLine(benchmark::State& state) {
     benchmark::DoNotOptimize(structure.MatchBrace(lines, {16, 1}));
 }
 BENCHMARK(BM_UnmatchedBraceOnTheFirstLine)->Unit(benchmark::kMicrosecond);
+
+// What the editor checks after a pause in typing, and the language server after a change.
+void BM_ProblemsOf10000Lines(benchmark::State& state) {
+  const TScriptLines& script = Script();
+  const std::vector<std::string_view> lines(script.begin(), script.begin() + 10000);
+  for (auto _ : state)
+    benchmark::DoNotOptimize(ScriptProblems(TScriptKind::Remote, lines));
+}
+BENCHMARK(BM_ProblemsOf10000Lines)->Unit(benchmark::kMillisecond);
 
 std::vector<TScriptNodeInfo> CorpusScripts() {
   const std::string& mainIni = bench::CorpusMainIni();

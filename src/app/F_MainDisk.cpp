@@ -183,6 +183,8 @@ void TfrmMain::CheckScriptOnDisk() {
   const TDiskChange change = FDiskState->Check();
   const TDiskChange before = std::exchange(FDiskChange, change);
   UpdateSaveButton();
+  // The index and the tree's mark tell of the script as saved, by whoever saved it.
+  if (change == TDiskChange::Changed) UpdateDefinitionIndex(FDiskState->Script());
   switch (change) {
     case TDiskChange::None:
       if (before != TDiskChange::None) SetScriptStatus(ScriptStatus("Editing %s"));

@@ -168,6 +168,15 @@ struct TGoto {
   std::string_view Label;
 };
 
+// Whether "goto" stands anywhere in the line, in any letter case: most lines hold none, and
+// need not be read word by word.
+bool MayHoldGoto(std::string_view text) {
+  for (std::size_t at = 0; at + 4 <= text.size(); ++at) {
+    if ((text[at] | 0x20) == 'g' && EqualIgnoringAsciiCase(text.substr(at, 4), "goto")) return true;
+  }
+  return false;
+}
+
 // The labels a definition's lines hold (":LABEL" starting a line) and the gotos they make at a
 // command's place: the start of a line (not of the definition's own head, whose first word is
 // a keyword or the alias's name), after "|" or "{".
@@ -178,7 +187,8 @@ void CheckGotos(std::span<const std::string_view> lines, const TOutlineEntry& en
   for (auto line = static_cast<std::size_t>(entry.Line - 1);
        line < static_cast<std::size_t>(entry.EndLine); ++line) {
     const std::string_view text = lines[line];
-    if (IsCommentLine(text)) continue;
+    const bool label = TrimBlanks(text).starts_with(':');
+    if ((!label && !MayHoldGoto(text)) || IsCommentLine(text)) continue;
     TWordReader words(text);
     std::string_view word = words.Next();
     if (word.size() > 1 && word.front() == ':') labels.push_back(AnsiLowerCased(word.substr(1)));

@@ -368,6 +368,19 @@ TEST_F(MainWindowStructureTest, ScriptsWithErrorsAreMarkedInTheTree) {
   EXPECT_TRUE(FWindow->DefinitionIndex()->Find("away").empty());
 }
 
+TEST_F(MainWindowStructureTest, TheMarkOfTheScriptBeingEditedFollowsItsFileOnDisk) {
+  WaitForTheIndex();
+  Select("Status");
+  test::WriteBytes(FDir.Path("client/popups.ini"), "[mpopup]\r\nn0=Hello:/hello $me\r\n");
+  ASSERT_TRUE(QTest::qWaitFor([&] { return WarningMarkOf(Node("Status")).isEmpty(); }, 5000));
+  // Broken on disk while edits are unsaved: the mark tells of the file, the editor keeps them.
+  Type("x");
+  test::WriteBytes(FDir.Path("client/popups.ini"), "[mpopup]\r\nn0=}\r\n");
+  ASSERT_TRUE(QTest::qWaitFor([&] { return !WarningMarkOf(Node("Status")).isEmpty(); }, 5000));
+  EXPECT_EQ(WarningMarkOf(Node("Status")), "Error on line 1: unmatched }");
+  EXPECT_TRUE(Buff()->Modified());
+}
+
 TEST_F(MainWindowStructureTest, AScriptSavedWhileTheIndexIsBuiltCountsAsSaved) {
   // Nothing runs the event loop, which lets the worker's result in, before the save.
   Select("Status");
