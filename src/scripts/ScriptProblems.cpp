@@ -41,24 +41,40 @@ class TProblems {
 };
 
 // Every "}" without a "{" where it stands; a "{" still open at the end where the script ends,
-// naming the outermost one's line, since the block runs on to there.
-void CheckBraces(std::span<const std::string_view> lines, TProblems& problems) {
-  std::vector<std::size_t> openLines;
-  for (std::size_t i = 0; i < lines.size(); ++i) {
-    ForEachCountedBrace(lines[i], [&](std::size_t offset, char brace) {
+// naming the outermost one's line, since the block runs on to there. It follows the lines'
+// brace summaries, which the depth needs anyway, and reads a line's braces one by one only
+// where one of them closes nothing.
+class TBraceCheck {
+ public:
+  void AddLine(std::size_t line, std::string_view text, const TLineBraces& braces,
+               TProblems& problems) {
+    const auto closes = static_cast<std::size_t>(-braces.MinPrefix);
+    if (closes > FOpenLines.size()) AddUnmatched(line, text, problems);
+    FOpenLines.resize(FOpenLines.size() - std::min(closes, FOpenLines.size()));
+    FOpenLines.insert(FOpenLines.end(), static_cast<std::size_t>(braces.MaxSuffix()), line);
+  }
+  void Finish(std::span<const std::string_view> lines, TProblems& problems) const {
+    if (FOpenLines.empty()) return;
+    problems.AddAt(lines.size() - 1, lines.back().size(), 0, TSeverity::Error,
+                   "unclosed { (opened on line " + std::to_string(FOpenLines.front() + 1) + ")");
+  }
+
+ private:
+  void AddUnmatched(std::size_t line, std::string_view text, TProblems& problems) const {
+    std::size_t depth = FOpenLines.size();
+    ForEachCountedBrace(text, [&](std::size_t offset, char brace) {
       if (brace == '{') {
-        openLines.push_back(i);
-      } else if (openLines.empty()) {
-        problems.AddAt(i, offset, 1, TSeverity::Error, "unmatched }");
+        ++depth;
+      } else if (depth == 0) {
+        problems.AddAt(line, offset, 1, TSeverity::Error, "unmatched }");
       } else {
-        openLines.pop_back();
+        --depth;
       }
     });
   }
-  if (openLines.empty()) return;
-  problems.AddAt(lines.size() - 1, lines.back().size(), 0, TSeverity::Error,
-                 "unclosed { (opened on line " + std::to_string(openLines.front() + 1) + ")");
-}
+
+  std::vector<std::size_t> FOpenLines;  // 0-based line of each "{" still open
+};
 
 // "(" and ")" pair within their line. Only a warning: a popup item's text or an echo may hold a
 // lone one ("Smile :)").
@@ -227,14 +243,17 @@ std::vector<TScriptProblem> ScriptProblems(TScriptKind kind,
                                            std::span<const std::string_view> lines) {
   if (kind == TScriptKind::Users || kind == TScriptKind::Variables) return {};
   TProblems problems;
-  CheckBraces(lines, problems);
+  TBraceCheck braceCheck;
   TTopLevelCheck topLevel(kind, problems);
   int depth = 0;
   for (std::size_t line = 0; line < lines.size(); ++line) {
+    const TLineBraces braces = ScanLineBraces(lines[line]);
+    braceCheck.AddLine(line, lines[line], braces, problems);
     CheckParentheses(line, lines[line], problems);
     if (depth == 0 && !IsCommentLine(lines[line])) topLevel.AddLine(line, lines[line]);
-    depth = ClampedDepthAfter(depth, ScanLineBraces(lines[line]));
+    depth = ClampedDepthAfter(depth, braces);
   }
+  braceCheck.Finish(lines, problems);
   topLevel.Finish();
   if (kind != TScriptKind::Popup) {
     const TOutline outline = ScriptOutline(kind, lines);

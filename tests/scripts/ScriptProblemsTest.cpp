@@ -64,6 +64,11 @@ TEST(ScriptProblems, BracesThatDoNotBalance) {
        kAlias,
        "}\na echo\n}",
        {"1:1-2: error: unmatched }", "3:1-2: error: unmatched }"}},
+      // The first } closes the open block; the second closes nothing; the { stays open.
+      {"a line that closes more than is open, then opens",
+       kRemote,
+       "alias a {\n} } {\necho",
+       {"2:3-4: error: unmatched }", "3:5-5: error: unclosed { (opened on line 2)"}},
       // Reported where the script ends, naming the outermost block still open.
       {"a { open at the end",
        kRemote,
