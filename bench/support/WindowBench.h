@@ -13,8 +13,9 @@
 
 namespace zolt::bench {
 
-// Every question gets the same answer: Yes also overwrites a script changed on disk and
-// chooses the first of several items; No cancels those. A search asks for Term.
+// Every question gets the same answer: Yes also overwrites a script changed on disk, saves
+// every modified script and chooses the first of several items; No cancels those and
+// discards. A search asks for Term.
 class TAnsweringPrompts : public IUserPrompts {
  public:
   explicit TAnsweringPrompts(TPromptAnswer answer = TPromptAnswer::No) : FAnswer(answer) {}
@@ -37,6 +38,9 @@ class TAnsweringPrompts : public IUserPrompts {
   TDiskConflictAnswer AskDiskConflict(QWidget*, const QString&) override {
     return FAnswer == TPromptAnswer::Yes ? TDiskConflictAnswer::Overwrite
                                          : TDiskConflictAnswer::Cancel;
+  }
+  TSaveAllAnswer AskSaveAll(QWidget*, const QString&) override {
+    return FAnswer == TPromptAnswer::Yes ? TSaveAllAnswer::SaveAll : TSaveAllAnswer::Discard;
   }
 
  private:

@@ -66,6 +66,7 @@ TCompletionPopup::TCompletionPopup(TSynEdit* editor, std::function<TCompletionSo
       FEditor(editor),
       FSources(std::move(sources)),
       FScrollBar(new QScrollBar(Qt::Vertical, this)) {
+  connect(editor, &QObject::destroyed, this, &QObject::deleteLater);
   setObjectName(QStringLiteral("CompletionPopup"));
   setFrameStyle(QFrame::Box | QFrame::Plain);
   setLineWidth(1);

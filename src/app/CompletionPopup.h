@@ -21,7 +21,8 @@ class TCompletionPopup : public QFrame {
   static constexpr int kMaxRows = 12;
 
   // sources is asked each time the list opens; what it points to need only last that long.
-  // The popup is a child of the editor's window and goes with it.
+  // The popup is a child of the editor's window, which it can be shown over, and goes with the
+  // editor.
   TCompletionPopup(TSynEdit* editor, std::function<TCompletionSources()> sources);
   ~TCompletionPopup() override;
 
@@ -32,6 +33,7 @@ class TCompletionPopup : public QFrame {
   // Replaces the typed part of the word with the chosen candidate, as one undo step.
   void Accept();
 
+  TSynEdit* Editor() const { return FEditor; }
   const TCompletionList* List() const { return FList.get(); }
   int CurrentRow() const { return FCurrentRow; }
   int VisibleRows() const { return FVisibleRows; }

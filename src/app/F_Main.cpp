@@ -17,6 +17,7 @@
 #include "F_Info.h"
 #include "Glyphs.h"
 #include "ScriptTree.h"
+#include "ScriptView.h"
 #include "editor/SynEdit.h"
 #include "grep/D_GrepResults.h"
 #include "grep/thread_Grep.h"
@@ -53,9 +54,8 @@ TfrmMain::TfrmMain(std::unique_ptr<IUserPrompts> prompts, std::string programDir
   setFont(formFont);
   resize(600, 400);
   CreateToolbar();
-  CreateWorkArea();
-  CreateDiskWatch();
   CreateRecovery();
+  CreateWorkArea();
   FGrepResults = new TdlgGrepRslts(this);
   connect(FGrepResults, &TdlgGrepRslts::resultChosen, this,
           [this](const TGrepInfo& info) { Guarded([this, &info] { OpenGrepResult(info); }); });
@@ -64,20 +64,18 @@ TfrmMain::TfrmMain(std::unique_ptr<IUserPrompts> prompts, std::string programDir
 }
 
 TfrmMain::~TfrmMain() {
+  CloseEveryTab();
   FRecovery.reset();  // finishes the copies asked for
   HaltScriptGrep();
   HaltDefinitionIndex();
   // The editor paints with Syn: let it go before the highlighter does.
-  FBuff->SetHighlighter(nullptr);
+  FEmptyBuff->SetHighlighter(nullptr);
 }
 
 void TfrmMain::CreateWorkArea() {
   FTree = new TScriptTree;
   FTree->setIndentation(19);
   FTree->setIconSize(QSize(16, 16));
-  FBuff = new TSynEdit;
-  FBuff->SetWantTabs(true);
-  FBuff->SetHighlighter(FSyn.get());
 
   auto* Splitter1 = new QSplitter(Qt::Horizontal);
   Splitter1->setHandleWidth(2);
@@ -99,22 +97,8 @@ void TfrmMain::CreateWorkArea() {
   statusBar()->addWidget(FStatusLabel, 1);
   statusBar()->setSizeGripEnabled(true);
 
-  FBuff->OnKeyDown = [this](int& key, Qt::KeyboardModifiers shift) { BuffKeyDown(key, shift); };
-  FBuff->OnReplaceText = [this](const std::string& search, const std::string& replace, int line,
-                                int column) {
-    return BuffReplaceText(search, replace, line, column);
-  };
-  connect(FBuff, &TSynEdit::changed, this, &TfrmMain::BuffChange);
-  connect(FBuff, &TSynEdit::modifiedChanged, this, &TfrmMain::BuffModifiedChanged);
-  connect(FBuff, &TSynEdit::statusMessage, this, &TfrmMain::SetStatusText);
-  // A click or an edit is the next action after a message.
-  connect(FBuff, &TSynEdit::caretMoved, this, &TfrmMain::RestoreScriptStatus);
-  InstallCompletion();
-  InstallBuffContextMenu();
-  FTree->OnChanging = [this](QTreeWidgetItem* node) { return TreeChanging(node); };
   connect(FTree, &TScriptTree::currentNodeChanged, this,
           [this](QTreeWidgetItem* node) { Guarded([this, node] { TREEChange(node); }); });
-  setFocusProxy(FBuff);
 }
 
 void TfrmMain::FormCreate() {
@@ -172,7 +156,7 @@ void TfrmMain::BuffKeyDown(int& key, Qt::KeyboardModifiers shift) {
   const bool ctrl = shift.testFlag(Qt::ControlModifier);
   if (key == Qt::Key_F1) {
     key = 0;
-    Guarded([this] { ShowHelpOnWord(FBuff->WordAtCursor()); });
+    Guarded([this] { ShowHelpOnWord(Buff()->WordAtCursor()); });
   } else if (key == Qt::Key_F3) {
     key = 0;
     const bool backwards = shift.testFlag(Qt::ShiftModifier);
@@ -193,44 +177,12 @@ void TfrmMain::BuffKeyDown(int& key, Qt::KeyboardModifiers shift) {
   }
 }
 
-void TfrmMain::BuffChange() {
-  UpdateSaveButton();
-  if (FBuff->Modified()) {
-    ScheduleRecoveryCopy();
-    return;
-  }
-  // Undone back to the saved text: nothing is left to recover, and a change on disk that
-  // waited for the edits can now be loaded.
-  DropRecoveryCopy();
-  if (FDiskChange == TDiskChange::Changed) FDiskCheckTimer.start();
-}
-
-void TfrmMain::BuffModifiedChanged(bool modified) {
-  MarkUnsavedNode(modified);
-  UpdateSaveButton();
-}
-
 void TfrmMain::UpdateSaveButton() {
-  btnSave->setEnabled(FDiskState != nullptr &&
-                      (FBuff->Modified() || FDiskChange == TDiskChange::Gone));
-}
-
-void TfrmMain::MarkUnsavedNode(bool modified) {
-  QTreeWidgetItem* node = modified ? FTree->currentItem() : nullptr;
-  if (PayloadOf(node) == nullptr) node = nullptr;
-  if (node == FUnsavedNode) return;
-  const auto setBold = [](QTreeWidgetItem* item, bool bold) {
-    QFont font = item->font(0);
-    font.setBold(bold);
-    item->setFont(0, font);
-  };
-  if (FUnsavedNode != nullptr) setBold(FUnsavedNode, false);
-  FUnsavedNode = node;
-  if (FUnsavedNode != nullptr) setBold(FUnsavedNode, true);
+  btnSave->setEnabled(FView != nullptr && FView->CanSave());
 }
 
 void TfrmMain::ConfirmAndSave() {
-  if (FDiskState == nullptr) return;  // no script: nothing to save
+  if (FView == nullptr) return;  // no script: nothing to save
   if (FPrompts->AskYesNoCancel(this, kSaveQuestion) != TPromptAnswer::Yes) return;
   SaveCurrentScript();
 }
@@ -240,31 +192,15 @@ void TfrmMain::ShowAbout() {
   about.exec();
 }
 
-bool TfrmMain::SaveOrDropModifiedScript() {
-  if (!FBuff->Modified() || PayloadOf(FTree->currentItem()) == nullptr) return true;
-  switch (FPrompts->AskYesNoCancel(this, kSaveQuestion)) {
-    case TPromptAnswer::Yes: {
-      bool saved = false;
-      return Guarded([this, &saved] { saved = SaveCurrentScript(); }) && saved;
-    }
-    case TPromptAnswer::No:
-      DropRecoveryCopy();
-      return true;
-    case TPromptAnswer::Cancel:
-      return false;
-  }
-  return false;
-}
-
 void TfrmMain::closeEvent(QCloseEvent* event) {
   // Unsaved edits are the user's work: ask before they go.
-  if (!SaveOrDropModifiedScript()) {
+  if (!SaveOrDropEveryModifiedScript()) {
     event->ignore();
     return;
   }
-  FTree->OnChanging = nullptr;
   HaltScriptGrep();
   HaltDefinitionIndex();
+  CloseEveryTab();
   ClearScriptTree();
   event->accept();
 }
@@ -279,10 +215,11 @@ void TfrmMain::OpenMainIni() {
 }
 
 void TfrmMain::OpenMainIniFile(const std::string& path) {
-  // The tree is about to go, and with it the node the edits belong to.
-  if (!SaveOrDropModifiedScript()) return;
+  // The catalogue is about to go, and with it the scripts the edits belong to.
+  if (!SaveOrDropEveryModifiedScript()) return;
   HaltScriptGrep();
   HaltDefinitionIndex();
+  CloseEveryTab();
   ClearScriptTree();
   FMainIniFile = path;
   FScriptDir = ScriptDirOf(path);
@@ -317,70 +254,30 @@ void TfrmMain::BuildScriptTree(const TIniFile& mainIni) {
       auto* node = new TScriptTreeItem(groupNode, AnsiToUnicode(script.Text),
                                        std::make_unique<TScriptNodeInfo>(script.Info));
       SetNodeImages(node, image, image);
+      FNodesOfScripts[{script.Info.ScriptFile, script.Info.SectionName}] = node;
     }
   }
   root->setExpanded(true);
 }
 
+QTreeWidgetItem* TfrmMain::NodeOf(const TScriptNodeInfo& script) const {
+  const auto found = FNodesOfScripts.find({script.ScriptFile, script.SectionName});
+  return found == FNodesOfScripts.end() ? nullptr : found->second;
+}
+
 void TfrmMain::ClearScriptTree() {
-  // Removing the nodes must neither ask nor load anything.
+  // Removing the nodes must not open anything.
   {
     const QSignalBlocker blocker(FTree);
-    auto changing = std::exchange(FTree->OnChanging, nullptr);
-    FUnsavedNode = nullptr;
+    FNodesOfScripts.clear();
     FTree->clear();
-    FTree->OnChanging = std::move(changing);
   }
   ShowNoScript();
 }
 
-void TfrmMain::ShowNoScript() {
-  FDiskState.reset();
-  FDiskChange = TDiskChange::None;
-  WatchScriptFile();
-  CancelRecoveryCopy();
-  FBuff->Lines().Clear();
-  FBuff->SetModified(false);
-  FBuff->SetReadOnly(true);
-  FBuff->viewport()->update();
-  UpdateSaveButton();
-  SetScriptStatus(QStringLiteral("No active script"));
-}
-
-bool TfrmMain::TreeChanging(QTreeWidgetItem*) {
-  return SaveOrDropModifiedScript();
-}
-
 void TfrmMain::TREEChange(QTreeWidgetItem* node) {
-  const TScriptNodeInfo* info = PayloadOf(node);
-  if (info == nullptr) {
-    ShowNoScript();
-    return;
-  }
-  ShowScriptOfNode(node);
-  SetScriptStatus(ScriptStatus("Editing %s"));
-  OfferRecoveredEdits(*info);
-  UpdateSaveButton();
-}
-
-void TfrmMain::ShowScriptOfNode(QTreeWidgetItem* node) {
-  const TScriptNodeInfo* info = PayloadOf(node);
-  if (info == nullptr) {
-    ShowNoScript();
-    return;
-  }
-  CancelRecoveryCopy();
-  FDiskState = std::make_unique<TScriptDiskState>(*info);
-  FDiskChange = TDiskChange::None;
-  FBuff->SetReadOnly(false);
-  WatchScriptFile();
-  UpdateSaveButton();
-  if (info->IsPlainText) {
-    LoadPlainScript(*info);
-  } else {
-    LoadIniScript(*info);
-  }
-  FBuff->viewport()->update();
+  // A folder leaves the tabs as they are.
+  if (const TScriptNodeInfo* info = PayloadOf(node)) OpenScript(*info);
 }
 
 void TfrmMain::ShowHelpOnWord(const std::string& word) {

@@ -1,6 +1,7 @@
-// The main window: the tree of the client's scripts, the editor, the toolbar and the status
-// bar; it owns every long-lived object of the workspace and routes keys and buttons to the
-// operations.
+// The main window: the tree of the client's scripts, a tab for each open script above its
+// editor, the toolbar and the status bar; it owns every long-lived object of the workspace and
+// routes keys and buttons to the operations. Each open script is a TScriptView, which owns what
+// belongs to that script.
 #pragma once
 
 #include <QIcon>
@@ -19,9 +20,10 @@
 #include "grep/TermHistory.h"
 #include "platform/DdeClientConv.h"
 
-class QFileSystemWatcher;
 class QLabel;
 class QMenu;
+class QStackedWidget;
+class QTabBar;
 class QThread;
 class QToolButton;
 class QTreeWidgetItem;
@@ -31,16 +33,13 @@ namespace zolt {
 
 class TDefinitionIndex;
 class TdlgGrepRslts;
-class TEditorProblems;
-class TEditorStructure;
 class TGrepInfo;
 class TGrepThread;
 class TIniFile;
 class TOutlineBox;
-class TRecoveryEncoder;
 class TRecoveryWriter;
-class TScriptDiskState;
 class TScriptNodeInfo;
+class TScriptView;
 struct TScriptEntry;
 class TScriptTree;
 class TSynEdit;
@@ -49,8 +48,6 @@ enum class TSynReplaceAction;
 struct TBufferCoord;
 struct TDefinitionLocation;
 struct TIndexJob;
-enum class TDiskChange;
-enum class TScriptKind;
 
 class TfrmMain : public QMainWindow {
   Q_OBJECT
@@ -73,7 +70,13 @@ class TfrmMain : public QMainWindow {
   void OpenMainIniFile(const std::string& path);
 
   TScriptTree* Tree() const { return FTree; }
-  TSynEdit* Buff() const { return FBuff; }
+  // The editor of the current tab; without one, an empty read-only editor.
+  TSynEdit* Buff() const;
+  QTabBar* Tabs() const { return FTabs; }
+  // The script of the current tab; null for none.
+  TScriptView* CurrentView() const { return FView; }
+  // The script of a tab, in the order of the tabs.
+  TScriptView* ViewOfTab(int index) const;
   TSynIrc& Syn() const { return *FSyn; }
   QToolButton* SaveButton() const { return btnSave; }
   TdlgGrepRslts* GrepResults() const { return FGrepResults; }
@@ -100,69 +103,60 @@ class TfrmMain : public QMainWindow {
   void CreateWorkArea();
   void FormCreate();
   void BuffKeyDown(int& key, Qt::KeyboardModifiers shift);
-  void BuffChange();
-  void BuffModifiedChanged(bool modified);
   void TREEChange(QTreeWidgetItem* node);
-  bool TreeChanging(QTreeWidgetItem* node);
 
-  // Asks "The source has been modified, save?" when the editor holds unsaved edits of the
-  // selected script; saves on Yes, drops the edits (and their recovery copy) on No. False
-  // when the user cancels or the save does not happen.
-  bool SaveOrDropModifiedScript();
-  // With no script node selected the editor is empty and read-only and SAVE disabled.
+  // With no script open the editor is empty and read-only and SAVE disabled.
   void ShowNoScript();
-  // SAVE is enabled while there is something to save: unsaved edits, or a deleted file.
+  // SAVE is enabled while the current script has something to save: unsaved edits, or a
+  // deleted file.
   void UpdateSaveButton();
-  // The selected script's node shows whether the editor holds unsaved edits of it.
-  void MarkUnsavedNode(bool modified);
 
   void BuildScriptTree(const TIniFile& mainIni);
   void ClearScriptTree();
   void SetNodeImages(QTreeWidgetItem* node, int image, int selectedImage);
   void SetFolderImages(QTreeWidgetItem* node);
-  void ShowScriptOfNode(QTreeWidgetItem* node);
+  // The tree's node of a script (the last, when it is listed twice); null when not listed.
+  QTreeWidgetItem* NodeOf(const TScriptNodeInfo& script) const;
+
+  // F_MainTabs.cpp: the open scripts, a tab and an editor each.
+  void CreateTabs();
+  void CreateRecovery();
+  // Opens the script in a tab of its own, or shows its tab; null when it cannot be read (the
+  // error is shown).
+  TScriptView* OpenScript(const TScriptNodeInfo& script);
+  // The window's keys, menus and messages on an editor, and on a script's editor what follows
+  // its script.
+  void WireEditor(TSynEdit& editor);
+  void WireView(TScriptView& view);
+  void ShowTab(int index);
+  int TabOf(const TScriptView* view) const;
+  // Asks "The source has been modified, save?" for a script with unsaved edits; false when
+  // it stays open.
+  bool CloseTab(int index);
+  void CycleTabs(bool backwards);
+  // Asks once for every script with unsaved edits, naming them: save all, discard or cancel.
+  // False when the user cancels or a save does not happen.
+  bool SaveOrDropEveryModifiedScript();
+  // Closes every tab without a question.
+  void CloseEveryTab();
+  // The tab's text and the tree's node show whether the script has unsaved edits.
+  void ShowModified(TScriptView& view);
+  void UpdateTitle();
+  // What the tab, the title and the tree call a script.
+  QString ScriptName(const TScriptNodeInfo& script) const;
   // False when nothing was saved: no script, or the user kept the edits unsaved because
   // someone else changed the script on disk.
   bool SaveCurrentScript();
-
-  // F_MainDisk.cpp: loading and saving against what the script is on disk.
-  void CreateDiskWatch();
-  void LoadIniScript(const TScriptNodeInfo& info);
-  void LoadPlainScript(const TScriptNodeInfo& info);
-  // With overwrite false, nothing is written (false) when the script changed on disk.
-  // What became of the reload after a save: none asked (a plain or an empty script), asked of
-  // the running client, or no client there to ask.
-  enum class TReload { None, Asked, NoClient };
-  // Saves unless the script changed on disk since it was read (then nullopt).
-  std::optional<TReload> SaveIniScript(const TScriptNodeInfo& info, bool overwrite);
-  std::optional<TReload> SavePlainScript(const TScriptNodeInfo& info, bool overwrite);
-  bool ReloadInClient(const std::string& path, const TScriptNodeInfo& info);
-  QString SavedStatus(TReload reload) const;
-  void WatchScriptFile();
-  void CheckScriptOnDisk();
-  void ReloadChangedScript();
-  void ShowDiskVersion();
-  QString ScriptStatus(std::string_view pattern) const;
-
-  // F_MainRecovery.cpp: recovery copies of unsaved edits.
-  void CreateRecovery();
-  void ScheduleRecoveryCopy();
-  void WriteRecoveryCopy();
-  void BeginRecoveryCopy(std::string buffer);
-  void ContinueRecoveryCopy();
-  void CancelRecoveryCopy();
-  void DropRecoveryCopy();
-  void OfferRecoveredEdits(const TScriptNodeInfo& info);
 
   // F_MainSearch.cpp: the answer to the editor's question before each replacement.
   TSynReplaceAction BuffReplaceText(const std::string& search, const std::string& replace, int line,
                                     int column);
 
   void ShowHelpOnWord(const std::string& word);
-  void InstallCompletion();  // F_MainCompletion.cpp
+  void InstallCompletion(TScriptView& view);  // F_MainCompletion.cpp
   // F_MainContextMenu.cpp: the editor's context menu, the control's editing entries and the
   // window's own.
-  void InstallBuffContextMenu();
+  void InstallBuffContextMenu(TSynEdit& editor);
   void FillBuffContextMenu(QMenu& menu);
 
   // Copies of every script node's payload and text, in tree order.
@@ -178,6 +172,8 @@ class TfrmMain : public QMainWindow {
   // F_MainStructure.cpp: the outline above the editor, the brace marks and check, the caret's
   // place in the status bar; go to line, to a brace's partner, to a definition.
   QWidget* CreateEditorPane();
+  // The current script's structure shows in the outline and the status bar.
+  void ShowStructureOfView();
   void StructureKeyDown(int& key, Qt::KeyboardModifiers shift);
   void ShowStructureStatus();
   void GoToLine();
@@ -196,15 +192,12 @@ class TfrmMain : public QMainWindow {
 
   // F_MainProblems.cpp: the problems of the script being edited, in the editor; the tree's marks
   // on scripts with errors; the problems list.
-  void CreateEditorProblems();
   void GoToNextProblem(bool backwards);
   void ShowProblemsList();
   // After a row of the problems list opened its script on the row's line: the caret goes to the
   // problem there.
   void OpenProblemOnLine(const TGrepInfo& info);
   void ShowErrorMarks();
-  // The kind of the script of the selected node (a remote script when none is selected).
-  TScriptKind CurrentScriptKind() const;
 
   // What the status bar says of the script ("Editing ..."); it stays until the next such text.
   void SetScriptStatus(const QString& text);
@@ -222,7 +215,11 @@ class TfrmMain : public QMainWindow {
   TDdeClientConv ZoltDde;
 
   TScriptTree* FTree = nullptr;
-  TSynEdit* FBuff = nullptr;
+  TSynEdit* FEmptyBuff = nullptr;  // shown while no script is open
+  QTabBar* FTabs = nullptr;
+  QStackedWidget* FEditors = nullptr;
+  std::vector<std::unique_ptr<TScriptView>> FViews;  // in the order of their tabs
+  TScriptView* FView = nullptr;                      // the current tab's
   QWidget* pnlTools = nullptr;
   QToolButton* SpeedButton1 = nullptr;
   QToolButton* btnSave = nullptr;
@@ -239,20 +236,11 @@ class TfrmMain : public QMainWindow {
   TTermHistory FGrepTerms;
   // Node icons by (image, selected image), built once: a tree may hold many thousand nodes.
   std::map<std::pair<int, int>, QIcon> FNodeIcons;
-  QTreeWidgetItem* FUnsavedNode = nullptr;  // the node shown with unsaved edits
-
-  // The selected script as it was on disk, watched for changes made by someone else.
-  std::unique_ptr<TScriptDiskState> FDiskState;
-  TDiskChange FDiskChange{};
-  QFileSystemWatcher* FDiskWatcher = nullptr;
-  QTimer FDiskCheckTimer;
+  std::map<std::pair<std::string, std::string>, QTreeWidgetItem*> FNodesOfScripts;
 
   std::unique_ptr<TRecoveryWriter> FRecovery;
-  QTimer FRecoveryIdleTimer;
-  QTimer FRecoveryLongestTimer;
-  // The next copy, encoded a slice per turn of the event loop while the timer runs.
-  std::unique_ptr<TRecoveryEncoder> FEncoder;
-  QTimer FEncoderTimer;
+  std::chrono::milliseconds FRecoveryIdle{2000};
+  std::chrono::milliseconds FRecoveryLongest{10000};
 
   TSearchMemory FSearchMemory;
 
@@ -262,8 +250,6 @@ class TfrmMain : public QMainWindow {
   std::string FMainIniFile;
   std::string FDdeService;
 
-  std::unique_ptr<TEditorStructure> FStructure;
-  std::unique_ptr<TEditorProblems> FProblems;
   bool FResultsListProblems = false;  // the results window lists problems, not a search's hits
   TOutlineBox* FOutlineBox = nullptr;
   QLabel* FBraceLabel = nullptr;

@@ -6,7 +6,7 @@
 
 #include "CompletionPopup.h"
 #include "F_Main.h"
-#include "ScriptTree.h"
+#include "ScriptView.h"
 #include "editor/SynEdit.h"
 #include "highlighter/SynIrc.h"
 #include "platform/FileIO.h"
@@ -36,20 +36,21 @@ class THelpWords {
 
 }  // namespace
 
-void TfrmMain::InstallCompletion() {
+void TfrmMain::InstallCompletion(TScriptView& view) {
   struct TBuiltIn {
     THelpWords Help;
     std::vector<TCompletionWord> Words;
   };
   auto builtIn = std::make_shared<TBuiltIn>();
-  // A child of the window: it goes with it.
-  new TCompletionPopup(FBuff, [this, builtIn] {
+  // A child of the editor: it goes with it.
+  const TScriptNodeInfo& script = view.Script();
+  new TCompletionPopup(view.Editor(), [this, builtIn, &script] {
     builtIn->Words = BuiltInCompletionWords(builtIn->Help.Read(FHelpFile), FSyn->KeyWords().Words(),
                                             FSyn->IRCCommands().Words());
     TCompletionSources sources;
     sources.BuiltIn = builtIn->Words;
     sources.Index = DefinitionIndex();
-    sources.EditedScript = PayloadOf(FTree->currentItem());
+    sources.EditedScript = &script;
     return sources;
   });
 }

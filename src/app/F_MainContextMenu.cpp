@@ -10,16 +10,17 @@
 
 namespace zolt {
 
-void TfrmMain::InstallBuffContextMenu() {
-  FBuff->OnContextMenu = [this](QMenu& menu) { FillBuffContextMenu(menu); };
+void TfrmMain::InstallBuffContextMenu(TSynEdit& editor) {
+  editor.OnContextMenu = [this](QMenu& menu) { FillBuffContextMenu(menu); };
 }
 
 void TfrmMain::FillBuffContextMenu(QMenu& menu) {
-  FBuff->AddEditActions(menu);
-  const bool script = FDiskState != nullptr;
-  const TBufferCoord caret = FBuff->CaretXY();
-  const bool onAlias = script && caret.Line <= FBuff->Lines().Count() &&
-                       !AliasCallAt(FBuff->Lines().Get(caret.Line - 1),
+  TSynEdit* buff = Buff();
+  buff->AddEditActions(menu);
+  const bool script = CurrentView() != nullptr;
+  const TBufferCoord caret = buff->CaretXY();
+  const bool onAlias = script && caret.Line <= buff->Lines().Count() &&
+                       !AliasCallAt(buff->Lines().Get(caret.Line - 1),
                                     static_cast<std::size_t>(std::max(0, caret.Char - 1)))
                             .empty();
   const struct {
@@ -35,7 +36,7 @@ void TfrmMain::FillBuffContextMenu(QMenu& menu) {
   };
   for (const auto& entry : entries) {
     if (entry.StartsGroup) menu.addSeparator();
-    FBuff->AddKeyAction(menu, entry.Caption, entry.Key)->setEnabled(entry.Enabled);
+    buff->AddKeyAction(menu, entry.Caption, entry.Key)->setEnabled(entry.Enabled);
   }
 }
 

@@ -23,7 +23,7 @@ constexpr std::size_t kHitsPerDrain = 2000;
 
 void TfrmMain::StartScriptGrep() {
   // The word at the caret is what one most often looks for; else the term of the last search.
-  const std::string word = FBuff->WordAtCursor();
+  const std::string word = Buff()->WordAtCursor();
   QStringList history;
   for (const std::string& term : FGrepTerms.Terms())
     history.append(AnsiToUnicode(term));
@@ -88,21 +88,14 @@ std::vector<TScriptEntry> TfrmMain::ScriptsInTreeOrder() const {
 }
 
 void TfrmMain::OpenGrepResult(const TGrepInfo& info) {
-  // Every node of that script is selected in turn; the last one stays selected.
-  for (QTreeWidgetItem* node : FTree->NodesInTreeOrder()) {
-    const TScriptNodeInfo* payload = PayloadOf(node);
-    if (payload == nullptr || payload->ScriptFile != info.ScriptFile ||
-        payload->SectionName != info.SectionName) {
-      continue;
-    }
-    FTree->setCurrentItem(node);
-    FBuff->SetCaretXY(info.CaretPos);
-    OpenProblemOnLine(info);
-    FBuff->EnsureCursorPosVisible();
-    FBuff->setFocus();
-    show();
-    activateWindow();
-  }
+  const TScriptNodeInfo* script = PayloadOf(NodeOf({info.ScriptFile, false, info.SectionName}));
+  if (script == nullptr || OpenScript(*script) == nullptr) return;
+  Buff()->SetCaretXY(info.CaretPos);
+  OpenProblemOnLine(info);
+  Buff()->EnsureCursorPosVisible();
+  Buff()->setFocus();
+  show();
+  activateWindow();
 }
 
 void TfrmMain::OpenNextGrepResult(bool backwards) {

@@ -81,10 +81,7 @@ void TfrmMain::UpdateDefinitionIndex(const TScriptNodeInfo& saved) {
   TIndexedScript indexed = IndexScript(saved);
   const QString warning = ErrorMarkText(indexed.Problems);
   FDefinitionIndex->Update(std::move(indexed));
-  for (QTreeWidgetItem* node : FTree->NodesInTreeOrder()) {
-    const TScriptNodeInfo* info = PayloadOf(node);
-    if (info != nullptr && *info == saved) SetWarningMark(node, warning);
-  }
+  if (QTreeWidgetItem* node = NodeOf(saved)) SetWarningMark(node, warning);
 }
 
 }  // namespace zolt

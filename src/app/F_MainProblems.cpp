@@ -6,6 +6,7 @@
 #include "EditorProblems.h"
 #include "F_Main.h"
 #include "ScriptTree.h"
+#include "ScriptView.h"
 #include "TreeWarningMarks.h"
 #include "editor/SynEdit.h"
 #include "grep/D_GrepResults.h"
@@ -36,12 +37,9 @@ std::string ProblemsCaption(std::size_t problems, std::size_t scripts) {
 
 }  // namespace
 
-void TfrmMain::CreateEditorProblems() {
-  FProblems = std::make_unique<TEditorProblems>(*FBuff, [this] { return CurrentScriptKind(); });
-}
-
 void TfrmMain::GoToNextProblem(bool backwards) {
-  if (const std::optional<std::string> message = FProblems->GoToNext(backwards)) {
+  if (FView == nullptr) return;
+  if (const std::optional<std::string> message = FView->Problems().GoToNext(backwards)) {
     SetStatusText(DisplayText(*message));
   } else {
     SetStatusText(QStringLiteral("No problems in the script"));
@@ -53,18 +51,21 @@ void TfrmMain::ShowProblemsList() {
     SetStatusText(QStringLiteral("The scripts are still being checked; try again in a moment"));
     return;
   }
-  FProblems->CheckIfPending();
-  const TScriptNodeInfo* current = PayloadOf(FTree->currentItem());
+  for (const std::unique_ptr<TScriptView>& view : FViews)
+    view->Problems().CheckIfPending();
   std::vector<TGrepHit> rows;
   std::size_t scripts = 0;
   const std::vector<TScriptEntry> entries = ScriptsInTreeOrder();
   const std::vector<TIndexedScript>& indexed = FDefinitionIndex->Scripts();
   for (std::size_t i = 0; i < entries.size() && i < indexed.size(); ++i) {
-    // The script being edited as it stands, with its places in the editor; the others as saved,
-    // opened on their line.
-    const bool edited = current != nullptr && entries[i].Info == *current;
+    // An open script as it stands, with its places in the editor; the others as saved, opened
+    // on their line.
+    const auto open = std::find_if(FViews.begin(), FViews.end(), [&](const auto& view) {
+      return view->Script() == entries[i].Info;
+    });
+    const bool edited = open != FViews.end();
     const std::vector<TScriptProblem>& problems =
-        edited ? FProblems->Problems() : indexed[i].Problems;
+        edited ? (*open)->Problems().Problems() : indexed[i].Problems;
     for (const TScriptProblem& problem : problems)
       rows.push_back(ProblemRow(entries[i], i, problem, edited ? problem.Column : 0));
     scripts += problems.empty() ? 0 : 1;
@@ -75,8 +76,8 @@ void TfrmMain::ShowProblemsList() {
 }
 
 void TfrmMain::OpenProblemOnLine(const TGrepInfo& info) {
-  if (FResultsListProblems && info.CaretPos.Char == 0)
-    FProblems->GoToFirstOnLine(info.CaretPos.Line);
+  if (FResultsListProblems && info.CaretPos.Char == 0 && FView != nullptr)
+    FView->Problems().GoToFirstOnLine(info.CaretPos.Line);
 }
 
 // The index holds the scripts in the order of the tree's script nodes, which stay as they are

@@ -1,5 +1,6 @@
 // The CONFIG button: the highlighting-scheme dialog on the live highlighter.
 #include "F_Main.h"
+#include "ScriptView.h"
 #include "dialogs/D_EditScheme.h"
 #include "editor/SynEdit.h"
 #include "highlighter/SynIrc.h"
@@ -21,7 +22,8 @@ void TfrmMain::EditScheme() {
 
   FSyn->KeyWords().Assign(dialog.ReservedWords());
   FSyn->IRCCommands().Assign(dialog.IrcCommands());
-  FBuff->viewport()->update();
+  for (int tab = 0; ViewOfTab(tab) != nullptr; ++tab)
+    ViewOfTab(tab)->Editor()->viewport()->update();
   FSyn->SaveSchemeToFile(FSchemeFile);
 }
 

@@ -96,24 +96,24 @@ void TfrmMain::RunSearch(bool replace, bool backwards) {
   RestoreScriptStatus();
   const ConfirmDialogOfPass confirmDialog;
   const int found =
-      SearchReplace(*FBuff, FSearchMemory.LastSearchFor, FSearchMemory.LastReplaceWith,
+      SearchReplace(*Buff(), FSearchMemory.LastSearchFor, FSearchMemory.LastReplaceWith,
                     OptionsFor(FSearchMemory, replace, backwards));
   if (found > 0) return;
   QApplication::beep();
   // Nothing stays selected; the caret stands where the search would have gone on.
-  FBuff->SetBlockBegin(backwards ? FBuff->BlockBegin() : FBuff->BlockEnd());
-  FBuff->SetCaretXY(FBuff->BlockBegin());
+  Buff()->SetBlockBegin(backwards ? Buff()->BlockBegin() : Buff()->BlockEnd());
+  Buff()->SetCaretXY(Buff()->BlockBegin());
   SetStatusText(QStringLiteral("Text not found"));  // after the caret's move, which clears it
 }
 
 TSynReplaceAction TfrmMain::BuffReplaceText(const std::string& search, const std::string& replace,
                                             int line, int column) {
   if (search == replace) return TSynReplaceAction::raSkip;
-  const QPoint match = FBuff->mapToGlobal(FBuff->RowColumnToPixels({column, line}));
+  const QPoint match = Buff()->mapToGlobal(Buff()->RowColumnToPixels({column, line}));
   const QRect area(mapToGlobal(QPoint(0, 0)), size());
   if (ConfirmReplaceDialog == nullptr) ConfirmReplaceDialog = new TConfirmReplaceDialog;
   ConfirmReplaceDialog->PositionForMatch(area, match.x(), match.y(),
-                                         match.y() + FBuff->LineHeight(), search);
+                                         match.y() + Buff()->LineHeight(), search);
   switch (ConfirmReplaceDialog->exec()) {
     case TConfirmReplaceDialog::mrYes:
       return TSynReplaceAction::raReplace;

@@ -2,6 +2,7 @@
 // a brace and its partner, the brace check and the caret's place in the status bar, and the
 // keys that go to a line, to a brace's partner and to the definition of an alias.
 #include <QLabel>
+#include <QStackedWidget>
 #include <QStatusBar>
 #include <QTreeWidgetItem>
 #include <QVBoxLayout>
@@ -12,6 +13,7 @@
 #include "F_Main.h"
 #include "OutlineBox.h"
 #include "ScriptTree.h"
+#include "ScriptView.h"
 #include "TreeWarningMarks.h"
 #include "editor/SynEdit.h"
 #include "highlighter/SynIrc.h"
@@ -49,20 +51,12 @@ QString DescribeLocation(const TDefinitionLocation& location, const std::string&
 }  // namespace
 
 QWidget* TfrmMain::CreateEditorPane() {
-  FStructure =
-      std::make_unique<TEditorStructure>(*FBuff, *FSyn, [this] { return CurrentScriptKind(); });
-  CreateEditorProblems();
+  CreateTabs();
   FOutlineBox = new TOutlineBox;
   FOutlineBox->setFocusPolicy(Qt::ClickFocus);
   connect(FOutlineBox, &TOutlineBox::definitionChosen, this, [this](int line) {
     ShowLineCentred(line);
-    FBuff->setFocus();
-  });
-  connect(FStructure.get(), &TEditorStructure::outlineChanged, this,
-          [this] { FOutlineBox->SetOutline(FStructure->Outline()); });
-  connect(FStructure.get(), &TEditorStructure::refreshed, this, &TfrmMain::ShowStructureStatus);
-  connect(FBuff, &TSynEdit::clicked, this, [this](TBufferCoord pos, Qt::KeyboardModifiers keys) {
-    if (keys.testFlag(Qt::ControlModifier)) Guarded([this, pos] { GoToDefinitionAt(pos); });
+    Buff()->setFocus();
   });
 
   FBraceLabel = new QLabel;
@@ -80,9 +74,9 @@ QWidget* TfrmMain::CreateEditorPane() {
   auto* layout = new QVBoxLayout(pane);
   layout->setContentsMargins(0, 0, 0, 0);
   layout->setSpacing(0);
+  layout->addWidget(FTabs);
   layout->addWidget(FOutlineBox);
-  layout->addWidget(FBuff, 1);
-  ShowStructureStatus();
+  layout->addWidget(FEditors, 1);
   return pane;
 }
 
@@ -91,7 +85,7 @@ void TfrmMain::StructureKeyDown(int& key, Qt::KeyboardModifiers shift) {
   const bool shifted = shift.testFlag(Qt::ShiftModifier);
   const bool alt = shift.testFlag(Qt::AltModifier);
   if (key == Qt::Key_F12) {
-    Guarded([this] { GoToDefinitionAt(FBuff->CaretXY()); });
+    Guarded([this] { GoToDefinitionAt(Buff()->CaretXY()); });
   } else if (ctrl && !shifted && !alt && key == Qt::Key_L) {
     Guarded([this] { GoToLine(); });
   } else if (ctrl && shifted && !alt && key == Qt::Key_B) {
@@ -109,23 +103,26 @@ void TfrmMain::StructureKeyDown(int& key, Qt::KeyboardModifiers shift) {
   key = 0;
 }
 
-TScriptKind TfrmMain::CurrentScriptKind() const {
-  const TScriptNodeInfo* info = PayloadOf(FTree->currentItem());
-  return info ? ScriptKindOfSection(info->SectionName) : TScriptKind::Remote;
+void TfrmMain::ShowStructureOfView() {
+  FOutlineBox->SetOutline(FView != nullptr ? FView->Structure().Outline() : TOutline());
+  ShowStructureStatus();
 }
 
 void TfrmMain::ShowStructureStatus() {
-  const TBufferCoord caret = FBuff->CaretXY();
   // The empty read-only editor shown without a script has no place to tell.
-  FCaretLabel->setText(FDiskState == nullptr
-                           ? QString()
-                           : QStringLiteral("Ln %1, Col %2").arg(caret.Line).arg(caret.Char));
-  FBraceLabel->setText(BraceWarningText(FStructure->BraceProblem()));
+  if (FView == nullptr) {
+    FCaretLabel->setText(QString());
+    FBraceLabel->setText(QString());
+    return;
+  }
+  const TBufferCoord caret = FView->Editor()->CaretXY();
+  FCaretLabel->setText(QStringLiteral("Ln %1, Col %2").arg(caret.Line).arg(caret.Char));
+  FBraceLabel->setText(BraceWarningText(FView->Structure().BraceProblem()));
   FOutlineBox->ShowEntryAt(caret.Line);
 }
 
 void TfrmMain::GoToLine() {
-  const int last = std::max(1, FBuff->Lines().Count());
+  const int last = std::max(1, Buff()->Lines().Count());
   const std::optional<QString> answer = FPrompts->InputQuery(
       this, QStringLiteral("Go to line"),
       DisplayText(FormatMessage("Line number (1 - %d):", {std::to_string(last)})));
@@ -136,22 +133,23 @@ void TfrmMain::GoToLine() {
     return;
   }
   ShowLineCentred(std::clamp(*line, 1, last));
-  FBuff->setFocus();
+  Buff()->setFocus();
 }
 
 void TfrmMain::GoToBracePartner() {
-  if (const std::optional<TBufferCoord> partner = FStructure->CaretAtPartner())
-    FBuff->SetCaretXY(*partner);
+  if (FView == nullptr) return;
+  if (const std::optional<TBufferCoord> partner = FView->Structure().CaretAtPartner())
+    FView->Editor()->SetCaretXY(*partner);
 }
 
 void TfrmMain::ShowLineCentred(int line) {
-  FBuff->SetCaretXY({1, line});
-  FBuff->SetTopLine(FBuff->CaretXY().Line - FBuff->LinesInWindow() / 2);
+  Buff()->SetCaretXY({1, line});
+  Buff()->SetTopLine(Buff()->CaretXY().Line - Buff()->LinesInWindow() / 2);
 }
 
 void TfrmMain::GoToDefinitionAt(TBufferCoord pos) {
-  if (pos.Line < 1 || pos.Line > FBuff->Lines().Count()) return;
-  const std::string name(AliasCallAt(FBuff->Lines().Get(pos.Line - 1),
+  if (pos.Line < 1 || pos.Line > Buff()->Lines().Count()) return;
+  const std::string name(AliasCallAt(Buff()->Lines().Get(pos.Line - 1),
                                      static_cast<std::size_t>(std::max(0, pos.Char - 1))));
   if (name.empty()) {
     SetStatusText(QStringLiteral("No alias name at the caret"));
@@ -181,17 +179,9 @@ void TfrmMain::GoToDefinitionAt(TBufferCoord pos) {
 }
 
 void TfrmMain::OpenDefinition(const TDefinitionLocation& location) {
-  const std::vector<QTreeWidgetItem*> nodes = FTree->NodesInTreeOrder();
-  const auto node = std::find_if(nodes.begin(), nodes.end(), [&](const QTreeWidgetItem* node) {
-    const TScriptNodeInfo* info = PayloadOf(node);
-    return info != nullptr && *info == location.Script;
-  });
-  if (node == nodes.end()) return;
-  // Leaving a modified script asks first, as any change of node does; Cancel stays.
-  if (FTree->currentItem() != *node) FTree->setCurrentItem(*node);
-  if (FTree->currentItem() != *node) return;
+  if (OpenScript(location.Script) == nullptr) return;
   ShowLineCentred(location.Line);
-  FBuff->setFocus();
+  Buff()->setFocus();
 }
 
 }  // namespace zolt

@@ -60,11 +60,11 @@ void TfrmMain::CreateToolbar() {
   connect(SpeedButton4, &QToolButton::clicked, this, [this] { Guarded([this] { EditScheme(); }); });
   connect(SpeedButton6, &QToolButton::clicked, this, [this] {
     Guarded([this] { AskSearchOptions(false); });
-    FBuff->setFocus();
+    Buff()->setFocus();
   });
   connect(SpeedButton3, &QToolButton::clicked, this, [this] {
     Guarded([this] { AskSearchOptions(true); });
-    FBuff->setFocus();
+    Buff()->setFocus();
   });
   connect(SpeedButton8, &QToolButton::clicked, this,
           [this] { Guarded([this] { StartScriptGrep(); }); });
@@ -77,19 +77,24 @@ void TfrmMain::keyPressEvent(QKeyEvent* event) {
   const int key = LatinKeyOf(*event);
   const bool ctrl = modifiers == Qt::ControlModifier;
   const bool plain = modifiers == Qt::NoModifier;
-  if (ctrl && key == Qt::Key_S) {
+  const bool tab = event->key() == Qt::Key_Tab || event->key() == Qt::Key_Backtab;
+  if (modifiers.testFlag(Qt::ControlModifier) && tab) {
+    CycleTabs(modifiers.testFlag(Qt::ShiftModifier) || event->key() == Qt::Key_Backtab);
+  } else if (ctrl && key == Qt::Key_W) {
+    CloseTab(Tabs()->currentIndex());
+  } else if (ctrl && key == Qt::Key_S) {
     Guarded([this] { ConfirmAndSave(); });
   } else if (ctrl && key == Qt::Key_O) {
     Guarded([this] { OpenMainIni(); });
   } else if (plain && key == Qt::Key_F6) {
     if (FTree->hasFocus()) {
-      FBuff->setFocus(Qt::ShortcutFocusReason);
+      Buff()->setFocus(Qt::ShortcutFocusReason);
     } else {
       FTree->setFocus(Qt::ShortcutFocusReason);
     }
   } else if (plain && (key == Qt::Key_Return || key == Qt::Key_Enter) && FTree->hasFocus() &&
              PayloadOf(FTree->currentItem()) != nullptr) {
-    FBuff->setFocus(Qt::ShortcutFocusReason);
+    Buff()->setFocus(Qt::ShortcutFocusReason);
   } else {
     QMainWindow::keyPressEvent(event);
     return;

@@ -96,6 +96,18 @@ class DialogPrompts : public IUserPrompts {
     return list->currentRow();
   }
 
+  TSaveAllAnswer AskSaveAll(QWidget* parent, const QString& question) override {
+    QMessageBox box(QMessageBox::Warning, QStringLiteral("Confirm"), question,
+                    QMessageBox::NoButton, parent);
+    QPushButton* saveAll = box.addButton(QStringLiteral("&Save all"), QMessageBox::AcceptRole);
+    QPushButton* discard = box.addButton(QStringLiteral("&Discard"), QMessageBox::DestructiveRole);
+    box.addButton(QMessageBox::Cancel);
+    box.setDefaultButton(saveAll);
+    box.exec();
+    if (box.clickedButton() == saveAll) return TSaveAllAnswer::SaveAll;
+    if (box.clickedButton() == discard) return TSaveAllAnswer::Discard;
+    return TSaveAllAnswer::Cancel;
+  }
   TDiskConflictAnswer AskDiskConflict(QWidget* parent, const QString& question) override {
     QMessageBox box(QMessageBox::Warning, QStringLiteral("Confirm"), question,
                     QMessageBox::NoButton, parent);

@@ -13,6 +13,9 @@ namespace zolt {
 
 enum class TPromptAnswer { Yes, No, Cancel };
 
+// What to do with the unsaved edits of several scripts at once.
+enum class TSaveAllAnswer { SaveAll, Discard, Cancel };
+
 // What to do with a script that someone else changed on disk since it was loaded.
 enum class TDiskConflictAnswer { Overwrite, ShowDiskVersion, Cancel };
 
@@ -39,6 +42,10 @@ class IUserPrompts {
   // One of a short list of items: its index, or nullopt on Cancel.
   virtual std::optional<int> ChooseItem(QWidget* parent, const QString& caption,
                                         const QStringList& items) = 0;
+
+  // Save every script named in the question, discard their edits, or cancel; closing the box
+  // is Cancel.
+  virtual TSaveAllAnswer AskSaveAll(QWidget* parent, const QString& question) = 0;
 
   // Overwrite the script on disk, keep the edits unsaved and show the version on disk, or
   // cancel; closing the box is Cancel.

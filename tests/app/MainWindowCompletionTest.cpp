@@ -24,16 +24,20 @@ class MainWindowCompletionTest : public test::MainWindowFixture {
     OpenWindow();
     FWindow->OpenMainIniFile(test::DataFile("structure/zolt.ini"));
     EXPECT_TRUE(QTest::qWaitFor([this] { return FWindow->DefinitionIndex() != nullptr; }, 60000));
-    FPopup = FWindow->findChild<TCompletionPopup*>();
   }
 
-  // Opens the script and starts a new line at its end.
+  // Opens the script and starts a new line at its end; the completion popup is its editor's.
   void EditAtTheEnd(const QString& script) {
-    if (FWindow->Buff()->Modified()) FPrompts->Answers.push_back(TPromptAnswer::No);
     for (QTreeWidgetItem* node : FWindow->Tree()->NodesInTreeOrder()) {
       if (node->text(0) == script) FWindow->Tree()->setCurrentItem(node);
     }
     TSynEdit* editor = FWindow->Buff();
+    const QList<TCompletionPopup*> popups = FWindow->findChildren<TCompletionPopup*>();
+    const auto own =
+        std::find_if(popups.begin(), popups.end(),
+                     [editor](const TCompletionPopup* popup) { return popup->Editor() == editor; });
+    FPopup = own == popups.end() ? nullptr : *own;
+    ASSERT_NE(FPopup, nullptr);
     editor->setFocus();
     editor->SetCaretXY({1, editor->Lines().Count()});
     QTest::keyClick(editor, Qt::Key_End);
@@ -60,7 +64,6 @@ class MainWindowCompletionTest : public test::MainWindowFixture {
 };
 
 TEST_F(MainWindowCompletionTest, OffersTheCataloguesAliasesAndVariables) {
-  ASSERT_NE(FPopup, nullptr);
   EditAtTheEnd("scripts\\greet.ini");
   // Shout is "alias -l" in greet.ini itself; /msg is the help file's, /MSG the highlighter's.
   EXPECT_EQ(Shown("/s"),

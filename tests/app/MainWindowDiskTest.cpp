@@ -141,7 +141,8 @@ TEST_F(MainWindowDiskTest, EverySavePathAsksAboutAChangeOnDisk) {
   };
   const Case cases[] = {
       {"SAVE", [this] { FWindow->SaveButton()->click(); }},
-      {"leaving the node", [this] { Select(Node("Alias", "aliases.ini")); }},
+      {"closing its tab",
+       [this] { QTest::keyClick(FWindow->Buff(), Qt::Key_W, Qt::ControlModifier); }},
       {"closing the window", [this] { EXPECT_FALSE(FWindow->close()); }},
       {"opening a main INI file", [this] { FWindow->OpenMainIniFile(FDir.Path("zolt.ini")); }},
   };
@@ -154,6 +155,7 @@ TEST_F(MainWindowDiskTest, EverySavePathAsksAboutAChangeOnDisk) {
     TypeInEditor("mine ");
     FDir.Write("plain.txt", "theirs\r\n");
     FPrompts->Answers = {TPromptAnswer::Yes};
+    FPrompts->SaveAllAnswers = {TSaveAllAnswer::SaveAll};
     c.save();
     EXPECT_EQ(FPrompts->Questions.back().toStdString(),
               "File " + FDir.Path("plain.txt") +

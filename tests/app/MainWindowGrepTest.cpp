@@ -190,12 +190,15 @@ TEST_F(MainWindowGrepTest, F4AndShiftF4OpenTheNextAndThePreviousResult) {
   EXPECT_EQ(FWindow->Buff()->CaretXY(), (TBufferCoord{1, 2}));
   EXPECT_EQ(SelectedResult(), 2);
 
-  // As a double click does, leaving modified text asks first; Cancel keeps the script.
+  // A result opens in its script's tab; edits left in another tab stay there, unasked.
   QTest::keyClicks(FWindow->Buff(), QStringLiteral("x"));
-  FPrompts->Answers = {TPromptAnswer::Cancel};
+  const std::size_t asked = FPrompts->Questions.size();
   Press(FWindow->Buff(), Qt::Key_F4);
-  EXPECT_EQ(FPrompts->Questions.back(), "The source has been modified, save?");
+  EXPECT_EQ(CurrentNode(), "Alias/b.txt");
+  EXPECT_EQ(FPrompts->Questions.size(), asked);
+  Press(FWindow->Buff(), Qt::Key_F4, Qt::ShiftModifier);
   EXPECT_EQ(CurrentNode(), "Alias/a.ini");
+  EXPECT_TRUE(FWindow->Buff()->Modified());
 }
 
 TEST_F(MainWindowGrepTest, AResultWhoseScriptLeftTheTreeDoesNothing) {

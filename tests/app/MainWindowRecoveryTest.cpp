@@ -72,8 +72,8 @@ TEST_F(MainWindowRecoveryTest, UnsavedEditsAreOfferedBackAsUnsavedEdits) {
   Select(Node("Alias", "plain.txt"));
   ASSERT_EQ(FPrompts->Questions.size(), 1u);
   const QRegularExpression question(QRegularExpression::anchoredPattern(
-      QRegularExpression::escape(QString::fromStdString(
-          "Unsaved edits of file " + FDir.Path("plain.txt") + " from ")) +
+      QRegularExpression::escape(
+          QString::fromStdString("Unsaved edits of file " + FDir.Path("plain.txt") + " from ")) +
       "\\d{4}-\\d\\d-\\d\\d \\d\\d:\\d\\d:\\d\\d were found\\. Recover them\\?"));
   EXPECT_TRUE(question.match(FPrompts->Questions[0]).hasMatch())
       << FPrompts->Questions[0].toStdString();
@@ -95,7 +95,8 @@ TEST_F(MainWindowRecoveryTest, NoDeletesTheCopyAndClosingTheQuestionKeepsIt) {
   EXPECT_THAT(EditorLines(), ElementsAre("line 1", "line 2"));
   EXPECT_TRUE(CopyExists());
 
-  Select(Node("Alias", "aliases.ini"));
+  // Asked again when the script is opened again.
+  QTest::keyClick(FWindow->Buff(), Qt::Key_W, Qt::ControlModifier);
   FPrompts->Answers = {TPromptAnswer::No};
   Select(Node("Alias", "plain.txt"));
   EXPECT_EQ(FPrompts->Questions.size(), 2u);
@@ -115,10 +116,10 @@ TEST_F(MainWindowRecoveryTest, SavingOrDroppingTheEditsRemovesTheCopy) {
          FPrompts->Answers = {TPromptAnswer::Yes};
          FWindow->ConfirmAndSave();
        }},
-      {"dropped on leaving",
+      {"dropped on closing its tab",
        [this] {
          FPrompts->Answers = {TPromptAnswer::No};
-         Select(Node("Alias", "aliases.ini"));
+         QTest::keyClick(FWindow->Buff(), Qt::Key_W, Qt::ControlModifier);
        }},
       {"undone", [this] { QTest::keyClick(FWindow->Buff(), Qt::Key_Z, Qt::ControlModifier); }},
   };

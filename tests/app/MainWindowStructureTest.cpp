@@ -90,6 +90,7 @@ class BraceMarks : public MainWindowStructureTest, public testing::WithParamInte
 
 TEST_P(BraceMarks, MarkTheBraceBesideTheCaretAndItsPartner) {
   const TMarkCase& c = GetParam();
+  Select("scripts\\tools.txt");  // a remote script's editor
   Buff()->Lines().Assign(c.Text);
   Buff()->SetCaretXY(c.Caret);
   Settle();
@@ -299,21 +300,19 @@ TEST_F(MainWindowStructureTest, WhatNamesNoDefinitionIsSaidInTheStatusBar) {
   EXPECT_EQ(Current(), "scripts\\greet.ini");
 }
 
-TEST_F(MainWindowStructureTest, GoingToADefinitionAsksAboutUnsavedEdits) {
+TEST_F(MainWindowStructureTest, GoingToADefinitionLeavesUnsavedEditsInTheirTab) {
   WaitForTheIndex();
   Select("scripts\\tools.txt");
   Buff()->SetCaretXY({1, 1});
   Type("away ");
   Buff()->SetCaretXY({1, 1});
-  FPrompts->Answers = {TPromptAnswer::Cancel};
   Key(Qt::Key_F12);
-  EXPECT_EQ(FPrompts->Questions.back(), "The source has been modified, save?");
-  EXPECT_EQ(Current(), "scripts\\tools.txt");
-  EXPECT_EQ(Buff()->Lines().Get(0).substr(0, 5), "away ");
-
-  FPrompts->Answers = {TPromptAnswer::No};
-  Key(Qt::Key_F12);
+  EXPECT_TRUE(FPrompts->Questions.empty());
   EXPECT_EQ(Current(), "more.txt");
+  EXPECT_EQ(Buff()->CaretXY().Line, 1);
+  Select("scripts\\tools.txt");
+  EXPECT_EQ(Buff()->Lines().Get(0).substr(0, 5), "away ");
+  EXPECT_TRUE(Buff()->Modified());
 }
 
 // ---- the index and the tree's marks ---------------------------------------------------------

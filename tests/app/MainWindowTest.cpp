@@ -3,6 +3,7 @@
 
 #include <QApplication>
 #include <QLabel>
+#include <QTabBar>
 #include <QTest>
 #include <QToolButton>
 #include <functional>
@@ -49,7 +50,7 @@ TEST_F(MainWindowTest, OpeningBuildsTheTreeWithOnlyTheRootExpanded) {
   EXPECT_EQ(FWindow->DdeService(), "zoltsvc");
 }
 
-TEST_F(MainWindowTest, SelectingAScriptLoadsItAndSelectingAGroupLeavesNoActiveScript) {
+TEST_F(MainWindowTest, SelectingAScriptOpensItInATabAndSelectingAGroupLeavesTheTabs) {
   Select(Node("Remote", "r.ini"));
   EXPECT_THAT(EditorLines(), ElementsAre("on 1:TEXT:*:#:{", "  echo x", "  }"));
   EXPECT_EQ(FWindow->StatusText().toStdString(),
@@ -59,14 +60,17 @@ TEST_F(MainWindowTest, SelectingAScriptLoadsItAndSelectingAGroupLeavesNoActiveSc
 
   Select(Node("Alias", "plain.txt"));
   EXPECT_THAT(EditorLines(), ElementsAre("/p echo plain"));
+  EXPECT_EQ(FWindow->Tabs()->count(), 2);
+  EXPECT_EQ(FWindow->windowTitle().toStdString(), "plain.txt \u2014 Zolt Script Editor");
 
   Select(FWindow->Tree()->topLevelItem(0)->child(1));
-  EXPECT_TRUE(EditorLines().empty());
-  EXPECT_EQ(FWindow->StatusText(), "No active script");
+  EXPECT_THAT(EditorLines(), ElementsAre("/p echo plain"));
+  EXPECT_EQ(FWindow->StatusText().toStdString(), "Editing file " + FDir.Path("plain.txt"));
+  EXPECT_EQ(FWindow->Tabs()->count(), 2);
+  Select(Node("Remote", "r.ini"));  // its tab again, not a second one
+  EXPECT_EQ(FWindow->Tabs()->count(), 2);
+  EXPECT_EQ(FWindow->Tabs()->currentIndex(), 0);
   EXPECT_TRUE(FPrompts->Questions.empty());
-  // The empty editor without a script has no caret place to tell.
-  QTest::qWait(0);
-  EXPECT_EQ(FWindow->findChild<QLabel*>("lblCaret")->text(), "");
 }
 
 // With no script to edit, nothing typed could ever be saved: the editor takes no typing.
@@ -82,10 +86,10 @@ TEST_F(MainWindowTest, WithNoScriptSelectedTheEditorIsEmptyAndReadOnly) {
          Select(Node("Remote", "r.ini"));
          FWindow->OpenMainIniFile(FDir.Path("zolt.ini"));
        }},
-      {"on a group node",
+      {"after the last tab closed",
        [this] {
          Select(Node("Alias", "plain.txt"));
-         Select(FWindow->Tree()->topLevelItem(0));
+         QTest::keyClick(FWindow->Buff(), Qt::Key_W, Qt::ControlModifier);
        }},
   };
   for (const Case& c : cases) {
@@ -97,9 +101,13 @@ TEST_F(MainWindowTest, WithNoScriptSelectedTheEditorIsEmptyAndReadOnly) {
     EXPECT_TRUE(FWindow->Buff()->ReadOnly());
     EXPECT_FALSE(FWindow->SaveButton()->isEnabled());
     EXPECT_EQ(FWindow->StatusText(), "No active script");
+    EXPECT_EQ(FWindow->windowTitle(), "Zolt Script Editor");
     TypeInEditor("typed");
     EXPECT_TRUE(EditorLines().empty());
     EXPECT_FALSE(FWindow->SaveButton()->isEnabled());
+    // The empty editor without a script has no caret place to tell.
+    QTest::qWait(0);
+    EXPECT_EQ(FWindow->findChild<QLabel*>("lblCaret")->text(), "");
   }
 }
 
@@ -137,37 +145,96 @@ TEST_F(MainWindowTest, UndoingBackToTheSavedTextLeavesNothingUnsaved) {
   EXPECT_TRUE(FPrompts->Questions.empty());
 }
 
-TEST_F(MainWindowTest, AnEditEnablesSaveAndLeavingAskTheQuestion) {
+TEST_F(MainWindowTest, EditsStayInTheirTabAndClosingATabWithEditsAsks) {
   QTreeWidgetItem* script = Node("Remote", "r.ini");
   QTreeWidgetItem* aliases = Node("Alias", "aliases.ini");
   Select(script);
   TypeInEditor("; ");
+  FWindow->Buff()->SetCaretXY({2, 2});
   EXPECT_TRUE(FWindow->SaveButton()->isEnabled());
-  EXPECT_TRUE(FWindow->Buff()->Modified());
+  EXPECT_EQ(FWindow->windowTitle().toStdString(), "r.ini* \u2014 Zolt Script Editor");
 
-  FPrompts->Answers = {TPromptAnswer::Cancel};
+  // Moving to another script asks nothing: the edits stay in their tab.
   Select(aliases);
-  EXPECT_THAT(FPrompts->Questions, ElementsAre("The source has been modified, save?"));
+  EXPECT_TRUE(FPrompts->Questions.empty());
+  EXPECT_THAT(EditorLines(), ElementsAre("/a {", "  echo a", "  }"));
+  EXPECT_FALSE(FWindow->SaveButton()->isEnabled());
+  EXPECT_EQ(FWindow->Tabs()->tabText(0), "r.ini*");
+  EXPECT_EQ(FWindow->Tabs()->tabText(1), "aliases.ini");
+  EXPECT_TRUE(script->font(0).bold());
+  QTest::keyClick(FWindow->Buff(), Qt::Key_Tab, Qt::ControlModifier);
   EXPECT_EQ(Current(), script);
   EXPECT_EQ(EditorLines()[0], "; on 1:TEXT:*:#:{");
-  EXPECT_TRUE(FWindow->Buff()->Modified());
+  EXPECT_EQ(FWindow->Buff()->CaretXY(), (TBufferCoord{2, 2}));
+  QTest::keyClick(FWindow->Buff(), Qt::Key_Z, Qt::ControlModifier);  // its own undo history
+  EXPECT_EQ(EditorLines()[0], "on 1:TEXT:*:#:{");
+  QTest::keyClick(FWindow->Buff(), Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
 
+  FPrompts->Answers = {TPromptAnswer::Cancel};
+  QTest::keyClick(FWindow->Buff(), Qt::Key_W, Qt::ControlModifier);
+  EXPECT_THAT(FPrompts->Questions, ElementsAre("The source has been modified, save?"));
+  EXPECT_EQ(FWindow->Tabs()->count(), 2);
   FPrompts->Answers = {TPromptAnswer::Yes};
-  Select(aliases);
+  QTest::keyClick(FWindow->Buff(), Qt::Key_W, Qt::ControlModifier);
+  EXPECT_EQ(FWindow->Tabs()->count(), 1);
   EXPECT_EQ(Current(), aliases);
-  EXPECT_THAT(EditorLines(), ElementsAre("/a {", "  echo a", "  }"));
+  EXPECT_FALSE(script->font(0).bold());
   EXPECT_EQ(ReadBytes(FDir.Path("r.ini")),
             "[other]\nk=v\n[script]\r\nn0=; on 1:TEXT:*:#:{\r\nn1=  echo x\r\nn2=  }\r\n");
 
   TypeInEditor("x");
   FPrompts->Answers = {TPromptAnswer::No};
-  Select(script);
-  EXPECT_EQ(Current(), script);
+  QTest::keyClick(FWindow->Buff(), Qt::Key_W, Qt::ControlModifier);
+  EXPECT_EQ(FWindow->Tabs()->count(), 0);
   EXPECT_EQ(ReadBytes(FDir.Path("aliases.ini")), "[aliases]\nn0=/a {\nn1=echo a\nn2=}\n");
+}
 
-  FPrompts->Questions.clear();
-  Select(aliases);  // unchanged since loaded: nothing to ask
+TEST_F(MainWindowTest, TabsCycleWithCtrlTabAndCloseOnAMiddleClick) {
+  Select(Node("Alias", "aliases.ini"));
+  Select(Node("Alias", "plain.txt"));
+  Select(Node("Remote", "r.ini"));
+  QTabBar* tabs = FWindow->Tabs();
+  ASSERT_EQ(tabs->count(), 3);
+  QTest::keyClick(FWindow->Buff(), Qt::Key_Tab, Qt::ControlModifier);  // round past the last
+  EXPECT_EQ(Current(), Node("Alias", "aliases.ini"));
+  QTest::keyClick(FWindow->Buff(), Qt::Key_Backtab, Qt::ControlModifier | Qt::ShiftModifier);
+  EXPECT_EQ(Current(), Node("Remote", "r.ini"));
+  QTest::keyClick(FWindow->Tree(), Qt::Key_Tab, Qt::ControlModifier);  // from the tree too
+  EXPECT_EQ(Current(), Node("Alias", "aliases.ini"));
+
+  FWindow->show();
+  QTest::mouseClick(tabs, Qt::MiddleButton, {}, tabs->tabRect(1).center());
+  EXPECT_EQ(tabs->count(), 2);
+  EXPECT_EQ(tabs->tabText(1), "r.ini");
   EXPECT_TRUE(FPrompts->Questions.empty());
+}
+
+// What the window saves, a new window loads as it was saved, and saves to the same bytes.
+TEST_F(MainWindowTest, ASavedScriptLoadsInANewWindowAsItWasSaved) {
+  for (const char* node : {"aliases.ini", "plain.txt"}) {
+    SCOPED_TRACE(node);
+    OpenWindow();
+    FWindow->OpenMainIniFile(FDir.Path("zolt.ini"));
+    Select(Node("Alias", node));
+    FWindow->Buff()->SetCaretXY({1, 1});
+    FWindow->Buff()->SetSelText("/caf\xE9 { echo 5\x80 }");
+    QTest::keyClick(FWindow->Buff(), Qt::Key_Return);
+    FPrompts->Answers = {TPromptAnswer::Yes};
+    FWindow->ConfirmAndSave();
+    const std::vector<std::string> saved = EditorLines();
+    const std::string bytes = ReadBytes(FDir.Path(node));
+    EXPECT_THAT(bytes, testing::HasSubstr("/caf\xE9 { echo 5\x80 }"));
+
+    OpenWindow();
+    FWindow->OpenMainIniFile(FDir.Path("zolt.ini"));
+    Select(Node("Alias", node));
+    EXPECT_EQ(EditorLines(), saved);
+    TypeInEditor("x");
+    QTest::keyClick(FWindow->Buff(), Qt::Key_Backspace);
+    FPrompts->Answers = {TPromptAnswer::Yes};
+    FWindow->ConfirmAndSave();
+    EXPECT_EQ(ReadBytes(FDir.Path(node)), bytes);
+  }
 }
 
 TEST_F(MainWindowTest, SaveAsksAndYesSavesTheSelectedScript) {
@@ -233,7 +300,10 @@ TEST_F(MainWindowTest, AFailedLoadOrSaveIsReportedAndNothingIsLost) {
   EXPECT_THAT(FPrompts->Errors,
               ElementsAre(QString::fromStdString("Cannot open file " + FDir.Path("plain.txt") +
                                                  ": No such file or directory")));
-  EXPECT_TRUE(EditorLines().empty()) << "the previous script must not stay to be saved here";
+  // No tab opens for it: nothing could be saved into its file.
+  EXPECT_EQ(FWindow->Tabs()->count(), 1);
+  EXPECT_EQ(FWindow->Tabs()->tabText(0), "aliases.ini");
+  EXPECT_THAT(EditorLines(), ElementsAre("/a {", "  echo a", "  }"));
 
   // A script whose folder is gone cannot be written.
   FDir.Write("zolt.ini", "[afiles]\nn0=gone/a.ini\n");
@@ -248,27 +318,40 @@ TEST_F(MainWindowTest, AFailedLoadOrSaveIsReportedAndNothingIsLost) {
   EXPECT_THAT(EditorLines(), ElementsAre("keep me"));
 }
 
-TEST_F(MainWindowTest, ClosingWithUnsavedEditsAsksFirst) {
+TEST_F(MainWindowTest, ClosingWithUnsavedEditsAsksOnceForEveryModifiedScript) {
   Select(Node("Remote", "r.ini"));
   TypeInEditor("x");
-  FPrompts->Answers = {TPromptAnswer::Cancel};
+  Select(Node("Alias", "aliases.ini"));
+  Select(Node("Alias", "plain.txt"));
+  TypeInEditor("y");
+  FPrompts->SaveAllAnswers = {TSaveAllAnswer::Cancel};
   EXPECT_FALSE(FWindow->close());
+  EXPECT_THAT(FPrompts->Questions,
+              ElementsAre(QString::fromStdString(
+                  "These scripts have unsaved edits:\nsection script in file " +
+                  FDir.Path("r.ini") + "\nfile " + FDir.Path("plain.txt") + "\n\nSave them?")));
   EXPECT_EQ(FWindow->Tree()->topLevelItemCount(), 1);
-  FPrompts->Answers = {TPromptAnswer::No};
+  FPrompts->SaveAllAnswers = {TSaveAllAnswer::Discard};
   EXPECT_TRUE(FWindow->close());
   EXPECT_EQ(FWindow->Tree()->topLevelItemCount(), 0);
+  EXPECT_EQ(ReadBytes(FDir.Path("plain.txt")), "/p echo plain\n");
 }
 
-TEST_F(MainWindowTest, ReopeningWithUnsavedEditsAsksFirst) {
+TEST_F(MainWindowTest, ReopeningWithUnsavedEditsAsksFirstAndSaveAllSavesEach) {
   Select(Node("Remote", "r.ini"));
   TypeInEditor("x");
-  FPrompts->Answers = {TPromptAnswer::Cancel};
+  Select(Node("Alias", "plain.txt"));
+  TypeInEditor("y");
+  FPrompts->SaveAllAnswers = {TSaveAllAnswer::Cancel};
   FWindow->OpenMainIniFile(FDir.Path("zolt.ini"));
-  EXPECT_EQ(Current(), Node("Remote", "r.ini"));
-  FPrompts->Answers = {TPromptAnswer::Yes};
+  EXPECT_EQ(Current(), Node("Alias", "plain.txt"));
+  EXPECT_EQ(FWindow->Tabs()->count(), 2);
+  FPrompts->SaveAllAnswers = {TSaveAllAnswer::SaveAll};
   FWindow->OpenMainIniFile(FDir.Path("zolt.ini"));
   EXPECT_EQ(Current(), nullptr);
+  EXPECT_EQ(FWindow->Tabs()->count(), 0);
   EXPECT_THAT(ReadBytes(FDir.Path("r.ini")), testing::HasSubstr("[script]\r\nn0=xon 1:TEXT"));
+  EXPECT_EQ(ReadBytes(FDir.Path("plain.txt")), "y/p echo plain\r\n");
 }
 
 TEST_F(MainWindowTest, LettersWithoutCtrlAreTyped) {

@@ -12,6 +12,7 @@ class ScriptedPrompts : public IUserPrompts {
  public:
   std::deque<TPromptAnswer> Answers;  // next answers to AskYesNoCancel; Cancel when empty
   std::deque<TDiskConflictAnswer> ConflictAnswers;  // to AskDiskConflict; Cancel when empty
+  std::deque<TSaveAllAnswer> SaveAllAnswers;        // to AskSaveAll; Cancel when empty
   std::deque<std::optional<QString>> Inputs;
   std::optional<QString> FileToOpen;
   std::vector<QString> Questions;
@@ -57,6 +58,13 @@ class ScriptedPrompts : public IUserPrompts {
     const std::optional<int> choice = Choices.front();
     Choices.pop_front();
     return choice;
+  }
+  TSaveAllAnswer AskSaveAll(QWidget*, const QString& question) override {
+    Questions.push_back(question);
+    if (SaveAllAnswers.empty()) return TSaveAllAnswer::Cancel;
+    const TSaveAllAnswer answer = SaveAllAnswers.front();
+    SaveAllAnswers.pop_front();
+    return answer;
   }
   TDiskConflictAnswer AskDiskConflict(QWidget*, const QString& question) override {
     Questions.push_back(question);
