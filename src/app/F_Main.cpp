@@ -150,33 +150,6 @@ void TfrmMain::RestoreScriptStatus() {
   if (FShowsActionStatus) SetScriptStatus(FScriptStatus);
 }
 
-void TfrmMain::BuffKeyDown(int& key, Qt::KeyboardModifiers shift) {
-  RestoreScriptStatus();         // a key is the next action
-  StructureKeyDown(key, shift);  // F_MainStructure.cpp
-  const bool ctrl = shift.testFlag(Qt::ControlModifier);
-  if (key == Qt::Key_F1) {
-    key = 0;
-    Guarded([this] { ShowHelpOnWord(Buff()->WordAtCursor()); });
-  } else if (key == Qt::Key_F3) {
-    key = 0;
-    const bool backwards = shift.testFlag(Qt::ShiftModifier);
-    Guarded([this, backwards] { RunSearch(false, backwards); });
-  } else if (ctrl && key == Qt::Key_F) {
-    key = 0;
-    Guarded([this] { AskSearchOptions(false); });
-  } else if (ctrl && key == Qt::Key_H) {
-    key = 0;
-    Guarded([this] { AskSearchOptions(true); });
-  } else if (ctrl && key == Qt::Key_G) {
-    key = 0;
-    Guarded([this] { StartScriptGrep(); });
-  } else if (key == Qt::Key_F4 && !ctrl) {
-    key = 0;
-    const bool backwards = shift.testFlag(Qt::ShiftModifier);
-    Guarded([this, backwards] { OpenNextGrepResult(backwards); });
-  }
-}
-
 void TfrmMain::UpdateSaveButton() {
   btnSave->setEnabled(FView != nullptr && FView->CanSave());
 }

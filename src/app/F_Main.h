@@ -45,6 +45,7 @@ class TScriptTree;
 class TSynEdit;
 class TSynIrc;
 enum class TSynReplaceAction;
+enum class TWindowCommand;
 struct TBufferCoord;
 struct TDefinitionLocation;
 struct TIndexJob;
@@ -94,15 +95,17 @@ class TfrmMain : public QMainWindow {
 
  protected:
   void closeEvent(QCloseEvent* event) override;
-  // F_MainToolbar.cpp: Ctrl+S and Ctrl+O, F6 and Enter on a script node; keys that the tree or
-  // the editor leave unused come here.
+  // F_MainKeys.cpp: the window's keys, and Enter on a script node; keys that the tree or the
+  // editor leave unused come here.
   void keyPressEvent(QKeyEvent* event) override;
 
  private:
   void CreateToolbar();
   void CreateWorkArea();
   void FormCreate();
+  // F_MainKeys.cpp: the window's keys in the editor, before the editor's own.
   void BuffKeyDown(int& key, Qt::KeyboardModifiers shift);
+  void RunWindowCommand(TWindowCommand command);
   void TREEChange(QTreeWidgetItem* node);
 
   // With no script open the editor is empty and read-only and SAVE disabled.
@@ -174,7 +177,6 @@ class TfrmMain : public QMainWindow {
   QWidget* CreateEditorPane();
   // The current script's structure shows in the outline and the status bar.
   void ShowStructureOfView();
-  void StructureKeyDown(int& key, Qt::KeyboardModifiers shift);
   void ShowStructureStatus();
   void GoToLine();
   void GoToBracePartner();

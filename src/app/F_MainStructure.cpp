@@ -80,29 +80,6 @@ QWidget* TfrmMain::CreateEditorPane() {
   return pane;
 }
 
-void TfrmMain::StructureKeyDown(int& key, Qt::KeyboardModifiers shift) {
-  const bool ctrl = shift.testFlag(Qt::ControlModifier);
-  const bool shifted = shift.testFlag(Qt::ShiftModifier);
-  const bool alt = shift.testFlag(Qt::AltModifier);
-  if (key == Qt::Key_F12) {
-    Guarded([this] { GoToDefinitionAt(Buff()->CaretXY()); });
-  } else if (ctrl && !shifted && !alt && key == Qt::Key_L) {
-    Guarded([this] { GoToLine(); });
-  } else if (ctrl && shifted && !alt && key == Qt::Key_B) {
-    GoToBracePartner();
-  } else if (ctrl && shifted && !alt && key == Qt::Key_O) {
-    FOutlineBox->setFocus();
-    FOutlineBox->showPopup();
-  } else if (!ctrl && !alt && key == Qt::Key_F8) {
-    GoToNextProblem(shifted);
-  } else if (ctrl && shifted && !alt && key == Qt::Key_M) {
-    ShowProblemsList();
-  } else {
-    return;
-  }
-  key = 0;
-}
-
 void TfrmMain::ShowStructureOfView() {
   FOutlineBox->SetOutline(FView != nullptr ? FView->Structure().Outline() : TOutline());
   ShowStructureStatus();

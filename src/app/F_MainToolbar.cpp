@@ -1,13 +1,10 @@
-// The toolbar: its flat buttons with their glyphs, what each one starts, and the window's keys:
-// Ctrl+S and Ctrl+O for SAVE and OPEN, F6 and Enter to move between the tree and the editor.
-#include <QKeyEvent>
+// The toolbar: its flat buttons with their glyphs and what each one starts.
 #include <QToolButton>
 
 #include "F_Main.h"
 #include "Glyphs.h"
 #include "ScriptTree.h"
 #include "editor/SynEdit.h"
-#include "editor/SynEditKeys.h"
 
 namespace zolt {
 namespace {
@@ -69,37 +66,6 @@ void TfrmMain::CreateToolbar() {
   connect(SpeedButton8, &QToolButton::clicked, this,
           [this] { Guarded([this] { StartScriptGrep(); }); });
   connect(SpeedButton5, &QToolButton::clicked, this, [this] { Guarded([this] { ShowAbout(); }); });
-}
-
-void TfrmMain::keyPressEvent(QKeyEvent* event) {
-  const Qt::KeyboardModifiers modifiers =
-      event->modifiers() & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier);
-  const int key = LatinKeyOf(*event);
-  const bool ctrl = modifiers == Qt::ControlModifier;
-  const bool plain = modifiers == Qt::NoModifier;
-  const bool tab = event->key() == Qt::Key_Tab || event->key() == Qt::Key_Backtab;
-  if (modifiers.testFlag(Qt::ControlModifier) && tab) {
-    CycleTabs(modifiers.testFlag(Qt::ShiftModifier) || event->key() == Qt::Key_Backtab);
-  } else if (ctrl && key == Qt::Key_W) {
-    CloseTab(Tabs()->currentIndex());
-  } else if (ctrl && key == Qt::Key_S) {
-    Guarded([this] { ConfirmAndSave(); });
-  } else if (ctrl && key == Qt::Key_O) {
-    Guarded([this] { OpenMainIni(); });
-  } else if (plain && key == Qt::Key_F6) {
-    if (FTree->hasFocus()) {
-      Buff()->setFocus(Qt::ShortcutFocusReason);
-    } else {
-      FTree->setFocus(Qt::ShortcutFocusReason);
-    }
-  } else if (plain && (key == Qt::Key_Return || key == Qt::Key_Enter) && FTree->hasFocus() &&
-             PayloadOf(FTree->currentItem()) != nullptr) {
-    Buff()->setFocus(Qt::ShortcutFocusReason);
-  } else {
-    QMainWindow::keyPressEvent(event);
-    return;
-  }
-  event->accept();
 }
 
 }  // namespace zolt

@@ -1,0 +1,104 @@
+// The main window's keys: what each command of the window's key table does, in the editor
+// before the editor's own keys, and anywhere in the window for the keys the tree or the editor
+// leave unused.
+#include <QKeyEvent>
+
+#include "F_Main.h"
+#include "OutlineBox.h"
+#include "ScriptTree.h"
+#include "WindowKeys.h"
+#include "editor/SynEdit.h"
+#include "editor/SynEditKeys.h"
+
+namespace zolt {
+
+void TfrmMain::BuffKeyDown(int& key, Qt::KeyboardModifiers shift) {
+  RestoreScriptStatus();  // a key is the next action
+  if (const std::optional<TWindowCommand> command =
+          WindowCommandFor(key, shift, TKeyPlace::Editor)) {
+    key = 0;
+    RunWindowCommand(*command);
+  }
+}
+
+void TfrmMain::keyPressEvent(QKeyEvent* event) {
+  const int key = LatinKeyOf(*event);
+  const bool enter = key == Qt::Key_Return || key == Qt::Key_Enter;
+  if (const std::optional<TWindowCommand> command =
+          WindowCommandFor(key, event->modifiers(), TKeyPlace::Window)) {
+    RunWindowCommand(*command);
+  } else if (enter && event->modifiers() == Qt::NoModifier && FTree->hasFocus() &&
+             PayloadOf(FTree->currentItem()) != nullptr) {
+    Buff()->setFocus(Qt::ShortcutFocusReason);
+  } else {
+    QMainWindow::keyPressEvent(event);
+    return;
+  }
+  event->accept();
+}
+
+void TfrmMain::RunWindowCommand(TWindowCommand command) {
+  using C = TWindowCommand;
+  switch (command) {
+    case C::Help:
+      Guarded([this] { ShowHelpOnWord(Buff()->WordAtCursor()); });
+      break;
+    case C::FindNext:
+    case C::FindPrevious:
+      Guarded([this, command] { RunSearch(false, command == C::FindPrevious); });
+      break;
+    case C::Find:
+    case C::Replace:
+      Guarded([this, command] { AskSearchOptions(command == C::Replace); });
+      break;
+    case C::SearchAll:
+      Guarded([this] { StartScriptGrep(); });
+      break;
+    case C::NextResult:
+    case C::PreviousResult:
+      Guarded([this, command] { OpenNextGrepResult(command == C::PreviousResult); });
+      break;
+    case C::GoToDefinition:
+      Guarded([this] { GoToDefinitionAt(Buff()->CaretXY()); });
+      break;
+    case C::GoToLine:
+      Guarded([this] { GoToLine(); });
+      break;
+    case C::BracePartner:
+      GoToBracePartner();
+      break;
+    case C::Outline:
+      FOutlineBox->setFocus();
+      FOutlineBox->showPopup();
+      break;
+    case C::NextProblem:
+    case C::PreviousProblem:
+      GoToNextProblem(command == C::PreviousProblem);
+      break;
+    case C::ProblemsList:
+      ShowProblemsList();
+      break;
+    case C::Save:
+      Guarded([this] { ConfirmAndSave(); });
+      break;
+    case C::Open:
+      Guarded([this] { OpenMainIni(); });
+      break;
+    case C::TreeOrEditor:
+      if (FTree->hasFocus()) {
+        Buff()->setFocus(Qt::ShortcutFocusReason);
+      } else {
+        FTree->setFocus(Qt::ShortcutFocusReason);
+      }
+      break;
+    case C::NextTab:
+    case C::PreviousTab:
+      CycleTabs(command == C::PreviousTab);
+      break;
+    case C::CloseTab:
+      CloseTab(FTabs->currentIndex());
+      break;
+  }
+}
+
+}  // namespace zolt
