@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <exception>
 
+#include "DefinitionIndexWorker.h"
 #include "EditorProblems.h"
 #include "EditorStructure.h"
 #include "F_Info.h"
@@ -55,6 +56,8 @@ TfrmMain::TfrmMain(std::unique_ptr<IUserPrompts> prompts, std::string programDir
   resize(600, 400);
   CreateToolbar();
   CreateRecovery();
+  FIndexWorker = new TDefinitionIndexWorker(this);
+  connect(FIndexWorker, &TDefinitionIndexWorker::built, this, &TfrmMain::DefinitionIndexBuilt);
   CreateWorkArea();
   FGrepResults = new TdlgGrepRslts(this);
   connect(FGrepResults, &TdlgGrepRslts::resultChosen, this,

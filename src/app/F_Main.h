@@ -24,7 +24,6 @@ class QLabel;
 class QMenu;
 class QStackedWidget;
 class QTabBar;
-class QThread;
 class QToolButton;
 class QTreeWidgetItem;
 class QWidget;
@@ -32,6 +31,7 @@ class QWidget;
 namespace zolt {
 
 class TDefinitionIndex;
+class TDefinitionIndexWorker;
 class TdlgGrepRslts;
 class TGrepInfo;
 class TGrepThread;
@@ -48,7 +48,6 @@ enum class TSynReplaceAction;
 enum class TWindowCommand;
 struct TBufferCoord;
 struct TDefinitionLocation;
-struct TIndexJob;
 
 class TfrmMain : public QMainWindow {
   Q_OBJECT
@@ -189,7 +188,7 @@ class TfrmMain : public QMainWindow {
   void StartDefinitionIndex();
   // Stops the build, if one runs, and forgets the index of the catalogue.
   void HaltDefinitionIndex();
-  void DefinitionIndexBuilt();
+  void DefinitionIndexBuilt(std::shared_ptr<TDefinitionIndex> index);
   void UpdateDefinitionIndex(const TScriptNodeInfo& saved);
 
   // F_MainProblems.cpp: the problems of the script being edited, in the editor; the tree's marks
@@ -256,9 +255,8 @@ class TfrmMain : public QMainWindow {
   TOutlineBox* FOutlineBox = nullptr;
   QLabel* FBraceLabel = nullptr;
   QLabel* FCaretLabel = nullptr;
-  std::unique_ptr<TDefinitionIndex> FDefinitionIndex;
-  QThread* FIndexThread = nullptr;
-  std::shared_ptr<TIndexJob> FIndexJob;
+  std::shared_ptr<TDefinitionIndex> FDefinitionIndex;
+  TDefinitionIndexWorker* FIndexWorker = nullptr;
   std::vector<TScriptNodeInfo> FSavedWhileIndexing;  // indexed again when the build is in
 };
 

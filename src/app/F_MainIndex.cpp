@@ -3,12 +3,11 @@
 // brought up to date for a script when it is saved. It gives the tree its marks on scripts
 // with errors, the problems list the problems of the scripts as saved, and go to definition and
 // completion their names.
-#include <QPointer>
-#include <QThread>
 #include <QTreeWidgetItem>
 #include <atomic>
 #include <optional>
 
+#include "DefinitionIndexWorker.h"
 #include "EditorProblems.h"
 #include "F_Main.h"
 #include "ScriptTree.h"
@@ -18,54 +17,23 @@
 
 namespace zolt {
 
-// What the worker and the window share: the worker writes Result before it ends, and the
-// window reads it only after the thread has finished.
-struct TIndexJob {
-  std::atomic<bool> Stop{false};
-  std::optional<TDefinitionIndex> Result;
-};
-
 const TDefinitionIndex* TfrmMain::DefinitionIndex() const {
   return FDefinitionIndex.get();
 }
 
 void TfrmMain::StartDefinitionIndex() {
   HaltDefinitionIndex();
-  auto job = std::make_shared<TIndexJob>();
-  QThread* thread = QThread::create([job, scripts = PayloadsOf(ScriptsInTreeOrder())] {
-    job->Result = TDefinitionIndex::Build(scripts, job->Stop);
-  });
-  FIndexThread = thread;
-  FIndexJob = std::move(job);
-  const QPointer<QThread> guard(thread);
-  connect(
-      thread, &QThread::finished, this,
-      [this, guard] {
-        if (guard && guard == FIndexThread) DefinitionIndexBuilt();
-      },
-      Qt::QueuedConnection);
-  thread->start(QThread::LowPriority);
+  FIndexWorker->Start(PayloadsOf(ScriptsInTreeOrder()));
 }
 
 void TfrmMain::HaltDefinitionIndex() {
-  if (FIndexThread != nullptr) {
-    // The worker checks the flag before each script, so the wait is one script's reading.
-    FIndexJob->Stop = true;
-    FIndexThread->wait();
-    delete std::exchange(FIndexThread, nullptr);
-  }
-  FIndexJob.reset();
+  FIndexWorker->Halt();
   FDefinitionIndex.reset();
   FSavedWhileIndexing.clear();
 }
 
-void TfrmMain::DefinitionIndexBuilt() {
-  QThread* thread = std::exchange(FIndexThread, nullptr);
-  thread->wait();
-  thread->deleteLater();
-  const std::shared_ptr<TIndexJob> job = std::exchange(FIndexJob, nullptr);
-  if (!job->Result) return;
-  FDefinitionIndex = std::make_unique<TDefinitionIndex>(std::move(*job->Result));
+void TfrmMain::DefinitionIndexBuilt(std::shared_ptr<TDefinitionIndex> index) {
+  FDefinitionIndex = std::move(index);
   // The worker may have read these before they were saved.
   for (const TScriptNodeInfo& saved : std::exchange(FSavedWhileIndexing, {}))
     FDefinitionIndex->Update(IndexScript(saved));
@@ -73,7 +41,7 @@ void TfrmMain::DefinitionIndexBuilt() {
 }
 
 void TfrmMain::UpdateDefinitionIndex(const TScriptNodeInfo& saved) {
-  if (FIndexThread != nullptr) {
+  if (FIndexWorker->Running()) {
     FSavedWhileIndexing.push_back(saved);
     return;
   }

@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <limits>
 
+#include "DefinitionIndexWorker.h"
 #include "EditorStructure.h"
 #include "F_Main.h"
 #include "OutlineBox.h"
@@ -132,7 +133,7 @@ void TfrmMain::GoToDefinitionAt(TBufferCoord pos) {
     SetStatusText(QStringLiteral("No alias name at the caret"));
     return;
   }
-  if (FDefinitionIndex == nullptr && FIndexThread != nullptr) {
+  if (FDefinitionIndex == nullptr && FIndexWorker->Running()) {
     SetStatusText(QStringLiteral("The definitions are still being read; try again in a moment"));
     return;
   }
