@@ -17,6 +17,7 @@
 
 #include "PatternMatch.h"
 #include "platform/AnsiBytes.h"
+#include "platform/Blanks.h"
 #include "platform/FileIO.h"
 #include "platform/UniqueFd.h"
 #include "scripts/ScriptCodec.h"
@@ -28,26 +29,8 @@
 namespace zolt {
 namespace {
 
-bool IsBlank(char c) {
-  return c == ' ' || c == '\t';
-}
-
 bool IsLineBreak(char c) {
   return c == '\n' || c == '\r';
-}
-
-std::string_view TrimLeft(std::string_view text) {
-  std::size_t i = 0;
-  while (i < text.size() && IsBlank(text[i]))
-    ++i;
-  return text.substr(i);
-}
-
-std::string_view Trim(std::string_view text) {
-  text = TrimLeft(text);
-  while (!text.empty() && IsBlank(text.back()))
-    text.remove_suffix(1);
-  return text;
 }
 
 // The length of the line break at end: CR LF counts as one break, a lone CR or LF as another.
@@ -164,11 +147,12 @@ struct TScriptEntryLine {
 // Any entry line, by the INI reading rules: leading blanks skipped, a ";" line is a comment,
 // the key ends at the first "=" and is trimmed of blanks.
 std::optional<TScriptEntryLine> AnyEntryLine(std::string_view line) {
-  line = TrimLeft(line);
+  line = TrimLeadingBlanks(line);
   if (line.empty() || line.front() == ';') return std::nullopt;
   const std::size_t equals = line.find('=');
   if (equals == std::string_view::npos) return std::nullopt;
-  return TScriptEntryLine{LineNumberOfKey(Trim(line.substr(0, equals))), line.substr(equals + 1)};
+  return TScriptEntryLine{LineNumberOfKey(TrimBlanks(line.substr(0, equals))),
+                          line.substr(equals + 1)};
 }
 
 // The line as the editor writes it, "n12=...", read without searching the line: nearly every
@@ -258,7 +242,7 @@ bool SameSectionName(std::string_view a, std::string_view b) {
 // Whether the line, as the INI reader splits them, is a section header: only blanks before its
 // "[" and a "]" after it.
 bool IsSectionHeader(std::string_view line) {
-  const std::string_view trimmed = TrimLeft(line);
+  const std::string_view trimmed = TrimLeadingBlanks(line);
   return !trimmed.empty() && trimmed.front() == '[' && trimmed.find(']') != std::string_view::npos;
 }
 
@@ -275,7 +259,7 @@ std::optional<std::size_t> SectionStart(std::string_view text, std::string_view 
     // Within the line only: a search back past it would make many lines cost their square.
     const std::size_t close = text.substr(at, end - at).rfind(']');
     if (close == std::string_view::npos) continue;
-    if (SameSectionName(Trim(text.substr(at + 1, close - 1)), section))
+    if (SameSectionName(TrimBlanks(text.substr(at + 1, close - 1)), section))
       return end + BreakLength(text, end);
     at = end;
   }
@@ -433,8 +417,8 @@ void TScriptScanner::ScanIni(std::string_view text, std::string_view section,
     if (numberSeen[number]) return true;  // the first value of a key counts
     numberSeen[number] = 1;
     if (holdsLiteral) {
-      candidates.push_back(
-          TCandidate::Of(number, TrimLeft(entry->Value), rest, lineLiteralAt, FFinder.Length()));
+      candidates.push_back(TCandidate::Of(number, TrimLeadingBlanks(entry->Value), rest,
+                                          lineLiteralAt, FFinder.Length()));
     }
     return !stop.load(std::memory_order_relaxed);
   });
@@ -464,8 +448,9 @@ TScriptScanner::TKeyRun TScriptScanner::WalkKeyOrder(std::string_view text, std:
     const std::size_t end = LineEnd(text, start, next);
     if (at < end) {
       const std::size_t valueStart = start + keyLength;
-      candidates.push_back(TCandidate::Of(
-          number, TrimLeft(text.substr(valueStart, end - valueStart)), text, at, FFinder.Length()));
+      candidates.push_back(
+          TCandidate::Of(number, TrimLeadingBlanks(text.substr(valueStart, end - valueStart)), text,
+                         at, FFinder.Length()));
     }
     return FFinder.Find(text, next);
   };
