@@ -1,4 +1,4 @@
-#include "ScriptScanner.h"
+#include "ScriptHitReader.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -331,7 +331,7 @@ int TFileBytes::Read(const std::string& path) {
 // ---- matching ----
 
 // A line that may match: it holds the required literal, or there is none to look for.
-struct TScriptScanner::TCandidate {
+struct TScriptHitReader::TCandidate {
   std::size_t Index;  // 0-based line number
   std::string_view Text;
   // Where the literal first occurs in Text, as the walk found it, or npos when the walk cannot
@@ -349,14 +349,14 @@ struct TScriptScanner::TCandidate {
   }
 };
 
-TScriptScanner::TScriptScanner(std::string_view compiled, int startPosition)
+TScriptHitReader::TScriptHitReader(std::string_view compiled, int startPosition)
     : FCompiled(compiled),
       FStartPosition(startPosition),
       FFinder(RequiredLiteral(compiled), startPosition < 0),
       FOnlyLiterals(!FFinder.Empty() && FFinder.Length() * 2 == compiled.size()) {}
 
-void TScriptScanner::Scan(const TScriptNodeInfo& script, const std::atomic<bool>& stop,
-                          TScriptOutcome& outcome) const {
+void TScriptHitReader::Read(const TScriptNodeInfo& script, const std::atomic<bool>& stop,
+                            TScriptOutcome& outcome) const {
   outcome.Hits.clear();
   outcome.LinesRead = 0;
   outcome.Error = nullptr;
@@ -370,17 +370,17 @@ void TScriptScanner::Scan(const TScriptNodeInfo& script, const std::atomic<bool>
   const std::string_view text = file.View();
   if (FFinder.Find(text) == TLiteralFinder::npos) return;
   if (script.IsPlainText) {
-    ScanPlain(text, stop, outcome);
+    ReadPlain(text, stop, outcome);
   } else {
-    ScanIni(text, script.SectionName, stop, outcome);
+    ReadIni(text, script.SectionName, stop, outcome);
   }
 }
 
 // The script is the first value of each key n0, n1, ... up to the first number missing; a key
 // counts only below the number of the section's entries. Only the lines that hold the literal
 // are kept for matching, found by looking for the literal from line to line.
-void TScriptScanner::ScanIni(std::string_view text, std::string_view section,
-                             const std::atomic<bool>& stop, TScriptOutcome& outcome) const {
+void TScriptHitReader::ReadIni(std::string_view text, std::string_view section,
+                               const std::atomic<bool>& stop, TScriptOutcome& outcome) const {
   const std::optional<std::size_t> bodyStart = SectionStart(text, section);
   if (!bodyStart) return;
   // The section's lines and what follows them: the walk below ends at the next header, so
@@ -433,9 +433,10 @@ void TScriptScanner::ScanIni(std::string_view text, std::string_view section,
 // nearly every script: each is only compared with the key it must have, and only a line that
 // holds the literal is looked at further. literalAt is the first occurrence of the literal from
 // the line the walk is on.
-TScriptScanner::TKeyRun TScriptScanner::WalkKeyOrder(std::string_view text, std::size_t& literalAt,
-                                                     std::vector<TCandidate>& candidates,
-                                                     const std::atomic<bool>& stop) const {
+TScriptHitReader::TKeyRun TScriptHitReader::WalkKeyOrder(std::string_view text,
+                                                         std::size_t& literalAt,
+                                                         std::vector<TCandidate>& candidates,
+                                                         const std::atomic<bool>& stop) const {
   TNextScriptKey key;
   if (!key.StartsLineAt(text, 0)) return {0, 0};
   std::size_t lineStart = 0;
@@ -476,8 +477,8 @@ TScriptScanner::TKeyRun TScriptScanner::WalkKeyOrder(std::string_view text, std:
   return {key.Number(), otherLineAt};
 }
 
-void TScriptScanner::ScanPlain(std::string_view text, const std::atomic<bool>& stop,
-                               TScriptOutcome& outcome) const {
+void TScriptHitReader::ReadPlain(std::string_view text, const std::atomic<bool>& stop,
+                                 TScriptOutcome& outcome) const {
   text = text.substr(0, text.find('\0'));  // a NUL ends a plain script
   std::size_t literalAt = FFinder.Find(text);
   thread_local std::vector<TCandidate> candidates;
@@ -495,8 +496,9 @@ void TScriptScanner::ScanPlain(std::string_view text, const std::atomic<bool>& s
   MatchCandidates(candidates, lineCount, stop, outcome);
 }
 
-void TScriptScanner::MatchCandidates(std::vector<TCandidate>& candidates, std::size_t lineCount,
-                                     const std::atomic<bool>& stop, TScriptOutcome& outcome) const {
+void TScriptHitReader::MatchCandidates(std::vector<TCandidate>& candidates, std::size_t lineCount,
+                                       const std::atomic<bool>& stop,
+                                       TScriptOutcome& outcome) const {
   std::erase_if(candidates,
                 [lineCount](const TCandidate& line) { return line.Index >= lineCount; });
   const auto byIndex = [](const TCandidate& a, const TCandidate& b) { return a.Index < b.Index; };
