@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "GrepInfo.h"
 #include "scripts/ScriptCatalogue.h"
 
 namespace zolt {
