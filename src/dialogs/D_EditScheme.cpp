@@ -13,11 +13,11 @@
 #include <QSignalBlocker>
 #include <QTabWidget>
 #include <QVBoxLayout>
-#include <array>
 
 #include "editor/SynEdit.h"
 #include "highlighter/NamedSchemes.h"
 #include "highlighter/SynIrc.h"
+#include "highlighter/SynIrcAttributes.h"
 #include "platform/ColorConv.h"
 #include "widgets/ColorGrid.h"
 #include "widgets/ColorSwatch.h"
@@ -42,25 +42,6 @@ constexpr TColorSide kForeground{
 constexpr TColorSide kBackground{
     &TSynHighlighterAttributes::Background, &TSynHighlighterAttributes::SetBackground,
     &TColorGrid::BackgroundIndex, &TColorGrid::SetBackgroundIndex, &TColorGrid::BackgroundColor};
-
-struct TElement {
-  const char* Caption;
-  TSynHighlighterAttributes* (TSynIrc::*Attribute)() const;
-};
-
-// The elements the list offers, in list order; the preprocessor attribute is not among them.
-constexpr std::array<TElement, 10> kElements = {{
-    {"Comments", &TSynIrc::CommentAttri},
-    {"Identifiers", &TSynIrc::IdentifierAttri},
-    {"Reserved Words", &TSynIrc::KeyAttri},
-    {"Numbers", &TSynIrc::NumberAttri},
-    {"Whitespace", &TSynIrc::SpaceAttri},
-    {"Strings", &TSynIrc::StringAttri},
-    {"Symbols", &TSynIrc::SymbolAttri},
-    {"$ Identifiers", &TSynIrc::DollarIdentAttri},
-    {"Variables", &TSynIrc::VariableAttri},
-    {"IRC Commands", &TSynIrc::IRCCommandsAttri},
-}};
 
 // A popup menu that shows most kinds of token.
 const std::vector<std::string> kSampleText = {
@@ -216,8 +197,9 @@ QWidget* TdlgEditScheme::CreateColorsPage() {
   MakeLabel(pnlElement, "Label1", QStringLiteral("Element:"), {8, 8});
   lstElements = Named(new QListWidget(pnlElement), "lstElements");
   lstElements->setGeometry(8, 24, 129, 137);
-  for (const TElement& element : kElements)
-    lstElements->addItem(QString::fromLatin1(element.Caption));
+  for (const TSynIrcAttribute* element : SchemeDialogElements())
+    lstElements->addItem(QString::fromLatin1(element->Element.data(),
+                                             static_cast<qsizetype>(element->Element.size())));
 
   MakeLabel(pnlElement, "Label2", QStringLiteral("Color:"), {144, 8});
   cgSynColors = Named(new TColorGrid(pnlElement), "cgSynColors");
@@ -378,7 +360,7 @@ TSynHighlighterAttributes* TdlgEditScheme::SelectedAttributes() const {
   const QList<QListWidgetItem*> selected = lstElements->selectedItems();
   if (selected.isEmpty() || FEditedHighlighter == nullptr) return nullptr;
   const auto row = static_cast<std::size_t>(lstElements->row(selected.front()));
-  return (FEditedHighlighter->*kElements[row].Attribute)();
+  return FEditedHighlighter->AttributeOfKind(SchemeDialogElements()[row]->Kind);
 }
 
 void TdlgEditScheme::lstElementsClick() {

@@ -154,7 +154,6 @@ class TSynEdit : public QAbstractScrollArea,
   void SetReadOnly(bool value) { FReadOnly = value; }
   TSynSelectionMode SelectionMode() const { return FSelectionMode; }
   void SetSelectionMode(TSynSelectionMode mode);
-  bool WantTabs() const { return FWantTabs; }
   void SetWantTabs(bool value) { FWantTabs = value; }
   bool InsertMode() const { return FInsertMode; }
   void SetInsertMode(bool value);

@@ -8,6 +8,7 @@
 
 #include "SynEdit.h"
 #include "SynEditKeys.h"
+#include "platform/Blanks.h"
 
 namespace zolt {
 namespace {
@@ -382,7 +383,7 @@ void TSynEdit::ExecuteCommand(TSynEditorCommand command) {
 }
 
 int TSynEdit::CharClass(char c) const {
-  if (c == ' ' || c == '\t') return 0;
+  if (IsBlank(c)) return 0;
   return IsWordChar(c) ? 1 : 2;
 }
 

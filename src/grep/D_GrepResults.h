@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "GrepInfo.h"
 #include "thread_Grep.h"
 
 class QLabel;

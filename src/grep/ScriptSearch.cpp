@@ -19,9 +19,9 @@ namespace {
 // wake-up costs more than scanning a small script.
 class TScanAhead {
  public:
-  TScanAhead(const std::vector<TScriptEntry>& scripts, const TScriptScanner& scanner,
+  TScanAhead(const std::vector<TScriptEntry>& scripts, const TScriptHitReader& reader,
              const std::atomic<bool>& stop, unsigned helpers)
-      : FScripts(scripts), FScanner(scanner), FStop(stop), FSlots(2 * (helpers + 1)) {
+      : FScripts(scripts), FReader(reader), FStop(stop), FSlots(2 * (helpers + 1)) {
     for (unsigned i = 0; i < helpers; ++i)
       FThreads.emplace_back([this] { Work(); });
   }
@@ -82,7 +82,7 @@ class TScanAhead {
     const std::size_t index = FNext++;
     Slot& slot = SlotOf(index);
     lock.unlock();
-    if (!FStop) FScanner.Scan(FScripts[index].Info, FStop, slot.Outcome);
+    if (!FStop) FReader.Read(FScripts[index].Info, FStop, slot.Outcome);
     lock.lock();
     slot.Ready = true;
   }
@@ -100,7 +100,7 @@ class TScanAhead {
   }
 
   const std::vector<TScriptEntry>& FScripts;
-  const TScriptScanner& FScanner;
+  const TScriptHitReader& FReader;
   const std::atomic<bool>& FStop;
   std::vector<Slot> FSlots;
   std::mutex FMutex;
@@ -129,17 +129,17 @@ unsigned TScriptSearch::DefaultWorkers() {
 
 void TScriptSearch::Run(const std::atomic<bool>& stop, TScriptSearchListener& listener,
                         unsigned workers) const {
-  const TScriptScanner scanner(FPattern, FStartPosition);
+  const TScriptHitReader reader(FPattern, FStartPosition);
   if (workers <= 1 || FScripts.size() <= 1) {
     TScriptOutcome outcome;
     for (const TScriptEntry& script : FScripts) {
       if (stop) return;
-      scanner.Scan(script.Info, stop, outcome);
+      reader.Read(script.Info, stop, outcome);
       if (!Report(script, outcome, stop, listener)) return;
     }
     return;
   }
-  TScanAhead ahead(FScripts, scanner, stop, workers - 1);
+  TScanAhead ahead(FScripts, reader, stop, workers - 1);
   for (std::size_t index = 0; index < FScripts.size(); ++index) {
     const TScriptOutcome* outcome = ahead.Take(index);
     if (outcome == nullptr || !Report(FScripts[index], *outcome, stop, listener)) return;

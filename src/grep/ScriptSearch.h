@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "ScriptScanner.h"
+#include "ScriptHitReader.h"
 #include "scripts/ScriptCatalogue.h"
 
 namespace zolt {

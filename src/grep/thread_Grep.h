@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "GrepInfo.h"
 #include "scripts/ScriptCatalogue.h"
 
 namespace zolt {
@@ -45,7 +46,6 @@ class TGrepThread : public QThread {
 
   // The worker stops before its next line or script; what it found before stays in the outbox.
   void RequestStop();
-  bool StopRequested() const { return FStop.load(); }
 
   // GUI thread: takes the outbox's contents, at most maxHits results at a time so that showing
   // them never holds the GUI thread long; the rest is announced again.

@@ -9,8 +9,6 @@
 namespace zolt {
 namespace {
 
-constexpr int kTokenKindCount = skOtherChar + 1;
-
 // System colours resolve to the classic desktop palette, as a page has no live one.
 std::string CssColor(TColor color) {
   const TColor rgb = DefaultSystemColorRgb(color);

@@ -33,8 +33,8 @@ void ApplyClassic(TSynIrc& syn) {
   TSynIrc classic;
   ApplyMainWindowSettings(classic);
   for (const TSynIrcAttribute& entry : kSynIrcAttributes) {
-    const TSynHighlighterAttributes& from = *(classic.*entry.Get)();
-    SetLook(*(syn.*entry.Get)(), {from.Foreground(), from.Background(), from.Style()});
+    const TSynHighlighterAttributes& from = *classic.AttributeOfKind(entry.Kind);
+    SetLook(*syn.AttributeOfKind(entry.Kind), {from.Foreground(), from.Background(), from.Style()});
   }
   syn.SetWordLists(classic.KeyWords().Words(), classic.IRCCommands().Words());
 }
@@ -84,7 +84,7 @@ void ApplyNamedScheme(TSynIrc& syn, std::string_view name, std::span<const std::
   }
   if (scheme->Look == nullptr) return ApplyClassic(syn);
   for (const TSynIrcAttribute& entry : kSynIrcAttributes)
-    SetLook(*(syn.*entry.Get)(), entry.*(scheme->Look));
+    SetLook(*syn.AttributeOfKind(entry.Kind), entry.*(scheme->Look));
   ApplyHelpWords(syn, helpWords);
 }
 

@@ -2,6 +2,8 @@
 
 #include <memory>
 
+#include "SynIrcAttributes.h"
+
 namespace zolt {
 namespace {
 
@@ -37,7 +39,7 @@ constexpr CharTable BuildSpaceChars() {
 }
 constexpr CharTable kSpaceChars = BuildSpaceChars();
 
-constexpr std::array<std::string_view, 13> kTokenKindNames = {
+constexpr std::array<std::string_view, kTokenKindCount> kTokenKindNames = {
     "skComment",     "skIdentifier",   "skKey",      "skLineEnd", "skNumber",
     "skVariable",    "skPreprocessor", "skSpace",    "skString",  "skSymbol",
     "skDollarIdent", "skIRCCommand",   "skOtherChar"};
@@ -57,18 +59,11 @@ std::string_view TokenKindName(int kind) {
   return kTokenKindNames[static_cast<std::size_t>(kind)];
 }
 
-TSynIrc::TSynIrc()
-    : FCommentAttri(AddAttri("Comment", fsItalic)),
-      FIdentifierAttri(AddAttri("Identifier")),
-      FKeyAttri(AddAttri("Reserved word", fsBold)),
-      FNumberAttri(AddAttri("Number")),
-      FSpaceAttri(AddAttri("Space")),
-      FStringAttri(AddAttri("String")),
-      FSymbolAttri(AddAttri("Symbol")),
-      FPreprocessorAttri(AddAttri("Preprocessor")),
-      FDollarIdentAttri(AddAttri("DollarIdent")),
-      FVariableAttri(AddAttri("Variables")),
-      FIRCCommandsAttri(AddAttri("IRCCommands")) {
+TSynIrc::TSynIrc() {
+  for (const TSynIrcAttribute& entry : kSynIrcAttributes)
+    FAttributeOfKind[entry.Kind] = AddAttri(std::string(entry.Name), entry.BuiltInStyle);
+  // A character that no rule claims is painted as a symbol.
+  FAttributeOfKind[skOtherChar] = FAttributeOfKind[skSymbol];
   SetIdentifierChars(DefaultIdentifierChars());
   BuildRuleTable();
 }
@@ -115,15 +110,15 @@ void TSynIrc::BuildRuleTable() {
 TSynHighlighterAttributes* TSynIrc::DefaultAttribute(int index) const {
   switch (index) {
     case SYN_ATTR_COMMENT:
-      return FCommentAttri;
+      return CommentAttri();
     case SYN_ATTR_IDENTIFIER:
-      return FIdentifierAttri;
+      return IdentifierAttri();
     case SYN_ATTR_KEYWORD:
-      return FKeyAttri;
+      return KeyAttri();
     case SYN_ATTR_STRING:
-      return FStringAttri;
+      return StringAttri();
     case SYN_ATTR_WHITESPACE:
-      return FSpaceAttri;
+      return SpaceAttri();
     default:
       return nullptr;
   }
@@ -138,33 +133,8 @@ TSynHighlighterAttributes* TSynIrc::TokenAttribute() const {
 }
 
 TSynHighlighterAttributes* TSynIrc::AttributeOfKind(int kind) const {
-  switch (kind) {
-    case skComment:
-      return FCommentAttri;
-    case skIdentifier:
-      return FIdentifierAttri;
-    case skKey:
-      return FKeyAttri;
-    case skNumber:
-      return FNumberAttri;
-    case skVariable:
-      return FVariableAttri;
-    case skPreprocessor:
-      return FPreprocessorAttri;
-    case skSpace:
-      return FSpaceAttri;
-    case skString:
-      return FStringAttri;
-    case skSymbol:
-    case skOtherChar:
-      return FSymbolAttri;
-    case skDollarIdent:
-      return FDollarIdentAttri;
-    case skIRCCommand:
-      return FIRCCommandsAttri;
-    default:
-      return nullptr;
-  }
+  if (kind < 0 || kind >= kTokenKindCount) return nullptr;
+  return FAttributeOfKind[static_cast<std::size_t>(kind)];
 }
 
 void TSynIrc::BeginLine(std::string_view line, int /*lineNumber*/) {

@@ -30,6 +30,7 @@ enum TScriptTokenKind : std::uint8_t {
   skIRCCommand,
   skOtherChar,
 };
+constexpr int kTokenKindCount = skOtherChar + 1;
 
 // "skKey" for skKey ...; empty for a number that is no kind.
 std::string_view TokenKindName(int kind);
@@ -62,17 +63,17 @@ class TSynIrc : public TSynCustomHighlighter {
   // The attribute that paints tokens of the kind; none for skLineEnd.
   TSynHighlighterAttributes* AttributeOfKind(int kind) const;
 
-  TSynHighlighterAttributes* CommentAttri() const { return FCommentAttri; }
-  TSynHighlighterAttributes* IdentifierAttri() const { return FIdentifierAttri; }
-  TSynHighlighterAttributes* KeyAttri() const { return FKeyAttri; }
-  TSynHighlighterAttributes* NumberAttri() const { return FNumberAttri; }
-  TSynHighlighterAttributes* SpaceAttri() const { return FSpaceAttri; }
-  TSynHighlighterAttributes* StringAttri() const { return FStringAttri; }
-  TSynHighlighterAttributes* SymbolAttri() const { return FSymbolAttri; }
-  TSynHighlighterAttributes* PreprocessorAttri() const { return FPreprocessorAttri; }
-  TSynHighlighterAttributes* DollarIdentAttri() const { return FDollarIdentAttri; }
-  TSynHighlighterAttributes* VariableAttri() const { return FVariableAttri; }
-  TSynHighlighterAttributes* IRCCommandsAttri() const { return FIRCCommandsAttri; }
+  TSynHighlighterAttributes* CommentAttri() const { return FAttributeOfKind[skComment]; }
+  TSynHighlighterAttributes* IdentifierAttri() const { return FAttributeOfKind[skIdentifier]; }
+  TSynHighlighterAttributes* KeyAttri() const { return FAttributeOfKind[skKey]; }
+  TSynHighlighterAttributes* NumberAttri() const { return FAttributeOfKind[skNumber]; }
+  TSynHighlighterAttributes* SpaceAttri() const { return FAttributeOfKind[skSpace]; }
+  TSynHighlighterAttributes* StringAttri() const { return FAttributeOfKind[skString]; }
+  TSynHighlighterAttributes* SymbolAttri() const { return FAttributeOfKind[skSymbol]; }
+  TSynHighlighterAttributes* PreprocessorAttri() const { return FAttributeOfKind[skPreprocessor]; }
+  TSynHighlighterAttributes* DollarIdentAttri() const { return FAttributeOfKind[skDollarIdent]; }
+  TSynHighlighterAttributes* VariableAttri() const { return FAttributeOfKind[skVariable]; }
+  TSynHighlighterAttributes* IRCCommandsAttri() const { return FAttributeOfKind[skIRCCommand]; }
 
   bool DetectPreprocessor() const { return FDetectPreprocessor; }
   // Notifies the editors when the value changes.
@@ -147,17 +148,8 @@ class TSynIrc : public TSynCustomHighlighter {
 
   TSynWordList FKeyWords;
   TSynWordList FIRCCommands;
-  TSynHighlighterAttributes* FCommentAttri;
-  TSynHighlighterAttributes* FIdentifierAttri;
-  TSynHighlighterAttributes* FKeyAttri;
-  TSynHighlighterAttributes* FNumberAttri;
-  TSynHighlighterAttributes* FSpaceAttri;
-  TSynHighlighterAttributes* FStringAttri;
-  TSynHighlighterAttributes* FSymbolAttri;
-  TSynHighlighterAttributes* FPreprocessorAttri;
-  TSynHighlighterAttributes* FDollarIdentAttri;
-  TSynHighlighterAttributes* FVariableAttri;
-  TSynHighlighterAttributes* FIRCCommandsAttri;
+  // Built from the registry of attributes (SynIrcAttributes.h); none for skLineEnd.
+  std::array<TSynHighlighterAttributes*, kTokenKindCount> FAttributeOfKind{};
   bool FDetectPreprocessor = false;
   TSynIdentChars FIdentifierChars;
   std::uint16_t FLeft = 0;

@@ -60,29 +60,37 @@ class TPropertyVisitor {
   virtual void Words(std::string_view name, const TSynWordList& value) = 0;
 };
 
-void VisitAttribute(const TSynIrc& syn, std::string_view name, TPropertyVisitor& visitor) {
-  const TSynHighlighterAttributes& attribute = *(syn.*(FindSynIrcAttribute(name)->Get))();
-  const std::string prefix = std::string(name) + ".";
+void VisitAttribute(const TSynIrc& syn, const TSynIrcAttribute& entry, TPropertyVisitor& visitor) {
+  const TSynHighlighterAttributes& attribute = *syn.AttributeOfKind(entry.Kind);
+  const std::string prefix = std::string(entry.Property) + ".";
   visitor.Color(prefix + "Background", attribute.Background());
   visitor.Color(prefix + "Foreground", attribute.Foreground());
   visitor.Style(prefix + "Style", attribute.Style());
+}
+
+// The highlighter's own properties that are declared between its attributes, each right after
+// the attribute named.
+void VisitOwnPropertiesAfter(const TSynIrc& syn, std::string_view attribute,
+                             TPropertyVisitor& visitor) {
+  if (attribute == "CommentAttri") {
+    visitor.Boolean("DetectPreprocessor", syn.DetectPreprocessor());
+  } else if (attribute == "IdentifierAttri") {
+    visitor.Text("IdentifierChars", syn.IdentifierChars());
+  } else if (attribute == "KeyAttri") {
+    visitor.Words("KeyWords.Strings", syn.KeyWords());
+  } else if (attribute == "IRCCommandsAttri") {
+    visitor.Words("IRCCommands.Strings", syn.IRCCommands());
+  }
 }
 
 // The inherited properties first, then the highlighter's own in the order they are declared.
 void VisitProperties(const TSynIrc& syn, TPropertyVisitor& visitor) {
   visitor.Integer("Tag", syn.Tag());
   visitor.Text("DefaultFilter", syn.DefaultFilter());
-  VisitAttribute(syn, "CommentAttri", visitor);
-  visitor.Boolean("DetectPreprocessor", syn.DetectPreprocessor());
-  VisitAttribute(syn, "IdentifierAttri", visitor);
-  visitor.Text("IdentifierChars", syn.IdentifierChars());
-  VisitAttribute(syn, "KeyAttri", visitor);
-  visitor.Words("KeyWords.Strings", syn.KeyWords());
-  VisitAttribute(syn, "IRCCommandsAttri", visitor);
-  visitor.Words("IRCCommands.Strings", syn.IRCCommands());
-  for (std::string_view name : {"NumberAttri", "PreprocessorAttri", "SpaceAttri", "StringAttri",
-                                "SymbolAttri", "DollarIdentAttri", "VariableAttri"})
-    VisitAttribute(syn, name, visitor);
+  for (const TSynIrcAttribute& entry : kSynIrcAttributes) {
+    VisitAttribute(syn, entry, visitor);
+    VisitOwnPropertiesAfter(syn, entry.Property, visitor);
+  }
   visitor.Integer("Left", syn.Left());
   visitor.Integer("Top", syn.Top());
 }
@@ -268,7 +276,7 @@ void ApplyPath(TComponentReader& reader, TSynIrc& syn, std::string_view owner,
                std::string_view property) {
   if (property.find('.') != std::string_view::npos) RaiseError("Invalid property path", {});
   if (const TSynIrcAttribute* attribute = FindSynIrcAttribute(owner)) {
-    ApplyAttributeValue(reader, *(syn.*(attribute->Get))(), property);
+    ApplyAttributeValue(reader, *syn.AttributeOfKind(attribute->Kind), property);
   } else if (const auto* list = FindProperty(kWordListProperties, owner)) {
     if (property != "Strings") NoSuchProperty();
     ReadWords(reader, (syn.*(list->get))());

@@ -8,6 +8,7 @@
 #include <unordered_set>
 
 #include "AnsiBytes.h"
+#include "Blanks.h"
 #include "FileIO.h"
 #include "Messages.h"
 
@@ -45,23 +46,6 @@ namespace {
 
 constexpr std::string_view kNewLine = "\r\n";
 
-bool IsBlank(char c) {
-  return c == ' ' || c == '\t';
-}
-
-std::string_view TrimLeft(std::string_view text) {
-  while (!text.empty() && IsBlank(text.front()))
-    text.remove_prefix(1);
-  return text;
-}
-
-std::string_view Trim(std::string_view text) {
-  text = TrimLeft(text);
-  while (!text.empty() && IsBlank(text.back()))
-    text.remove_suffix(1);
-  return text;
-}
-
 // Where each line ends: at the first CR or LF, searched with memchr, which is what makes
 // parsing large files cheap. The next LF found is kept for the lines before it, so that a file
 // whose lines end in CR alone is not searched to its end for an LF at every line.
@@ -90,7 +74,7 @@ class TLineEnds {
 };
 
 bool IsBlankLine(std::string_view text) {
-  return TrimLeft(text).empty();
+  return TrimLeadingBlanks(text).empty();
 }
 
 // Where the blank lines that end a block start (after its header at least). New keys go there,
@@ -105,11 +89,11 @@ std::size_t TrailingBlankStart(const Lines& lines) {
 
 // The section name of a header line ("[name]"), or nullopt for any other line.
 std::optional<std::string_view> HeaderName(std::string_view text) {
-  text = TrimLeft(text);
+  text = TrimLeadingBlanks(text);
   if (text.empty() || text.front() != '[') return std::nullopt;
   const std::size_t close = text.rfind(']');
   if (close == std::string_view::npos) return std::nullopt;
-  return Trim(text.substr(1, close - 1));
+  return TrimBlanks(text.substr(1, close - 1));
 }
 
 struct EntryParts {
@@ -118,15 +102,15 @@ struct EntryParts {
 };
 
 std::optional<EntryParts> SplitEntry(std::string_view text) {
-  text = TrimLeft(text);
+  text = TrimLeadingBlanks(text);
   if (text.empty() || text.front() == ';') return std::nullopt;
   const std::size_t equals = text.find('=');
   if (equals == std::string_view::npos) return std::nullopt;
-  return EntryParts{Trim(text.substr(0, equals)), text.substr(equals + 1)};
+  return EntryParts{TrimBlanks(text.substr(0, equals)), text.substr(equals + 1)};
 }
 
 std::string ProfileValue(std::string_view rawValue) {
-  std::string_view value = Trim(rawValue);
+  std::string_view value = TrimBlanks(rawValue);
   if (value.size() >= 2 && (value.front() == '"' || value.front() == '\'') &&
       value.back() == value.front()) {
     value = value.substr(1, value.size() - 2);
@@ -250,7 +234,7 @@ std::optional<std::string> TIniFile::ReadScriptLine(std::string_view section,
                                                     std::string_view key) const {
   const auto raw = RawValue(section, key);
   if (!raw) return std::nullopt;
-  return std::string(TrimLeft(*raw));
+  return std::string(TrimLeadingBlanks(*raw));
 }
 
 std::vector<std::pair<std::string_view, std::string_view>> TIniFile::ScriptEntries(
@@ -262,7 +246,7 @@ std::vector<std::pair<std::string_view, std::string_view>> TIniFile::ScriptEntri
   entries.reserve(lines.size());
   for (std::size_t i = 1; i < lines.size(); ++i) {
     if (const auto entry = SplitEntry(lines[i].text)) {
-      entries.emplace_back(entry->key, TrimLeft(entry->rawValue));
+      entries.emplace_back(entry->key, TrimLeadingBlanks(entry->rawValue));
     }
   }
   return entries;

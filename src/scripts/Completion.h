@@ -82,7 +82,6 @@ class TCompletionList {
   // no matches) when typed has lost the form the list was made for.
   bool Filter(std::string_view typed);
 
-  std::size_t CandidateCount() const { return FOrder.size(); }
   std::size_t MatchCount() const { return FMatches.size(); }
   const TCompletionCandidate& Match(std::size_t index) const {
     return FCandidates[FMatches[index]];

@@ -4,19 +4,9 @@
 
 #include <string_view>
 
+#include "platform/Blanks.h"
+
 namespace zolt {
-
-constexpr bool IsBlank(char c) {
-  return c == ' ' || c == '\t';
-}
-
-constexpr std::string_view TrimBlanks(std::string_view text) {
-  while (!text.empty() && IsBlank(text.front()))
-    text.remove_prefix(1);
-  while (!text.empty() && IsBlank(text.back()))
-    text.remove_suffix(1);
-  return text;
-}
 
 // "-l", "-u10": a switch given to a command before its operands.
 constexpr bool IsOption(std::string_view word) {

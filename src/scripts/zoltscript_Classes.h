@@ -1,9 +1,7 @@
-// The payloads hung on tree nodes and on search results.
+// The payload hung on the tree's script nodes.
 #pragma once
 
 #include <string>
-
-#include "platform/BufferCoord.h"
 
 namespace zolt {
 
@@ -16,14 +14,6 @@ class TScriptNodeInfo {
   std::string SectionName;
 
   friend bool operator==(const TScriptNodeInfo&, const TScriptNodeInfo&) = default;
-};
-
-// One hit of the search across scripts: CaretPos is column 0 and the 1-based line.
-class TGrepInfo {
- public:
-  std::string ScriptFile;
-  TBufferCoord CaretPos{0, 0};
-  std::string SectionName;
 };
 
 }  // namespace zolt

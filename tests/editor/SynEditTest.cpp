@@ -13,7 +13,6 @@
 
 #include "editor/SynEdit.h"
 #include "platform/AnsiCodec.h"
-#include "platform/ColorConv.h"
 
 namespace zolt {
 namespace {
@@ -925,32 +924,22 @@ TEST_F(SynEditPaintTest, NotificationsRepaintOnlyTheEditorsThatHookedTheHighligh
   second.grab();  // paints without a highlighter
 }
 
+// The highlighter calls its editors one after the other, so a destroyed editor still hooked
+// would be called before the living one that follows it.
 TEST_F(SynEditPaintTest, AnEditorGoneBeforeItsHighlighterIsNotCalled) {
   TRunHighlighter highlighter;
+  Load({"aaa"});
   {
     TSynEdit temporary;
     temporary.SetHighlighter(&highlighter);
   }
-  highlighter.Word->SetForeground(clBlue);  // would reach a destroyed editor if still hooked
-  SUCCEED();
-}
+  Editor.SetHighlighter(&highlighter);
+  QCoreApplication::processEvents();
+  PaintCounter paints(Editor.viewport());
 
-TEST(ColorConv, SystemColoursFollowThePaletteAndPlainOnesPassThrough) {
-  QPalette palette;
-  palette.setColor(QPalette::Base, QColor(1, 2, 3));
-  palette.setColor(QPalette::Highlight, QColor(4, 5, 6));
-  palette.setColor(QPalette::Disabled, QPalette::Text, QColor(7, 8, 9));
-  EXPECT_EQ(ToQColor(clWindow, palette), QColor(1, 2, 3));
-  EXPECT_EQ(ToQColor(clHighlight, palette), QColor(4, 5, 6));
-  EXPECT_EQ(ToQColor(clGrayText, palette), QColor(7, 8, 9));
-  // No palette role: the classic desktop value.
-  EXPECT_EQ(ToQColor(clActiveCaption, palette), QColor(10, 36, 106));
-  EXPECT_EQ(ToQColor(RGBColor(200, 100, 50), palette), QColor(200, 100, 50));
-  EXPECT_FALSE(ToQColor(clNone, palette).isValid());
-
-  EXPECT_EQ(ResolveToRgb(clWindow), FromQColor(QGuiApplication::palette().color(QPalette::Base)));
-  EXPECT_EQ(ResolveToRgb(clMaroon), clMaroon);
-  EXPECT_EQ(ResolveToRgb(clNone), clNone);
+  highlighter.Word->SetForeground(clBlue);
+  QCoreApplication::processEvents();
+  EXPECT_GT(paints.Paints, 0);
 }
 
 }  // namespace

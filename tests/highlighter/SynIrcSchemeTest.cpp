@@ -8,6 +8,7 @@
 #include <csignal>
 #include <functional>
 #include <random>
+#include <set>
 
 #include "highlighter/SynIrc.h"
 #include "highlighter/SynIrcScheme.h"
@@ -77,6 +78,20 @@ class SchemeTest : public testing::Test {
       return error.what();
     }
     return {};
+  }
+
+  std::string Saved(const TSynIrc& syn) {
+    const std::string path = FDir.Path("saved.sch");
+    syn.SaveSchemeToFile(path);
+    return ReadBytes(path);
+  }
+
+  // A file the program wrote, loaded over the main window's settings and saved again.
+  std::string LoadAndSaveAgain(const std::string& saved) {
+    TSynIrc syn;
+    ApplyMainWindowSettings(syn);
+    syn.LoadSchemeFromFile(FDir.Write("resaved.sch", saved));
+    return Saved(syn);
   }
 
   static std::string MainWindowListing() {
@@ -330,8 +345,18 @@ TEST_F(SchemeTest, EveryTruncationOfTheFileIsAnError) {
   }
 }
 
-TEST_F(SchemeTest, RandomBytesAfterTheSignatureLoadOrFail) {
+// Outside a record the reader's own texts; the wrapped form names the record as the file spells
+// it, so only its start is certain.
+bool IsSchemeError(std::string_view text) {
+  return text.starts_with("Invalid stream format: ") || text == "Stream read error" ||
+         text == "Invalid property value" || text.starts_with("Error reading ");
+}
+
+// A load either completes or fails with one of the reader's messages; whatever it left in force
+// saves to a file that loads without an error, and saving what that gives reaches a fixed point.
+TEST_F(SchemeTest, RandomBytesAfterTheSignatureLoadOrFailAndLeaveASchemeThatSaves) {
   std::mt19937 random(20240);
+  std::set<std::string> checked;
   for (int round = 0; round < 3000; ++round) {
     // Half of the rounds start from a valid header so that records get parsed too.
     std::string bytes = round % 2 ? kHeader : std::string("TPF0");
@@ -341,8 +366,14 @@ TEST_F(SchemeTest, RandomBytesAfterTheSignatureLoadOrFail) {
     TSynIrc syn;
     try {
       syn.LoadSchemeFromFile(FDir.Write("noise.sch", bytes));
-    } catch (const std::runtime_error&) {
+    } catch (const std::runtime_error& error) {
+      EXPECT_PRED1(IsSchemeError, error.what()) << "round " << round;
     }
+    // Most rounds leave a scheme seen before; each is checked once.
+    const std::string saved = Saved(syn);
+    if (!checked.insert(saved).second) continue;
+    const std::string once = LoadAndSaveAgain(saved);
+    ASSERT_EQ(LoadAndSaveAgain(once), once) << "round " << round;
   }
 }
 

@@ -31,48 +31,61 @@ TEST(ScriptCatalogue, GroupsShowRemotePopupAlias) {
   EXPECT_EQ(catalogue.Groups[2].Text, "Alias");
 }
 
-TEST(ScriptCatalogue, PopupsTakeTheirKindFromTheirPositionNotTheirKey) {
-  const auto catalogue = CatalogueOf("[pfiles]\nz=p1.ini\ny=p2.ini\nx=p3.txt\n");
-  EXPECT_THAT(Describe(catalogue.Groups[1]),
-              testing::ElementsAre("Status mpopup ini /c/p1.ini", "Channel cpopup ini /c/p2.ini",
-                                   "Query qpopup plain /c/p3.txt"));
+constexpr std::size_t kRemote = 0;
+constexpr std::size_t kPopup = 1;
+constexpr std::size_t kAlias = 2;
+
+struct GroupCase {
+  const char* Name;
+  std::string MainIni;
+  std::size_t Group;
+  std::vector<std::string> Scripts;  // as Describe gives them
+};
+
+class GroupScripts : public testing::TestWithParam<GroupCase> {};
+
+TEST_P(GroupScripts, AreListedInTreeOrder) {
+  const GroupCase& row = GetParam();
+  EXPECT_EQ(Describe(CatalogueOf(row.MainIni).Groups[row.Group]), row.Scripts);
 }
 
-TEST(ScriptCatalogue, ASixthPopupGetsNoNode) {
-  const auto catalogue =
-      CatalogueOf("[pfiles]\nn0=a.ini\nn1=b.ini\nn2=c.ini\nn3=d.ini\nn4=e.ini\nn5=f.ini\n");
-  EXPECT_THAT(Describe(catalogue.Groups[1]),
-              testing::ElementsAre("Status mpopup ini /c/a.ini", "Channel cpopup ini /c/b.ini",
-                                   "Query qpopup ini /c/c.ini", "Nick lpopup ini /c/d.ini",
-                                   "Menu bpopup ini /c/e.ini"));
-}
-
-TEST(ScriptCatalogue, RemoteEntriesAreUsersVariablesThenScripts) {
-  EXPECT_THAT(Describe(CatalogueOf("[rfiles]\nn0=u.ini\n").Groups[0]),
-              testing::ElementsAre("users users ini /c/u.ini"));
-  EXPECT_THAT(
-      Describe(CatalogueOf("[rfiles]\nn0=u.ini\nn1=v.ini\nn2=r1.ini\nn3=r2.ini\n").Groups[0]),
-      testing::ElementsAre("users users ini /c/u.ini", "variables variables ini /c/v.ini",
-                           "r1.ini script ini /c/r1.ini", "r2.ini script ini /c/r2.ini"));
-}
-
-TEST(ScriptCatalogue, EmptyEntriesTakeNoPositionAndRepeatedKeysCountOnce) {
-  const auto catalogue = CatalogueOf("[rfiles]\nn0=u.ini\nn1=\nn2=v.ini\nN0=dup.ini\nn3=r.ini\n");
-  EXPECT_THAT(Describe(catalogue.Groups[0]),
-              testing::ElementsAre("users users ini /c/u.ini", "variables variables ini /c/v.ini",
-                                   "r.ini script ini /c/r.ini"));
-}
-
-TEST(ScriptCatalogue, AliasLayoutFollowsTheExtension) {
-  const auto catalogue = CatalogueOf(
-      "[afiles]\nn0=aliases.ini\nn1=ALIASES.INI\nn2=aliases.txt\nn3=aliases\nn4=dir.ini\\al\n");
-  EXPECT_THAT(Describe(catalogue.Groups[2]),
-              testing::ElementsAre("aliases.ini aliases ini /c/aliases.ini",
-                                   "ALIASES.INI aliases ini /c/ALIASES.INI",
-                                   "aliases.txt aliases plain /c/aliases.txt",
-                                   "aliases aliases plain /c/aliases",
-                                   "dir.ini\\al aliases plain /c/dir.ini/al"));
-}
+INSTANTIATE_TEST_SUITE_P(
+    ScriptCatalogue, GroupScripts,
+    testing::Values(
+        GroupCase{"PopupsTakeTheirKindFromTheirPositionNotTheirKey",
+                  "[pfiles]\nz=p1.ini\ny=p2.ini\nx=p3.txt\n",
+                  kPopup,
+                  {"Status mpopup ini /c/p1.ini", "Channel cpopup ini /c/p2.ini",
+                   "Query qpopup plain /c/p3.txt"}},
+        GroupCase{
+            "ASixthPopupGetsNoNode",
+            "[pfiles]\nn0=a.ini\nn1=b.ini\nn2=c.ini\nn3=d.ini\nn4=e.ini\nn5=f.ini\n",
+            kPopup,
+            {"Status mpopup ini /c/a.ini", "Channel cpopup ini /c/b.ini",
+             "Query qpopup ini /c/c.ini", "Nick lpopup ini /c/d.ini", "Menu bpopup ini /c/e.ini"}},
+        GroupCase{"TheFirstRemoteEntryIsTheUsers",
+                  "[rfiles]\nn0=u.ini\n",
+                  kRemote,
+                  {"users users ini /c/u.ini"}},
+        GroupCase{"RemoteEntriesAreUsersVariablesThenScripts",
+                  "[rfiles]\nn0=u.ini\nn1=v.ini\nn2=r1.ini\nn3=r2.ini\n",
+                  kRemote,
+                  {"users users ini /c/u.ini", "variables variables ini /c/v.ini",
+                   "r1.ini script ini /c/r1.ini", "r2.ini script ini /c/r2.ini"}},
+        GroupCase{"EmptyEntriesTakeNoPositionAndRepeatedKeysCountOnce",
+                  "[rfiles]\nn0=u.ini\nn1=\nn2=v.ini\nN0=dup.ini\nn3=r.ini\n",
+                  kRemote,
+                  {"users users ini /c/u.ini", "variables variables ini /c/v.ini",
+                   "r.ini script ini /c/r.ini"}},
+        GroupCase{
+            "AliasLayoutFollowsTheExtension",
+            "[afiles]\nn0=aliases.ini\nn1=ALIASES.INI\nn2=aliases.txt\nn3=aliases\n"
+            "n4=dir.ini\\al\n",
+            kAlias,
+            {"aliases.ini aliases ini /c/aliases.ini", "ALIASES.INI aliases ini /c/ALIASES.INI",
+             "aliases.txt aliases plain /c/aliases.txt", "aliases aliases plain /c/aliases",
+             "dir.ini\\al aliases plain /c/dir.ini/al"}}),
+    [](const testing::TestParamInfo<GroupCase>& info) { return std::string(info.param.Name); });
 
 TEST(ScriptCatalogue, ScriptPathsStartFromTheMainIniFolder) {
   EXPECT_EQ(ScriptDirOf("/client/zolt.ini"), "/client/");

@@ -1,4 +1,4 @@
-#include "ScriptScanner.h"
+#include "ScriptHitReader.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -17,6 +17,7 @@
 
 #include "PatternMatch.h"
 #include "platform/AnsiBytes.h"
+#include "platform/Blanks.h"
 #include "platform/FileIO.h"
 #include "platform/UniqueFd.h"
 #include "scripts/ScriptCodec.h"
@@ -28,26 +29,8 @@
 namespace zolt {
 namespace {
 
-bool IsBlank(char c) {
-  return c == ' ' || c == '\t';
-}
-
 bool IsLineBreak(char c) {
   return c == '\n' || c == '\r';
-}
-
-std::string_view TrimLeft(std::string_view text) {
-  std::size_t i = 0;
-  while (i < text.size() && IsBlank(text[i]))
-    ++i;
-  return text.substr(i);
-}
-
-std::string_view Trim(std::string_view text) {
-  text = TrimLeft(text);
-  while (!text.empty() && IsBlank(text.back()))
-    text.remove_suffix(1);
-  return text;
 }
 
 // The length of the line break at end: CR LF counts as one break, a lone CR or LF as another.
@@ -164,11 +147,12 @@ struct TScriptEntryLine {
 // Any entry line, by the INI reading rules: leading blanks skipped, a ";" line is a comment,
 // the key ends at the first "=" and is trimmed of blanks.
 std::optional<TScriptEntryLine> AnyEntryLine(std::string_view line) {
-  line = TrimLeft(line);
+  line = TrimLeadingBlanks(line);
   if (line.empty() || line.front() == ';') return std::nullopt;
   const std::size_t equals = line.find('=');
   if (equals == std::string_view::npos) return std::nullopt;
-  return TScriptEntryLine{LineNumberOfKey(Trim(line.substr(0, equals))), line.substr(equals + 1)};
+  return TScriptEntryLine{LineNumberOfKey(TrimBlanks(line.substr(0, equals))),
+                          line.substr(equals + 1)};
 }
 
 // The line as the editor writes it, "n12=...", read without searching the line: nearly every
@@ -258,7 +242,7 @@ bool SameSectionName(std::string_view a, std::string_view b) {
 // Whether the line, as the INI reader splits them, is a section header: only blanks before its
 // "[" and a "]" after it.
 bool IsSectionHeader(std::string_view line) {
-  const std::string_view trimmed = TrimLeft(line);
+  const std::string_view trimmed = TrimLeadingBlanks(line);
   return !trimmed.empty() && trimmed.front() == '[' && trimmed.find(']') != std::string_view::npos;
 }
 
@@ -275,7 +259,7 @@ std::optional<std::size_t> SectionStart(std::string_view text, std::string_view 
     // Within the line only: a search back past it would make many lines cost their square.
     const std::size_t close = text.substr(at, end - at).rfind(']');
     if (close == std::string_view::npos) continue;
-    if (SameSectionName(Trim(text.substr(at + 1, close - 1)), section))
+    if (SameSectionName(TrimBlanks(text.substr(at + 1, close - 1)), section))
       return end + BreakLength(text, end);
     at = end;
   }
@@ -347,7 +331,7 @@ int TFileBytes::Read(const std::string& path) {
 // ---- matching ----
 
 // A line that may match: it holds the required literal, or there is none to look for.
-struct TScriptScanner::TCandidate {
+struct TScriptHitReader::TCandidate {
   std::size_t Index;  // 0-based line number
   std::string_view Text;
   // Where the literal first occurs in Text, as the walk found it, or npos when the walk cannot
@@ -365,14 +349,14 @@ struct TScriptScanner::TCandidate {
   }
 };
 
-TScriptScanner::TScriptScanner(std::string_view compiled, int startPosition)
+TScriptHitReader::TScriptHitReader(std::string_view compiled, int startPosition)
     : FCompiled(compiled),
       FStartPosition(startPosition),
       FFinder(RequiredLiteral(compiled), startPosition < 0),
       FOnlyLiterals(!FFinder.Empty() && FFinder.Length() * 2 == compiled.size()) {}
 
-void TScriptScanner::Scan(const TScriptNodeInfo& script, const std::atomic<bool>& stop,
-                          TScriptOutcome& outcome) const {
+void TScriptHitReader::Read(const TScriptNodeInfo& script, const std::atomic<bool>& stop,
+                            TScriptOutcome& outcome) const {
   outcome.Hits.clear();
   outcome.LinesRead = 0;
   outcome.Error = nullptr;
@@ -386,17 +370,17 @@ void TScriptScanner::Scan(const TScriptNodeInfo& script, const std::atomic<bool>
   const std::string_view text = file.View();
   if (FFinder.Find(text) == TLiteralFinder::npos) return;
   if (script.IsPlainText) {
-    ScanPlain(text, stop, outcome);
+    ReadPlain(text, stop, outcome);
   } else {
-    ScanIni(text, script.SectionName, stop, outcome);
+    ReadIni(text, script.SectionName, stop, outcome);
   }
 }
 
 // The script is the first value of each key n0, n1, ... up to the first number missing; a key
 // counts only below the number of the section's entries. Only the lines that hold the literal
 // are kept for matching, found by looking for the literal from line to line.
-void TScriptScanner::ScanIni(std::string_view text, std::string_view section,
-                             const std::atomic<bool>& stop, TScriptOutcome& outcome) const {
+void TScriptHitReader::ReadIni(std::string_view text, std::string_view section,
+                               const std::atomic<bool>& stop, TScriptOutcome& outcome) const {
   const std::optional<std::size_t> bodyStart = SectionStart(text, section);
   if (!bodyStart) return;
   // The section's lines and what follows them: the walk below ends at the next header, so
@@ -433,8 +417,8 @@ void TScriptScanner::ScanIni(std::string_view text, std::string_view section,
     if (numberSeen[number]) return true;  // the first value of a key counts
     numberSeen[number] = 1;
     if (holdsLiteral) {
-      candidates.push_back(
-          TCandidate::Of(number, TrimLeft(entry->Value), rest, lineLiteralAt, FFinder.Length()));
+      candidates.push_back(TCandidate::Of(number, TrimLeadingBlanks(entry->Value), rest,
+                                          lineLiteralAt, FFinder.Length()));
     }
     return !stop.load(std::memory_order_relaxed);
   });
@@ -449,9 +433,10 @@ void TScriptScanner::ScanIni(std::string_view text, std::string_view section,
 // nearly every script: each is only compared with the key it must have, and only a line that
 // holds the literal is looked at further. literalAt is the first occurrence of the literal from
 // the line the walk is on.
-TScriptScanner::TKeyRun TScriptScanner::WalkKeyOrder(std::string_view text, std::size_t& literalAt,
-                                                     std::vector<TCandidate>& candidates,
-                                                     const std::atomic<bool>& stop) const {
+TScriptHitReader::TKeyRun TScriptHitReader::WalkKeyOrder(std::string_view text,
+                                                         std::size_t& literalAt,
+                                                         std::vector<TCandidate>& candidates,
+                                                         const std::atomic<bool>& stop) const {
   TNextScriptKey key;
   if (!key.StartsLineAt(text, 0)) return {0, 0};
   std::size_t lineStart = 0;
@@ -464,8 +449,9 @@ TScriptScanner::TKeyRun TScriptScanner::WalkKeyOrder(std::string_view text, std:
     const std::size_t end = LineEnd(text, start, next);
     if (at < end) {
       const std::size_t valueStart = start + keyLength;
-      candidates.push_back(TCandidate::Of(
-          number, TrimLeft(text.substr(valueStart, end - valueStart)), text, at, FFinder.Length()));
+      candidates.push_back(
+          TCandidate::Of(number, TrimLeadingBlanks(text.substr(valueStart, end - valueStart)), text,
+                         at, FFinder.Length()));
     }
     return FFinder.Find(text, next);
   };
@@ -491,8 +477,8 @@ TScriptScanner::TKeyRun TScriptScanner::WalkKeyOrder(std::string_view text, std:
   return {key.Number(), otherLineAt};
 }
 
-void TScriptScanner::ScanPlain(std::string_view text, const std::atomic<bool>& stop,
-                               TScriptOutcome& outcome) const {
+void TScriptHitReader::ReadPlain(std::string_view text, const std::atomic<bool>& stop,
+                                 TScriptOutcome& outcome) const {
   text = text.substr(0, text.find('\0'));  // a NUL ends a plain script
   std::size_t literalAt = FFinder.Find(text);
   thread_local std::vector<TCandidate> candidates;
@@ -510,8 +496,9 @@ void TScriptScanner::ScanPlain(std::string_view text, const std::atomic<bool>& s
   MatchCandidates(candidates, lineCount, stop, outcome);
 }
 
-void TScriptScanner::MatchCandidates(std::vector<TCandidate>& candidates, std::size_t lineCount,
-                                     const std::atomic<bool>& stop, TScriptOutcome& outcome) const {
+void TScriptHitReader::MatchCandidates(std::vector<TCandidate>& candidates, std::size_t lineCount,
+                                       const std::atomic<bool>& stop,
+                                       TScriptOutcome& outcome) const {
   std::erase_if(candidates,
                 [lineCount](const TCandidate& line) { return line.Index >= lineCount; });
   const auto byIndex = [](const TCandidate& a, const TCandidate& b) { return a.Index < b.Index; };

@@ -15,7 +15,7 @@
 
 namespace zolt {
 
-// One matching line; Line points into the scan's copy of the hit lines.
+// One matching line; Line points into the outcome's copy of the hit lines.
 struct TScriptHit {
   int LineNo = 0;  // 1-based: key n0 is line 1
   std::string_view Line;
@@ -23,7 +23,7 @@ struct TScriptHit {
   int MatchLength = 0;
 };
 
-// What scanning one script found.
+// What reading one script found.
 struct TScriptOutcome {
   std::vector<TScriptHit> Hits;  // in line order
   std::string HitLines;          // the text of each hit's line, one after the other
@@ -35,15 +35,15 @@ struct TScriptOutcome {
   int ReadError = 0;
 };
 
-class TScriptScanner {
+class TScriptHitReader {
  public:
-  // compiled: the term's compiled pattern, kept by the caller while the scanner lives;
+  // compiled: the term's compiled pattern, kept by the caller while the reader lives;
   // startPosition: FindPattern's position, +1 or -1 for the case mode.
-  TScriptScanner(std::string_view compiled, int startPosition);
+  TScriptHitReader(std::string_view compiled, int startPosition);
 
   // Reads the script's file and finds its matching lines. Stops early, leaving
   // outcome incomplete, once stop is set.
-  void Scan(const TScriptNodeInfo& script, const std::atomic<bool>& stop,
+  void Read(const TScriptNodeInfo& script, const std::atomic<bool>& stop,
             TScriptOutcome& outcome) const;
 
  private:
@@ -54,11 +54,11 @@ class TScriptScanner {
     std::size_t Lines;
     std::size_t OtherLineAt;
   };
-  void ScanIni(std::string_view text, std::string_view section, const std::atomic<bool>& stop,
+  void ReadIni(std::string_view text, std::string_view section, const std::atomic<bool>& stop,
                TScriptOutcome& outcome) const;
   TKeyRun WalkKeyOrder(std::string_view text, std::size_t& literalAt,
                        std::vector<TCandidate>& candidates, const std::atomic<bool>& stop) const;
-  void ScanPlain(std::string_view text, const std::atomic<bool>& stop,
+  void ReadPlain(std::string_view text, const std::atomic<bool>& stop,
                  TScriptOutcome& outcome) const;
   void MatchCandidates(std::vector<TCandidate>& candidates, std::size_t lineCount,
                        const std::atomic<bool>& stop, TScriptOutcome& outcome) const;
