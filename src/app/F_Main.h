@@ -163,6 +163,9 @@ class TfrmMain : public QMainWindow {
 
   // Copies of every script node's payload and text, in tree order.
   std::vector<TScriptEntry> ScriptsInTreeOrder() const;
+  // The same with the lines of every open script that has unsaved edits, which the search
+  // reads in place of its file.
+  std::vector<TScriptEntry> ScriptsAsTheyStand() const;
   // Stops the running search, if any; what it found stays listed, with its summary.
   void HaltScriptGrep();
   void ShowGrepProgress(TGrepThread* thread);

@@ -6,6 +6,7 @@
 
 #include "F_Main.h"
 #include "ScriptTree.h"
+#include "ScriptView.h"
 #include "editor/SynEdit.h"
 #include "grep/D_GrepResults.h"
 #include "grep/thread_Grep.h"
@@ -39,7 +40,7 @@ void TfrmMain::StartScriptGrep() {
   FGrepResults->BeginSearch(termBytes);
   FResultsListProblems = false;
   FGrepResults->show();
-  auto* thread = new TGrepThread(ScriptsInTreeOrder(), termBytes, this);
+  auto* thread = new TGrepThread(ScriptsAsTheyStand(), termBytes, this);
   FGrepThread = thread;
   const QPointer<TGrepThread> guard(thread);
   const auto drain = [this, guard] {
@@ -83,6 +84,18 @@ std::vector<TScriptEntry> TfrmMain::ScriptsInTreeOrder() const {
   for (const QTreeWidgetItem* node : FTree->NodesInTreeOrder()) {
     if (const TScriptNodeInfo* info = PayloadOf(node))
       scripts.push_back({UnicodeToAnsi(node->text(0)).value_or(std::string()), *info});
+  }
+  return scripts;
+}
+
+std::vector<TScriptEntry> TfrmMain::ScriptsAsTheyStand() const {
+  std::vector<TScriptEntry> scripts = ScriptsInTreeOrder();
+  for (TScriptEntry& script : scripts) {
+    const auto open = std::find_if(FViews.begin(), FViews.end(),
+                                   [&](const auto& view) { return view->Script() == script.Info; });
+    if (open != FViews.end() && (*open)->Modified())
+      script.UnsavedLines =
+          std::make_shared<const TScriptLines>((*open)->Editor()->Lines().Strings());
   }
   return scripts;
 }

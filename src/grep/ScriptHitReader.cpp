@@ -355,12 +355,33 @@ TScriptHitReader::TScriptHitReader(std::string_view compiled, int startPosition)
       FFinder(RequiredLiteral(compiled), startPosition < 0),
       FOnlyLiterals(!FFinder.Empty() && FFinder.Length() * 2 == compiled.size()) {}
 
-void TScriptHitReader::Read(const TScriptNodeInfo& script, const std::atomic<bool>& stop,
-                            TScriptOutcome& outcome) const {
+namespace {
+
+void ClearOutcome(TScriptOutcome& outcome) {
   outcome.Hits.clear();
   outcome.LinesRead = 0;
   outcome.Error = nullptr;
   outcome.ReadError = 0;
+}
+
+}  // namespace
+
+void TScriptHitReader::ReadLines(const std::vector<std::string>& lines,
+                                 const std::atomic<bool>& stop, TScriptOutcome& outcome) const {
+  ClearOutcome(outcome);
+  thread_local std::vector<TCandidate> candidates;
+  candidates.clear();
+  for (std::size_t index = 0; index < lines.size(); ++index) {
+    if (stop.load(std::memory_order_relaxed)) return;
+    const std::size_t literalAt = FFinder.Find(lines[index]);
+    if (literalAt != TLiteralFinder::npos) candidates.push_back({index, lines[index], literalAt});
+  }
+  MatchCandidates(candidates, lines.size(), stop, outcome);
+}
+
+void TScriptHitReader::Read(const TScriptNodeInfo& script, const std::atomic<bool>& stop,
+                            TScriptOutcome& outcome) const {
+  ClearOutcome(outcome);
   // A buffer per thread: files of about the same size then share it instead of each touching
   // fresh memory, which on some machines costs more than reading a file into it.
   thread_local TFileBytes file;

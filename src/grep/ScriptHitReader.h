@@ -45,6 +45,9 @@ class TScriptHitReader {
   // outcome incomplete, once stop is set.
   void Read(const TScriptNodeInfo& script, const std::atomic<bool>& stop,
             TScriptOutcome& outcome) const;
+  // The same over lines held in memory (an open script's unsaved text), each a line as it is.
+  void ReadLines(const std::vector<std::string>& lines, const std::atomic<bool>& stop,
+                 TScriptOutcome& outcome) const;
 
  private:
   struct TCandidate;

@@ -11,6 +11,16 @@
 namespace zolt {
 namespace {
 
+// An open script's unsaved text in place of its file.
+void ReadScript(const TScriptHitReader& reader, const TScriptEntry& script,
+                const std::atomic<bool>& stop, TScriptOutcome& outcome) {
+  if (script.UnsavedLines) {
+    reader.ReadLines(*script.UnsavedLines, stop, outcome);
+  } else {
+    reader.Read(script.Info, stop, outcome);
+  }
+}
+
 // Helper threads scan the scripts ahead of the caller, which reports them in order. Each
 // script has a slot until the caller is done with it; a ring of slots bounds how far the scans
 // run ahead, and so the memory their hits take. Whoever is free scans the next script
@@ -82,7 +92,7 @@ class TScanAhead {
     const std::size_t index = FNext++;
     Slot& slot = SlotOf(index);
     lock.unlock();
-    if (!FStop) FReader.Read(FScripts[index].Info, FStop, slot.Outcome);
+    if (!FStop) ReadScript(FReader, FScripts[index], FStop, slot.Outcome);
     lock.lock();
     slot.Ready = true;
   }
@@ -134,7 +144,7 @@ void TScriptSearch::Run(const std::atomic<bool>& stop, TScriptSearchListener& li
     TScriptOutcome outcome;
     for (const TScriptEntry& script : FScripts) {
       if (stop) return;
-      reader.Read(script.Info, stop, outcome);
+      ReadScript(reader, script, stop, outcome);
       if (!Report(script, outcome, stop, listener)) return;
     }
     return;

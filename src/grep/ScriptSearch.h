@@ -45,7 +45,8 @@ class TScriptSearch {
   // The threads that read and match by default: one per core.
   static unsigned DefaultWorkers();
 
-  // Reads INI-layout scripts by their keys n0, n1, ... and plain scripts by their lines; a file
+  // Reads INI-layout scripts by their keys n0, n1, ... and plain scripts by their lines, or an
+  // open script's unsaved lines where the entry holds them; a file
   // that cannot be read has no lines and is reported as unreadable. Reports in list order, whatever
   // the number of workers. Returns quietly, before the next script or line, once stop is set. An
   // exception from matching or from the listener ends the walk and reaches the caller, after the

@@ -2,6 +2,7 @@
 // and the remote files, with the file and section that hold each script.
 #pragma once
 
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -15,6 +16,9 @@ class TIniFile;
 struct TScriptEntry {
   std::string Text;  // the node's text in the tree
   TScriptNodeInfo Info;
+  // The lines of an open script with unsaved edits, as the editor holds them: searched in place
+  // of its file. Null: the file.
+  std::shared_ptr<const std::vector<std::string>> UnsavedLines = nullptr;
 };
 
 struct TScriptGroup {

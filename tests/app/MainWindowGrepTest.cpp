@@ -55,6 +55,26 @@ TEST_F(MainWindowGrepTest, ListsEveryHitInTreeOrderAsStoredWithWhereItIs) {
   EXPECT_EQ(results.GutterText(3), "b.txt 2");
 }
 
+// An open script's unsaved text is searched in place of its file, so that a result opens the
+// line it names even after edits above it.
+TEST_F(MainWindowGrepTest, SearchesTheUnsavedTextOfOpenScripts) {
+  FWindow->Tree()->expandAll();
+  for (QTreeWidgetItem* node : FWindow->Tree()->NodesInTreeOrder()) {
+    if (node->text(0) == "b.txt") FWindow->Tree()->setCurrentItem(node);
+  }
+  FWindow->Buff()->SetCaretXY({1, 1});
+  QTest::keyClicks(FWindow->Buff(), QStringLiteral("/w echo hit new"));
+  Press(FWindow->Buff(), Qt::Key_Return);
+  SearchFor(QStringLiteral("hit"));
+  ASSERT_EQ(ResultCount(), 4);
+  EXPECT_EQ(Results()->Lines().Get(2), "/w echo hit new");
+  EXPECT_EQ(Results()->Lines().Get(3), "/z echo hit three");
+  EXPECT_EQ(FWindow->GrepResults()->GutterText(4), "      3");
+  ASSERT_TRUE(FWindow->GrepResults()->ChooseResult(3));
+  EXPECT_EQ(FWindow->Buff()->CaretXY(), (TBufferCoord{1, 3}));
+  EXPECT_EQ(FWindow->Buff()->Lines().Get(2), "/z echo hit three");
+}
+
 TEST_F(MainWindowGrepTest, NamesAScriptOnItsFirstHitAndOnTheTopLine) {
   std::string many = "[script]\n";
   for (int i = 0; i < 30; ++i)
