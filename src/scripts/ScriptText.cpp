@@ -19,6 +19,16 @@ TScriptText::TScriptText(const TScriptNodeInfo& script) {
   }
 }
 
+TScriptText::TScriptText(const TScriptNodeInfo& script, std::string fileText) {
+  if (script.IsPlainText) {
+    FPlainText = std::move(fileText);
+    FLines = SplitPlainTextViews(FPlainText);
+  } else {
+    FIni.emplace(script.ScriptFile, std::move(fileText));
+    FLines = ReadIniScriptViews(*FIni, script.SectionName);
+  }
+}
+
 std::string_view TScriptText::FileText() const {
   return FIni ? FIni->Text() : std::string_view(FPlainText);
 }

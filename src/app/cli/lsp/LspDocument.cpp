@@ -1,0 +1,121 @@
+#include "LspDocument.h"
+
+#include <algorithm>
+#include <cstdio>
+
+#include "platform/AnsiBytes.h"
+
+namespace zolt::lsp {
+namespace {
+
+constexpr char kSubstitute = '\x1A';
+
+int Utf16Length(char32_t codePoint) {
+  return codePoint >= 0x10000 ? 2 : 1;
+}
+
+// The character at text[at]; a byte that starts no valid sequence counts as one character (the
+// JSON reader lets none through, but a caller may).
+TUtf8Char CharAt(std::string_view text, std::size_t at) {
+  const TUtf8Char decoded = DecodeUtf8At(text, at);
+  return decoded.Length > 0 ? decoded : TUtf8Char{0xFFFD, 1};
+}
+
+// As the editor words it when it refuses such a character.
+std::string UnencodableMessage(std::string_view character, char32_t codePoint) {
+  char hex[16];
+  std::snprintf(hex, sizeof hex, "%04X", static_cast<unsigned>(codePoint));
+  return "The character \u201C" + std::string(character) + "\u201D (U+" + hex +
+         ") cannot be stored in a script (Windows-1252).";
+}
+
+// Whether text[at] ends a line: LF, or CR not followed by LF.
+bool EndsLine(std::string_view text, std::size_t at) {
+  return text[at] == '\n' || (text[at] == '\r' && (at + 1 == text.size() || text[at + 1] != '\n'));
+}
+
+}  // namespace
+
+TAnsiText ToAnsiText(std::string_view utf8) {
+  TAnsiText ansi;
+  ansi.Bytes.reserve(utf8.size());
+  TPosition at;
+  for (std::size_t i = 0; i < utf8.size();) {
+    const char c = utf8[i];
+    if (static_cast<unsigned char>(c) < 0x80) {
+      ansi.Bytes += c;
+      if (EndsLine(utf8, i)) {
+        ++at.Line;
+        at.Character = 0;
+      } else if (c != '\r') {
+        ++at.Character;
+      }
+      ++i;
+      continue;
+    }
+    const TUtf8Char decoded = CharAt(utf8, i);
+    const int units = Utf16Length(decoded.CodePoint);
+    if (const int byte = AnsiByteOfCodePoint(decoded.CodePoint); byte >= 0) {
+      ansi.Bytes += static_cast<char>(byte);
+    } else {
+      ansi.Bytes.append(static_cast<std::size_t>(units), kSubstitute);
+      ansi.Unencodable.push_back(
+          {{at, {at.Line, at.Character + units}},
+           UnencodableMessage(utf8.substr(i, decoded.Length), decoded.CodePoint)});
+    }
+    at.Character += units;
+    i += decoded.Length;
+  }
+  return ansi;
+}
+
+TLspDocument::TLspDocument(std::string uri, std::string utf8, int version)
+    : FUri(std::move(uri)), FText(std::move(utf8)), FVersion(version) {
+  TextChanged();
+}
+
+void TLspDocument::SetText(std::string utf8, int version) {
+  FText = std::move(utf8);
+  FVersion = version;
+  TextChanged();
+}
+
+void TLspDocument::Change(TRange range, std::string_view utf8, int version) {
+  std::size_t from = OffsetOf(range.Start);
+  std::size_t to = OffsetOf(range.End);
+  if (from > to) std::swap(from, to);
+  FText.replace(from, to - from, utf8);
+  FVersion = version;
+  TextChanged();
+}
+
+const TAnsiText& TLspDocument::Ansi() const {
+  if (!FAnsi) FAnsi = ToAnsiText(FText);
+  return *FAnsi;
+}
+
+std::size_t TLspDocument::OffsetOf(TPosition position) const {
+  if (position.Line < 0) return 0;
+  const auto line = static_cast<std::size_t>(position.Line);
+  if (line >= FLineStarts.size()) return FText.size();
+  std::size_t end = line + 1 < FLineStarts.size() ? FLineStarts[line + 1] : FText.size();
+  while (end > FLineStarts[line] && (FText[end - 1] == '\n' || FText[end - 1] == '\r'))
+    --end;
+  std::size_t at = FLineStarts[line];
+  for (int units = 0; at < end && units < position.Character;) {
+    const TUtf8Char c = CharAt(FText, at);
+    units += Utf16Length(c.CodePoint);
+    at += c.Length;
+  }
+  return at;
+}
+
+void TLspDocument::TextChanged() {
+  FAnsi.reset();
+  FLineStarts.assign(1, 0);
+  for (std::size_t i = 0; i < FText.size(); ++i) {
+    if (EndsLine(FText, i)) FLineStarts.push_back(i + 1);
+  }
+}
+
+}  // namespace zolt::lsp
