@@ -188,13 +188,15 @@ TEST_F(LspServerFixture, ReferencesInTreeOrderWithAndWithoutTheDeclaration) {
   EXPECT_EQ(Places(session.ResponseTo(2)["result"]), withDeclaration);
 }
 
-// A document outside the catalogue gets the catalogue's aliases, the help file's words, and the
-// range of the word typed so far for the client to replace.
+// A document outside the catalogue gets the catalogue's aliases, the help file's words, its own
+// aliases, and the range of the word typed so far for the client to replace.
 TEST_F(LspServerFixture, CompletionAfterATypedCommand) {
   const std::string uri = Uri("new.mrc");
-  FClient.Open(uri, "on 1:TEXT:*:#:{\n  /gre\n  /ec\n}\n")
+  FClient.Open(uri, "on 1:TEXT:*:#:{\n  /gre\n  /ec\n  /mi\n}\nalias mine echo -a $mine\n")
       .At(1, "textDocument/completion", uri, 1, 6)
-      .At(2, "textDocument/completion", uri, 2, 5);
+      .At(2, "textDocument/completion", uri, 2, 5)
+      .At(3, "textDocument/completion", uri, 3, 5)
+      .At(4, "textDocument/definition", uri, 5, 21);
   const test::TLspSession session = FClient.Run();
   const json greet = session.ResponseTo(1)["result"]["items"];
   ASSERT_FALSE(greet.empty());
@@ -205,6 +207,9 @@ TEST_F(LspServerFixture, CompletionAfterATypedCommand) {
   ASSERT_FALSE(echo.empty());
   EXPECT_EQ(echo[0]["label"], "/echo");
   EXPECT_EQ(echo[0]["detail"], "/echo \u2013 print text for yourself");
+  // Its own aliases too, as a remote script (its lines say so) defines them.
+  EXPECT_EQ(session.ResponseTo(3)["result"]["items"][0]["label"], "/mine");
+  EXPECT_THAT(Places(session.ResponseTo(4)["result"]), ElementsAre(json({uri, Range(5, 6, 10)})));
 }
 
 TEST_F(LspServerFixture, HoverShowsTheHelpTopicAsMarkdown) {

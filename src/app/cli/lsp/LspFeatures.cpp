@@ -260,13 +260,9 @@ json Definition(TLspWorkspace& workspace, const std::string& path, TPosition pos
   const std::optional<TPlaceInFile> at = PlaceInFile(workspace, path, position);
   const std::string name = at ? AliasNameAt(*at, false) : std::string();
   if (name.empty()) return nullptr;
-  std::vector<TDefinitionLocation> found = workspace.Index().Find(name);
-  for (TDefinitionLocation& location :
-       TDefinitionIndex(workspace.OpenScriptsOutsideCatalogue()).Find(name))
-    found.push_back(std::move(location));
   TFileReader files(workspace);
   json locations = json::array();
-  for (const TDefinitionLocation& location : found)
+  for (const TDefinitionLocation& location : workspace.Index().Find(name))
     AddDefinitionLocation(workspace, files, location, locations);
   return locations;
 }
@@ -299,19 +295,9 @@ json Completion(TLspWorkspace& workspace, const TLspEnvironment& environment,
   const TTypedWord typed = TypedWordAt(at->Line(), at->Place.Column);
   const std::span<const std::string_view> lines = at->Part().Lines();
   const std::vector<std::string> scriptLines(lines.begin(), lines.end());
-  // A script outside the catalogue offers its own aliases beside the catalogue's.
-  std::optional<TDefinitionIndex> withOwn;
-  const TDefinitionIndex* index = &workspace.Index();
-  std::vector<TIndexedScript> outside = workspace.OpenScriptsOutsideCatalogue();
-  if (!outside.empty()) {
-    std::vector<TIndexedScript> scripts = index->Scripts();
-    scripts.insert(scripts.end(), std::make_move_iterator(outside.begin()),
-                   std::make_move_iterator(outside.end()));
-    index = &withOwn.emplace(std::move(scripts));
-  }
   TCompletionSources sources;
   sources.BuiltIn = environment.BuiltInWords;
-  sources.Index = index;
+  sources.Index = &workspace.Index();
   sources.EditedScript = &at->Part().Script;
   sources.ScriptLines = scriptLines;
   sources.TypedLine = static_cast<int>(at->Place.Line);

@@ -245,10 +245,12 @@ const TDefinitionIndex& TLspWorkspace::Index() {
   if (FIndexBuild.valid()) {
     std::optional<TDefinitionIndex> built = FIndexBuild.get();
     FIndex = built ? std::move(*built) : TDefinitionIndex();
+    FIndexedOutside.clear();
     // The build read the files on disk; the open documents' text counts over them.
     for (const auto& [key, uri] : FUriOfKey)
       FStale.insert(key);
   }
+  IndexOpenScriptsOutsideCatalogue();
   for (const std::string& key : FStale) {
     const auto listed = FCatalogueByFile.find(key);
     if (listed == FCatalogueByFile.end()) continue;
@@ -264,21 +266,41 @@ const TDefinitionIndex& TLspWorkspace::Index() {
   return FIndex;
 }
 
+void TLspWorkspace::IndexOpenScriptsOutsideCatalogue() {
+  std::vector<const TFileScripts::TPart*> parts;
+  std::vector<std::shared_ptr<const TFileScripts>> held;
+  std::vector<TScriptNodeInfo> scripts;
+  bool changed = false;
+  for (const std::string& path : OpenFilesOutsideCatalogue()) {
+    held.push_back(ScriptsOfFile(path));
+    changed = changed || FStale.contains(FileKey(path));
+    for (const TFileScripts::TPart& part : held.back()->Parts()) {
+      parts.push_back(&part);
+      scripts.push_back(part.Script);
+    }
+  }
+  if (!changed && scripts == FIndexedOutside) return;
+  // Opening or closing such a document is rare; its edits are not: those replace its entries.
+  if (scripts == FIndexedOutside) {
+    for (const TFileScripts::TPart* part : parts)
+      FIndex.Update(IndexScriptLines(part->Script, part->Lines()));
+    return;
+  }
+  const std::vector<TIndexedScript>& indexed = FIndex.Scripts();
+  std::vector<TIndexedScript> all(
+      indexed.begin(), indexed.end() - static_cast<std::ptrdiff_t>(FIndexedOutside.size()));
+  for (const TFileScripts::TPart* part : parts)
+    all.push_back(IndexScriptLines(part->Script, part->Lines()));
+  FIndex = TDefinitionIndex(std::move(all));
+  FIndexedOutside = std::move(scripts);
+}
+
 std::vector<std::string> TLspWorkspace::OpenFilesOutsideCatalogue() const {
   std::vector<std::string> paths;
   for (const auto& [uri, open] : FOpen) {
     if (!FCatalogueByFile.contains(open.Key)) paths.push_back(open.Path);
   }
   return paths;
-}
-
-std::vector<TIndexedScript> TLspWorkspace::OpenScriptsOutsideCatalogue() {
-  std::vector<TIndexedScript> indexed;
-  for (const std::string& path : OpenFilesOutsideCatalogue()) {
-    for (const TFileScripts::TPart& part : ScriptsOfFile(path)->Parts())
-      indexed.push_back(IndexScriptLines(part.Script, part.Lines()));
-  }
-  return indexed;
 }
 
 }  // namespace zolt::lsp

@@ -96,13 +96,12 @@ class TLspWorkspace {
 
   // The catalogue's scripts in tree order.
   const std::vector<TScriptNodeInfo>& Catalogue() const { return FCatalogue; }
-  // The catalogue's definitions with the open documents' text over the files on disk; waits
-  // for the index the first time.
+  // The definitions of the catalogue's scripts in tree order, then of the open documents outside
+  // it, the open documents' text counting over the files on disk; waits for the catalogue's
+  // index the first time.
   const TDefinitionIndex& Index();
   // The paths of the open documents whose files the catalogue does not list.
   std::vector<std::string> OpenFilesOutsideCatalogue() const;
-  // Their scripts, indexed from their text.
-  std::vector<TIndexedScript> OpenScriptsOutsideCatalogue();
 
  private:
   struct TOpen {
@@ -117,6 +116,8 @@ class TLspWorkspace {
   TOpen* OpenOf(std::string_view uri);
   const TOpen* OpenOfKey(const std::string& key) const;
   void StopIndexing();
+  // Brings the open documents outside the catalogue, at the index's end, up to date.
+  void IndexOpenScriptsOutsideCatalogue();
 
   std::string FMainIni;
   std::string FMainIniKey;
@@ -129,6 +130,7 @@ class TLspWorkspace {
   std::future<std::optional<TDefinitionIndex>> FIndexBuild;
   TDefinitionIndex FIndex;
   std::set<std::string> FStale;  // files whose index entries lag behind their text (FileKey)
+  std::vector<TScriptNodeInfo> FIndexedOutside;  // the index's last scripts
 };
 
 // The key that names a file however a path spells it: the path made absolute, its links
