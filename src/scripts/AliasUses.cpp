@@ -1,5 +1,7 @@
 #include "AliasUses.h"
 
+#include <algorithm>
+#include <cstring>
 #include <optional>
 
 #include "DefinitionIndex.h"
@@ -35,48 +37,82 @@ bool IsCallAt(std::string_view line, std::size_t offset, std::size_t length,
   return called.data() == commands.data() + (offset - from) && called.size() == length;
 }
 
-// Where foldedName (lower-cased) next stands in text from offset `from` on, letter case ignored.
-std::size_t FindFolded(std::string_view text, std::string_view foldedName, std::size_t from) {
-  for (std::size_t at = from; at + foldedName.size() <= text.size(); ++at) {
-    if (kAnsiLowerCase[static_cast<unsigned char>(text[at])] == foldedName.front() &&
-        EqualIgnoringAnsiCase(text.substr(at, foldedName.size()), foldedName))
-      return at;
+// A name to look for, letter case ignored. memchr looks for its first letter in either case,
+// which is what makes long texts cheap.
+class TSoughtName {
+ public:
+  explicit TSoughtName(std::string_view name) : FFolded(AnsiLowerCased(name)) {
+    FLower = FUpper = FFolded.front();
+    for (int c = 0; c < 256; ++c) {
+      if (kAnsiLowerCase[static_cast<std::size_t>(c)] == FLower && static_cast<char>(c) != FLower)
+        FUpper = static_cast<char>(c);
+    }
   }
-  return std::string_view::npos;
-}
+
+  std::string_view Folded() const { return FFolded; }
+
+  // Where the name next stands in text from offset `from` on.
+  std::size_t FindIn(std::string_view text, std::size_t from) const {
+    std::size_t nextLower = Next(text, FLower, from);
+    std::size_t nextUpper = FUpper == FLower ? std::string_view::npos : Next(text, FUpper, from);
+    while (nextLower != nextUpper) {
+      const std::size_t at = std::min(nextLower, nextUpper);
+      if (at + FFolded.size() > text.size()) break;
+      if (EqualIgnoringAnsiCase(text.substr(at, FFolded.size()), FFolded)) return at;
+      if (at == nextLower) nextLower = Next(text, FLower, at + 1);
+      if (at == nextUpper) nextUpper = Next(text, FUpper, at + 1);
+    }
+    return std::string_view::npos;
+  }
+
+ private:
+  static std::size_t Next(std::string_view text, char c, std::size_t at) {
+    const void* found =
+        at < text.size() ? std::memchr(text.data() + at, c, text.size() - at) : nullptr;
+    return found ? static_cast<std::size_t>(static_cast<const char*>(found) - text.data())
+                 : std::string_view::npos;
+  }
+
+  std::string FFolded;
+  char FLower;
+  char FUpper;
+};
 
 void AddUsesInLine(TScriptKind kind, std::string_view line, std::size_t firstFound, int lineNo,
-                   bool atDepthZero, std::string_view foldedName, std::vector<TAliasUse>& uses) {
+                   bool atDepthZero, const TSoughtName& name, std::vector<TAliasUse>& uses) {
   const std::optional<TAliasHead> head =
       atDepthZero ? AliasDefinedBy(kind, line) : std::optional<TAliasHead>();
-  const std::size_t definedAt = head && EqualIgnoringAnsiCase(head->Name, foldedName)
+  const std::size_t definedAt = head && EqualIgnoringAnsiCase(head->Name, name.Folded())
                                     ? static_cast<std::size_t>(head->Name.data() - line.data())
                                     : std::string_view::npos;
   const std::size_t commandStart = CommandStart(kind, line, head);
-  for (std::size_t at = firstFound; at != std::string_view::npos;
-       at = FindFolded(line, foldedName, at + 1)) {
+  for (std::size_t at = firstFound; at != std::string_view::npos; at = name.FindIn(line, at + 1)) {
     const bool definition = at == definedAt;
-    if (definition || IsCallAt(line, at, foldedName.size(), commandStart))
+    if (definition || IsCallAt(line, at, name.Folded().size(), commandStart))
       uses.push_back({lineNo, static_cast<int>(at) + 1, definition});
   }
 }
 
 }  // namespace
 
+bool HoldsIgnoringCase(std::string_view text, std::string_view name) {
+  return !name.empty() && TSoughtName(name).FindIn(text, 0) != std::string_view::npos;
+}
+
 std::vector<TAliasUse> AliasUses(TScriptKind kind, std::span<const std::string_view> lines,
                                  std::string_view name) {
   std::vector<TAliasUse> uses;
   if (name.empty() || kind == TScriptKind::Users || kind == TScriptKind::Variables) return uses;
-  const std::string foldedName = AnsiLowerCased(name);
+  const TSoughtName sought(name);
   int depth = 0;
   int lineNo = 0;
   for (const std::string_view line : lines) {
     ++lineNo;
     const TLineBraces braces = ScanLineBraces(line);
     // Most lines do not hold the name at all: one look decides.
-    const std::size_t found = FindFolded(line, foldedName, 0);
+    const std::size_t found = sought.FindIn(line, 0);
     if (found != std::string_view::npos && !IsCommentLine(line))
-      AddUsesInLine(kind, line, found, lineNo, depth == 0, foldedName, uses);
+      AddUsesInLine(kind, line, found, lineNo, depth == 0, sought, uses);
     depth = ClampedDepthAfter(depth, braces);
   }
   return uses;

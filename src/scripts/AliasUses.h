@@ -24,4 +24,8 @@ struct TAliasUse {
 std::vector<TAliasUse> AliasUses(TScriptKind kind, std::span<const std::string_view> lines,
                                  std::string_view name);
 
+// Whether text holds name anywhere, letter case ignored: a quick look that tells a file without
+// any use of the name.
+bool HoldsIgnoringCase(std::string_view text, std::string_view name);
+
 }  // namespace zolt

@@ -68,5 +68,24 @@ TEST(AliasUses, CallsAndDefinitionsByKindOfScript) {
     EXPECT_EQ(Described(c.kind, c.text), c.uses) << c.name;
 }
 
+TEST(AliasUses, HoldsANameInAnyLetterCase) {
+  struct TRow {
+    const char* name;
+    std::string_view text;
+    std::string_view sought;
+    bool holds;
+  };
+  for (const TRow& row : {
+           TRow{"the same case", "n1=/greet hi", "greet", true},
+           TRow{"another case", "n1=/GrEeT hi", "gReet", true},
+           TRow{"Windows-1252 letters", "n1=/CAF\xC9 hi", "caf\xE9", true},
+           TRow{"a first character without case", "n1=$1- x", "$1-", true},
+           TRow{"a part only", "n1=/gree", "greet", false},
+           TRow{"nowhere", "", "greet", false},
+           TRow{"an empty name", "greet", "", false},
+       })
+    EXPECT_EQ(HoldsIgnoringCase(row.text, row.sought), row.holds) << row.name;
+}
+
 }  // namespace
 }  // namespace zolt

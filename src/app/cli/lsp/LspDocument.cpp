@@ -36,34 +36,50 @@ bool EndsLine(std::string_view text, std::size_t at) {
 
 }  // namespace
 
+// The position of bytes' end, counted on from an earlier position: each byte is one UTF-16 unit.
+class TPositionCounter {
+ public:
+  TPosition At(std::string_view bytes) {
+    for (; FCounted < bytes.size(); ++FCounted) {
+      if (EndsLine(bytes, FCounted)) {
+        ++FPosition.Line;
+        FPosition.Character = 0;
+      } else if (bytes[FCounted] != '\r') {
+        ++FPosition.Character;
+      }
+    }
+    return FPosition;
+  }
+
+ private:
+  std::size_t FCounted = 0;
+  TPosition FPosition;
+};
+
 TAnsiText ToAnsiText(std::string_view utf8) {
   TAnsiText ansi;
   ansi.Bytes.reserve(utf8.size());
-  TPosition at;
+  TPositionCounter counter;
   for (std::size_t i = 0; i < utf8.size();) {
-    const char c = utf8[i];
-    if (static_cast<unsigned char>(c) < 0x80) {
-      ansi.Bytes += c;
-      if (EndsLine(utf8, i)) {
-        ++at.Line;
-        at.Character = 0;
-      } else if (c != '\r') {
-        ++at.Character;
-      }
-      ++i;
-      continue;
-    }
+    // Scripts are mostly ASCII, which is the same in both: runs of it are copied whole.
+    std::size_t ascii = i;
+    while (ascii < utf8.size() && static_cast<unsigned char>(utf8[ascii]) < 0x80)
+      ++ascii;
+    ansi.Bytes.append(utf8.substr(i, ascii - i));
+    i = ascii;
+    if (i == utf8.size()) break;
     const TUtf8Char decoded = CharAt(utf8, i);
-    const int units = Utf16Length(decoded.CodePoint);
     if (const int byte = AnsiByteOfCodePoint(decoded.CodePoint); byte >= 0) {
       ansi.Bytes += static_cast<char>(byte);
     } else {
+      // A CR last in the bytes so far ends its line: what follows is no LF.
+      const TPosition at = counter.At(ansi.Bytes);
+      const int units = Utf16Length(decoded.CodePoint);
       ansi.Bytes.append(static_cast<std::size_t>(units), kSubstitute);
       ansi.Unencodable.push_back(
           {{at, {at.Line, at.Character + units}},
            UnencodableMessage(utf8.substr(i, decoded.Length), decoded.CodePoint)});
     }
-    at.Character += units;
     i += decoded.Length;
   }
   return ansi;

@@ -159,28 +159,32 @@ std::string AliasNameAt(const TPlaceInFile& at, bool orDefined) {
 }
 
 // The scripts of one file after another, read once for the scripts of the same file in a row
-// (the five popup sections of one file).
+// (the five popup sections of one file); with a name, only of the files that hold it.
 class TFileReader {
  public:
-  explicit TFileReader(TLspWorkspace& workspace) : FWorkspace(workspace) {}
-  const TFileScripts& Of(const std::string& path) {
-    if (!FScripts || path != FPath) {
-      FScripts = FWorkspace.ScriptsOfFile(path);
+  explicit TFileReader(TLspWorkspace& workspace, std::string name = {})
+      : FWorkspace(workspace), FName(std::move(name)) {}
+  const TFileScripts* Of(const std::string& path) {
+    if (!FRead || path != FPath) {
+      FScripts = FWorkspace.ScriptsOfFileHolding(path, FName);
       FPath = path;
+      FRead = true;
     }
-    return *FScripts;
+    return FScripts.get();
   }
 
  private:
   TLspWorkspace& FWorkspace;
+  std::string FName;
+  bool FRead = false;
   std::string FPath;
   std::shared_ptr<const TFileScripts> FScripts;
 };
 
 void AddDefinitionLocation(TLspWorkspace& workspace, TFileReader& files,
                            const TDefinitionLocation& location, json& locations) {
-  const TFileScripts& scripts = files.Of(location.Script.ScriptFile);
-  const TPart* part = scripts.PartOf(location.Script);
+  const TFileScripts* scripts = files.Of(location.Script.ScriptFile);
+  const TPart* part = scripts ? scripts->PartOf(location.Script) : nullptr;
   const auto line = static_cast<std::size_t>(location.Line - 1);
   if (part == nullptr || line >= part->Lines().size()) return;
   const std::string_view text = part->Lines()[line];
@@ -188,7 +192,7 @@ void AddDefinitionLocation(TLspWorkspace& workspace, TFileReader& files,
   const std::size_t start = head ? OffsetIn(text, head->Name) : 0;
   const std::size_t end = head ? start + head->Name.size() : text.size();
   locations.push_back(Location(workspace.UriOf(location.Script.ScriptFile),
-                               scripts.RangeOf(*part, line, start, end)));
+                               scripts->RangeOf(*part, line, start, end)));
 }
 
 void AddUses(TLspWorkspace& workspace, const TFileScripts& scripts, const TPart& part,
@@ -272,17 +276,18 @@ json References(TLspWorkspace& workspace, const std::string& path, TPosition pos
   const std::optional<TPlaceInFile> at = PlaceInFile(workspace, path, position);
   const std::string name = at ? AliasNameAt(*at, true) : std::string();
   if (name.empty()) return nullptr;
-  TFileReader files(workspace);
+  TFileReader files(workspace, name);
   json locations = json::array();
   for (const TScriptNodeInfo& script : workspace.Catalogue()) {
-    const TFileScripts& scripts = files.Of(script.ScriptFile);
-    if (const TPart* part = scripts.PartOf(script))
-      AddUses(workspace, scripts, *part, name, includeDeclaration, locations);
+    const TFileScripts* scripts = files.Of(script.ScriptFile);
+    if (const TPart* part = scripts ? scripts->PartOf(script) : nullptr)
+      AddUses(workspace, *scripts, *part, name, includeDeclaration, locations);
   }
   for (const std::string& file : workspace.OpenFilesOutsideCatalogue()) {
-    const TFileScripts& scripts = files.Of(file);
-    for (const TPart& part : scripts.Parts())
-      AddUses(workspace, scripts, part, name, includeDeclaration, locations);
+    const TFileScripts* scripts = files.Of(file);
+    if (scripts == nullptr) continue;
+    for (const TPart& part : scripts->Parts())
+      AddUses(workspace, *scripts, part, name, includeDeclaration, locations);
   }
   return locations;
 }

@@ -6,6 +6,7 @@
 #include "LspUri.h"
 #include "platform/FileIO.h"
 #include "platform/IniFile.h"
+#include "scripts/AliasUses.h"
 #include "scripts/ScriptCodec.h"
 #include "scripts/ScriptOutline.h"
 
@@ -73,15 +74,21 @@ TFileScripts::TFileScripts(const std::vector<TScriptNodeInfo>& scripts,
     part.Places = std::make_unique<TFilePlaces>(*part.Text);
     FParts.push_back(std::move(part));
   }
+}
+
+const std::vector<TFileScripts::TLineOwner>& TFileScripts::Owners() const {
+  if (FOwners) return *FOwners;
+  std::vector<TLineOwner>& owners = FOwners.emplace();
   for (std::size_t p = 0; p < FParts.size(); ++p) {
     const TPart& part = FParts[p];
     for (std::size_t line = 0; line < part.Lines().size(); ++line) {
       const TFilePlace place = part.Places->Of(line, 1);
       const auto fileLine = static_cast<std::size_t>(place.Line - 1);
-      if (fileLine >= FOwners.size()) FOwners.resize(fileLine + 1);
-      FOwners[fileLine] = {static_cast<int>(p), line, static_cast<std::size_t>(place.Column - 1)};
+      if (fileLine >= owners.size()) owners.resize(fileLine + 1);
+      owners[fileLine] = {static_cast<int>(p), line, static_cast<std::size_t>(place.Column - 1)};
     }
   }
+  return owners;
 }
 
 const TFileScripts::TPart* TFileScripts::PartOf(const TScriptNodeInfo& script) const {
@@ -92,9 +99,10 @@ const TFileScripts::TPart* TFileScripts::PartOf(const TScriptNodeInfo& script) c
 }
 
 std::optional<TFileScripts::TScriptPlace> TFileScripts::PlaceAt(TPosition position) const {
-  if (position.Line < 0 || static_cast<std::size_t>(position.Line) >= FOwners.size())
+  const std::vector<TLineOwner>& owners = Owners();
+  if (position.Line < 0 || static_cast<std::size_t>(position.Line) >= owners.size())
     return std::nullopt;
-  const TLineOwner& owner = FOwners[static_cast<std::size_t>(position.Line)];
+  const TLineOwner& owner = owners[static_cast<std::size_t>(position.Line)];
   if (owner.Part < 0 || position.Character < static_cast<int>(owner.Column)) return std::nullopt;
   const TPart& part = FParts[static_cast<std::size_t>(owner.Part)];
   const std::size_t column = std::min(static_cast<std::size_t>(position.Character) - owner.Column,
@@ -223,16 +231,25 @@ std::vector<TScriptNodeInfo> TLspWorkspace::ServedScripts(const std::string& key
 }
 
 std::shared_ptr<const TFileScripts> TLspWorkspace::ScriptsOfFile(const std::string& path) {
+  return ScriptsOfFileHolding(path, {});
+}
+
+std::shared_ptr<const TFileScripts> TLspWorkspace::ScriptsOfFileHolding(const std::string& path,
+                                                                        std::string_view name) {
   const std::string key = FileKey(path);
+  const auto holds = [name](std::string_view text) {
+    return name.empty() || HoldsIgnoringCase(text, name);
+  };
   if (const auto uri = FUriOfKey.find(key); uri != FUriOfKey.end()) {
     TOpen& open = FOpen.at(uri->second);
-    if (!open.Scripts) {
-      const std::string& text = open.Document.Ansi().Bytes;
+    const std::string& text = open.Document.Ansi().Bytes;
+    if (!holds(text)) return nullptr;
+    if (!open.Scripts)
       open.Scripts = std::make_shared<TFileScripts>(ServedScripts(key, path, text), text);
-    }
     return open.Scripts;
   }
   const std::string text = ReadWholeFile(path).value_or(std::string());
+  if (!holds(text)) return nullptr;
   return std::make_shared<TFileScripts>(ServedScripts(key, path, text), text);
 }
 

@@ -58,8 +58,11 @@ class TFileScripts {
     std::size_t Column = 0;  // where the script line starts in the file's line
   };
 
+  // Built on first use: most files are read for a few places of their own.
+  const std::vector<TLineOwner>& Owners() const;
+
   std::vector<TPart> FParts;
-  std::vector<TLineOwner> FOwners;  // per line of the file
+  mutable std::optional<std::vector<TLineOwner>> FOwners;  // per line of the file
 };
 
 class TLspWorkspace {
@@ -91,6 +94,10 @@ class TLspWorkspace {
   // sections, any other INI file as its sections that the client keeps scripts in (the main INI
   // file as none), a plain file as one script.
   std::shared_ptr<const TFileScripts> ScriptsOfFile(const std::string& path);
+  // The same, or null when the file's text does not hold name (letter case ignored): for
+  // looking through many files for the few that may use a name.
+  std::shared_ptr<const TFileScripts> ScriptsOfFileHolding(const std::string& path,
+                                                           std::string_view name);
   // The URI of the open document of that file, else the file's own.
   std::string UriOf(const std::string& path) const;
 
