@@ -7,7 +7,8 @@
 set -euo pipefail
 cd "$(dirname "$0")"
 source tools/ensure-packages.sh
-ensure_packages "${ZOLT_BUILD_PACKAGES[@]}" "${ZOLT_WINE_PACKAGES[@]}"
+ensure_packages "${ZOLT_BUILD_PACKAGES[@]}" "${ZOLT_WINE_PACKAGES[@]}" \
+  "${ZOLT_LSP_CLIENT_PACKAGES[@]}"
 
 cmake -S . -B build/debug -G Ninja -DCMAKE_BUILD_TYPE=Debug -DZOLT_WERROR=ON >/dev/null
 cmake --build build/debug

@@ -28,6 +28,7 @@ void FuzzPlainScript(std::string_view bytes);
 void FuzzSchemeFile(std::string_view bytes);
 void FuzzPattern(std::string_view bytes);
 void FuzzScanner(std::string_view bytes);
+void FuzzLanguageServer(std::string_view bytes);
 
 // Aborts with the text on stderr when the condition does not hold.
 void Check(bool condition, std::string_view what);

@@ -15,12 +15,13 @@
 namespace zolt::fuzz {
 namespace {
 
-constexpr std::array<TFuzzHarness, 5> kHarnesses = {{
+constexpr std::array<TFuzzHarness, 6> kHarnesses = {{
     {"ini", &FuzzIniFile},
     {"plain", &FuzzPlainScript},
     {"scheme", &FuzzSchemeFile},
     {"pattern", &FuzzPattern},
     {"scanner", &FuzzScanner},
+    {"lsp", &FuzzLanguageServer},
 }};
 
 // Removes the folder and everything in it when the process ends normally.

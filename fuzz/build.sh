@@ -4,7 +4,7 @@
 source tools/ensure-packages.sh
 
 # Every fuzz target is fuzz_NAME, with its seeds in fuzz/corpus/NAME.
-ZOLT_FUZZ_NAMES=(ini plain scheme pattern scanner)
+ZOLT_FUZZ_NAMES=(ini plain scheme pattern scanner lsp)
 
 # A report aborts the target, so libFuzzer keeps the input and the exit status says so.
 export ASAN_OPTIONS=abort_on_error=1:detect_leaks=1

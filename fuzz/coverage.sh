@@ -15,7 +15,7 @@ CC=clang-14 CXX=clang++-14 cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=De
 cmake --build "$build" --target fuzz_replay >/dev/null
 
 rm -f "$build"/*.profraw
-for name in ini plain scheme pattern scanner; do
+for name in ini plain scheme pattern scanner lsp; do
   inputs=("fuzz/corpus/$name")
   for folder in "fuzz/regressions/$name" "build/fuzz/corpus/$name"; do
     [ -d "$folder" ] && inputs+=("$folder")
@@ -27,4 +27,5 @@ llvm-profdata-14 merge -o "$build/replay.profdata" "$build"/*.profraw
 llvm-cov-14 report "$build/fuzz/fuzz_replay" -instr-profile="$build/replay.profdata" \
   src/platform/IniFile.cpp src/platform/FileIO.cpp src/platform/ComponentStream.cpp \
   src/scripts/ScriptCatalogue.cpp src/scripts/ScriptCodec.cpp src/highlighter/SynIrc.cpp \
-  src/highlighter/SynIrcScheme.cpp src/highlighter/SynWordList.cpp src/grep/PatternMatch.cpp
+  src/highlighter/SynIrcScheme.cpp src/highlighter/SynWordList.cpp src/grep/PatternMatch.cpp \
+  src/app/cli/lsp/LspTransport.cpp src/app/cli/lsp/LspDocument.cpp src/app/cli/lsp/LspServer.cpp

@@ -2,7 +2,7 @@
 # Builds the fuzz targets (clang 14, libFuzzer, AddressSanitizer + UndefinedBehaviorSanitizer)
 # and runs each for SECONDS seconds, one after the other, then prints per target the
 # executions, the coverage (edges "cov", features "ft") and the corpus size reached.
-# Usage: fuzz/run.sh SECONDS [NAME...]   (NAME: ini plain scheme pattern scanner; default all)
+# Usage: fuzz/run.sh SECONDS [NAME...]   (NAME: ini plain scheme pattern scanner lsp; default all)
 # The build goes to build/fuzz, or to the folder named by ZOLT_FUZZ_BUILD_DIR (for instance one
 # outside the source tree; a relative path is taken from where the script is called).
 # New inputs collect in BUILD/corpus/NAME; failing ones in BUILD/findings/NAME, each to be added

@@ -18,13 +18,18 @@ ensure_packages() {
   DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq --no-install-recommends "${missing[@]}"
 }
 
-# What building and running the program needs.
+# What building and running the program needs (nlohmann-json3-dev: the language server's JSON,
+# header-only).
 ZOLT_BUILD_PACKAGES=(cmake ninja-build g++ qt6-base-dev libgl-dev libgtest-dev libgmock-dev
-  libbenchmark-dev fonts-liberation)
+  libbenchmark-dev fonts-liberation nlohmann-json3-dev)
 
 # What the Windows client-link test needs: the mingw-w64 cross-compilers and Wine. Without
 # them that test is skipped.
 ZOLT_WINE_PACKAGES=(g++-mingw-w64-x86-64 gcc-mingw-w64-x86-64 wine64)
+
+# What the language server's test with a real client needs: Neovim and its built-in LSP client.
+# Without it that test is skipped.
+ZOLT_LSP_CLIENT_PACKAGES=(neovim)
 
 # What fuzz/run.sh and fuzz/coverage.sh need: clang 14, its sanitizer and libFuzzer runtimes, and
 # the LLVM tools that report coverage.

@@ -52,6 +52,17 @@ inline std::string AnsiLowerCased(std::string_view text) {
   return folded;
 }
 
+// Whether two names are the same but for letter case, as AnsiLowerCased compares them.
+constexpr bool EqualIgnoringAnsiCase(std::string_view a, std::string_view b) {
+  if (a.size() != b.size()) return false;
+  for (std::size_t i = 0; i < a.size(); ++i) {
+    if (kAnsiLowerCase[static_cast<unsigned char>(a[i])] !=
+        kAnsiLowerCase[static_cast<unsigned char>(b[i])])
+      return false;
+  }
+  return true;
+}
+
 // The Unicode code point of a byte. The five bytes Windows-1252 leaves undefined map to the C1
 // control of the same value, so that every byte round-trips.
 char16_t AnsiByteToCodePoint(unsigned char byte);

@@ -107,6 +107,43 @@ std::string Joined(const std::vector<Part>& parts, char separator) {
   return joined;
 }
 
+enum class TTextBlock { Paragraph, Verbatim, SeeAlso };
+
+// The blocks a topic's text is shown in: consecutive text lines make a paragraph the view may
+// wrap, consecutive indented lines keep their layout, and a "See also:" line stands alone.
+template <typename TTake>
+void ForEachTextBlock(std::string_view text, TTake&& take) {
+  std::vector<std::string_view> lines;
+  TTextBlock kind = TTextBlock::Paragraph;
+  const auto flush = [&] {
+    if (!lines.empty()) take(kind, lines);
+    lines.clear();
+  };
+  for (const std::string_view line : SplitLines(text)) {
+    if (IsBlank(line)) {
+      flush();
+      continue;
+    }
+    const TTextBlock lineKind = IsVerbatim(line)                         ? TTextBlock::Verbatim
+                                : StartsWithIgnoringCase(line, kSeeAlso) ? TTextBlock::SeeAlso
+                                                                         : TTextBlock::Paragraph;
+    if (lineKind != kind || kind == TTextBlock::SeeAlso) flush();
+    kind = lineKind;
+    lines.push_back(line);
+  }
+  flush();
+}
+
+// Text with a backslash before each character that Markdown would read as markup.
+std::string MarkdownEscaped(std::string_view text) {
+  std::string escaped;
+  for (const char c : text) {
+    if (std::string_view("\\`*_[]<>#|").find(c) != std::string_view::npos) escaped += '\\';
+    escaped += c;
+  }
+  return escaped;
+}
+
 }  // namespace
 
 std::string HelpCaseFolded(std::string_view text) {
@@ -223,32 +260,42 @@ std::vector<std::size_t> HelpFile::Search(std::string_view query) const {
 std::string HelpFile::TopicHtml(std::size_t topic) const {
   const HelpTopic& shown = FTopics.at(topic);
   std::string html = "<h2>" + HtmlEscaped(shown.Title) + "</h2>";
-  // Consecutive text lines make a paragraph the view may wrap; indented lines keep their layout.
-  std::vector<std::string> paragraph;
-  std::vector<std::string> verbatim;
-  const auto flush = [&html, &paragraph, &verbatim] {
-    if (!paragraph.empty()) html += "<p>" + Joined(paragraph, ' ') + "</p>";
-    if (!verbatim.empty()) html += "<pre>" + Joined(verbatim, '\n') + "</pre>";
-    paragraph.clear();
-    verbatim.clear();
-  };
-  for (const std::string_view line : SplitLines(shown.Text)) {
-    if (IsBlank(line)) {
-      flush();
-    } else if (IsVerbatim(line)) {
-      if (!paragraph.empty()) flush();
-      verbatim.push_back(HtmlEscaped(line));
-    } else if (StartsWithIgnoringCase(line, kSeeAlso)) {
-      flush();
-      paragraph.push_back(SeeAlsoHtml(line));
-      flush();
-    } else {
-      if (!verbatim.empty()) flush();
-      paragraph.push_back(HtmlEscaped(line));
+  const auto add = [this, &html](TTextBlock block, const std::vector<std::string_view>& lines) {
+    std::vector<std::string> escaped;
+    for (const std::string_view line : lines)
+      escaped.push_back(HtmlEscaped(line));
+    switch (block) {
+      case TTextBlock::Paragraph:
+        html += "<p>" + Joined(escaped, ' ') + "</p>";
+        break;
+      case TTextBlock::Verbatim:
+        html += "<pre>" + Joined(escaped, '\n') + "</pre>";
+        break;
+      case TTextBlock::SeeAlso:
+        html += "<p>" + SeeAlsoHtml(lines.front()) + "</p>";
+        break;
     }
-  }
-  flush();
+  };
+  ForEachTextBlock(shown.Text, add);
   return html;
+}
+
+std::string HelpFile::TopicMarkdown(std::size_t topic) const {
+  const HelpTopic& shown = FTopics.at(topic);
+  std::string markdown = "**" + MarkdownEscaped(shown.Title) + "**\n";
+  const auto add = [&markdown](TTextBlock block, const std::vector<std::string_view>& lines) {
+    markdown += '\n';
+    if (block == TTextBlock::Verbatim) {
+      markdown += "```\n" + Joined(lines, '\n') + "\n```\n";
+      return;
+    }
+    std::vector<std::string> escaped;
+    for (const std::string_view line : lines)
+      escaped.push_back(MarkdownEscaped(Trimmed(line)));
+    markdown += Joined(escaped, ' ') + "\n";
+  };
+  ForEachTextBlock(shown.Text, add);
+  return markdown;
 }
 
 // Every word of a "See also:" line that names a topic becomes a link to it.

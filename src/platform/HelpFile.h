@@ -60,6 +60,9 @@ class HelpFile {
 
   // The topic as an HTML page for a rich-text view; links are "topic:N".
   std::string TopicHtml(std::size_t topic) const;
+  // The topic as Markdown, for editors that show help that way: the title in bold, paragraphs,
+  // and the indented lines as code blocks.
+  std::string TopicMarkdown(std::size_t topic) const;
 
  private:
   void AddTopic(const std::vector<std::string>& words, std::vector<std::string_view> lines);

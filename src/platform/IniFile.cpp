@@ -129,6 +129,15 @@ TIniFile::TIniFile(std::string fileName) : FFileName(std::move(fileName)) {
   std::optional<std::string> bytes = ReadWholeFile(FFileName, &FReadError);
   FLoaded = bytes.has_value();
   FText = std::move(bytes).value_or(std::string());
+  ParseOrGiveUp();
+}
+
+TIniFile::TIniFile(std::string fileName, std::string text)
+    : FFileName(std::move(fileName)), FText(std::move(text)), FLoaded(true) {
+  ParseOrGiveUp();
+}
+
+void TIniFile::ParseOrGiveUp() {
   try {
     Parse();
   } catch (const std::bad_alloc&) {

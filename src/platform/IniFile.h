@@ -23,6 +23,8 @@ class TIniFile {
 
   // A file that is missing or cannot be read is an empty INI file; no error.
   explicit TIniFile(std::string fileName);
+  // The text given, as if read from that file: an editor's copy of it that is not saved.
+  TIniFile(std::string fileName, std::string text);
   ~TIniFile();
   TIniFile(const TIniFile&) = delete;
   TIniFile& operator=(const TIniFile&) = delete;
@@ -79,6 +81,8 @@ class TIniFile {
   Block* FindBlock(std::string_view section) const;
   Block& BlockForWriting(std::string_view section);
   void Parse();
+  // Parse, or an empty unreadable file when the parsed text does not fit in memory.
+  void ParseOrGiveUp();
   // The block's key index, built on first use.
   std::unordered_map<std::string, std::size_t>& KeyIndex(Block& block) const;
   std::optional<std::string_view> RawValue(std::string_view section, std::string_view key) const;

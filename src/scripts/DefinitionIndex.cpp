@@ -14,16 +14,6 @@
 namespace zolt {
 namespace {
 
-bool EqualIgnoringCase(std::string_view a, std::string_view b) {
-  if (a.size() != b.size()) return false;
-  for (std::size_t i = 0; i < a.size(); ++i) {
-    if (kAnsiLowerCase[static_cast<unsigned char>(a[i])] !=
-        kAnsiLowerCase[static_cast<unsigned char>(b[i])])
-      return false;
-  }
-  return true;
-}
-
 // Names compared without letter case, each kept once as first written, in the order added.
 class TNameList {
  public:
@@ -63,7 +53,7 @@ class TAssignedVariables {
       FDeclaredHere.push_back(name);
     } else if (std::none_of(
                    FDeclaredHere.begin(), FDeclaredHere.end(),
-                   [name](std::string_view local) { return EqualIgnoringCase(local, name); })) {
+                   [name](std::string_view local) { return EqualIgnoringAnsiCase(local, name); })) {
       Globals.Add(name);
       return;
     }
@@ -199,7 +189,7 @@ std::vector<TDefinitionLocation> TDefinitionIndex::Find(std::string_view name) c
   std::vector<TDefinitionLocation> found;
   for (const TIndexedScript& script : FScripts) {
     for (const TAliasDefinition& alias : script.Aliases) {
-      if (EqualIgnoringCase(alias.Name, name))
+      if (EqualIgnoringAnsiCase(alias.Name, name))
         found.push_back({script.Script, alias.Line, alias.Text});
     }
   }

@@ -17,6 +17,9 @@ constexpr std::array<std::string_view, 5> kPopupSections = {"mpopup", "cpopup", 
                                                             "bpopup"};
 constexpr std::array<std::string_view, 5> kPopupTitles = {"Status", "Channel", "Query", "Nick",
                                                           "Menu"};
+constexpr std::array<std::string_view, 9> kScriptSections = {
+    kUsersSection,     kVariablesSection, kRemoteSection,    kPopupSections[0], kPopupSections[1],
+    kPopupSections[2], kPopupSections[3], kPopupSections[4], kAliasSection};
 
 // The values of a file list, in file order, without empty entries.
 std::vector<std::string> ListedFiles(const TIniFile& mainIni, std::string_view section) {
@@ -72,12 +75,22 @@ TScriptGroup AliasGroup(const TIniFile& mainIni, const std::string& scriptDir) {
 
 }  // namespace
 
+std::span<const std::string_view> ScriptSectionNames() {
+  return kScriptSections;
+}
+
 TScriptCatalogue ReadScriptCatalogue(const TIniFile& mainIni, const std::string& scriptDir) {
   TScriptCatalogue catalogue;
   catalogue.Groups.push_back(RemoteGroup(mainIni, scriptDir));
   catalogue.Groups.push_back(PopupGroup(mainIni, scriptDir));
   catalogue.Groups.push_back(AliasGroup(mainIni, scriptDir));
   return catalogue;
+}
+
+TScriptCatalogue ReadMainIniCatalogue(const std::string& mainIniFile) {
+  const TIniFile mainIni(mainIniFile);
+  mainIni.RequireLoaded();
+  return ReadScriptCatalogue(mainIni, ScriptDirOf(mainIniFile));
 }
 
 std::vector<TScriptNodeInfo> ScriptsInTreeOrder(const TScriptCatalogue& catalogue) {

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <memory>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -41,7 +42,15 @@ enum class TScriptKind { Remote, Alias, Popup, Users, Variables };
 // ignored); a section the catalogue never names holds a remote script.
 TScriptKind ScriptKindOfSection(std::string_view sectionName);
 
+// The sections that hold the client's scripts: "users", "variables", "script", "aliases" and the
+// five popup sections, in the order the tree shows them.
+std::span<const std::string_view> ScriptSectionNames();
+
 TScriptCatalogue ReadScriptCatalogue(const TIniFile& mainIni, const std::string& scriptDir);
+
+// The catalogue of a main INI file, as the tree shows it; "Cannot open file %s: REASON" when
+// the file does not exist or cannot be read.
+TScriptCatalogue ReadMainIniCatalogue(const std::string& mainIniFile);
 
 // The payloads of every script, in tree order.
 std::vector<TScriptNodeInfo> ScriptsInTreeOrder(const TScriptCatalogue& catalogue);

@@ -1,6 +1,7 @@
 #include "ScriptText.h"
 
 #include <algorithm>
+#include <cstring>
 
 #include "ScriptCodec.h"
 #include "platform/FileIO.h"
@@ -19,6 +20,16 @@ TScriptText::TScriptText(const TScriptNodeInfo& script) {
   }
 }
 
+TScriptText::TScriptText(const TScriptNodeInfo& script, std::string fileText) {
+  if (script.IsPlainText) {
+    FPlainText = std::move(fileText);
+    FLines = SplitPlainTextViews(FPlainText);
+  } else {
+    FIni.emplace(script.ScriptFile, std::move(fileText));
+    FLines = ReadIniScriptViews(*FIni, script.SectionName);
+  }
+}
+
 std::string_view TScriptText::FileText() const {
   return FIni ? FIni->Text() : std::string_view(FPlainText);
 }
@@ -26,9 +37,21 @@ std::string_view TScriptText::FileText() const {
 TFilePlaces::TFilePlaces(const TScriptText& text) : FText(text) {
   const std::string_view bytes = text.FileText();
   FLineStarts.push_back(0);
-  for (std::size_t i = 0; i < bytes.size(); ++i) {
-    if (bytes[i] == '\n' || (bytes[i] == '\r' && (i + 1 == bytes.size() || bytes[i + 1] != '\n')))
-      FLineStarts.push_back(i + 1);
+  // memchr finds the line ends, much faster than a look at every byte of a large file; the next
+  // CR is kept for the lines before it, as most files end their lines in CR LF or LF alone.
+  const auto next = [bytes](char c, std::size_t from) {
+    const void* found = std::memchr(bytes.data() + from, c, bytes.size() - from);
+    return found ? static_cast<std::size_t>(static_cast<const char*>(found) - bytes.data())
+                 : bytes.size();
+  };
+  std::size_t carriageReturn = next('\r', 0);
+  for (std::size_t start = 0; start < bytes.size();) {
+    if (carriageReturn < start) carriageReturn = next('\r', start);
+    const std::size_t lineFeed = next('\n', start);
+    const std::size_t end = std::min(lineFeed, carriageReturn);
+    if (end == bytes.size()) break;
+    start = end + (end == carriageReturn && end + 1 == lineFeed ? 2 : 1);
+    FLineStarts.push_back(start);
   }
 }
 

@@ -16,6 +16,8 @@ class TScriptText {
  public:
   // A missing or unreadable file has no lines; FileRead tells the two apart.
   explicit TScriptText(const TScriptNodeInfo& script);
+  // The script in fileText, the whole text of its file as another program holds it unsaved.
+  TScriptText(const TScriptNodeInfo& script, std::string fileText);
 
   // Views into the file's text, valid as long as this object.
   const std::vector<std::string_view>& Lines() const { return FLines; }

@@ -32,6 +32,7 @@ const auto kCommands = std::to_array<const Command*>({
     &kOutlineCommand,
     &kDefinitionCommand,
     &kCompleteCommand,
+    &kLspCommand,
 });
 
 const Command* FindCommand(std::string_view name) {

@@ -5,7 +5,6 @@
 #include <cstdio>
 
 #include "platform/FileIO.h"
-#include "platform/IniFile.h"
 
 namespace zolt::cli {
 
@@ -44,12 +43,6 @@ void Arguments::ExpectOperands(std::size_t min, std::size_t max) const {
   if (FOperands.size() < min || FOperands.size() > max) {
     throw CliError("Wrong number of arguments (see --help)");
   }
-}
-
-TScriptCatalogue ReadMainIniCatalogue(const std::string& mainIniFile) {
-  const TIniFile mainIni(mainIniFile);
-  mainIni.RequireLoaded();
-  return ReadScriptCatalogue(mainIni, ScriptDirOf(mainIniFile));
 }
 
 void WarnUnreadable(const std::string& file, int error) {

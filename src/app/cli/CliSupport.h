@@ -39,10 +39,6 @@ class Arguments {
   std::vector<std::string> FOperands;
 };
 
-// The catalogue of a main INI file, as the tree shows it; "Cannot open file %s: REASON" when
-// the file does not exist or cannot be read.
-TScriptCatalogue ReadMainIniCatalogue(const std::string& mainIniFile);
-
 // A line on stderr for a script that could not be read and is passed over; the indexed
 // scripts' warnings, in tree order, and how many there were.
 void WarnUnreadable(const std::string& file, int error);

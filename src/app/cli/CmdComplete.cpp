@@ -5,9 +5,7 @@
 #include <optional>
 
 #include "Commands.h"
-#include "highlighter/SynIrc.h"
-#include "platform/FileIO.h"
-#include "platform/HelpFile.h"
+#include "EditorWords.h"
 #include "scripts/Completion.h"
 #include "scripts/DefinitionIndex.h"
 
@@ -16,16 +14,7 @@ namespace {
 
 int Complete(const Arguments& args) {
   args.ExpectOperands(1, 1);
-  const std::string programDir = ProgramDir();
-  // As the window starts: its highlighter settings, then the scheme file; the help file is
-  // optional there too.
-  TSynIrc syn;
-  ApplyMainWindowSettings(syn);
-  syn.LoadSchemeFileIfPresent(programDir + "/ZOLTSCRIPT.SCH");
-  const std::optional<std::string> helpBytes = ReadWholeFile(programDir + "/SYNHELP.HLP");
-  const std::vector<TCompletionWord> builtIn =
-      BuiltInCompletionWords(HelpFile::Parse(helpBytes.value_or(std::string())),
-                             syn.KeyWords().Words(), syn.IRCCommands().Words());
+  const TEditorWords words;
 
   std::optional<TDefinitionIndex> index;
   if (const std::string* mainIni = args.Value("--main")) {
@@ -34,7 +23,7 @@ int Complete(const Arguments& args) {
     WarnUnreadable(*index);
   }
   TCompletionSources sources;
-  sources.BuiltIn = builtIn;
+  sources.BuiltIn = words.BuiltIn;
   sources.Index = index ? &*index : nullptr;
   const TCompletionList list(sources, args.Operands()[0]);
   std::string out;

@@ -22,5 +22,6 @@ extern const Command kCheckCommand;       // CmdStructure.cpp
 extern const Command kOutlineCommand;     // CmdStructure.cpp
 extern const Command kDefinitionCommand;  // CmdStructure.cpp
 extern const Command kCompleteCommand;    // CmdComplete.cpp
+extern const Command kLspCommand;         // CmdLsp.cpp
 
 }  // namespace zolt::cli

@@ -1,0 +1,91 @@
+// Where small scripts of each kind call or define an alias, row by row, with the look-alikes
+// that are no call.
+#include <gtest/gtest.h>
+
+#include "scripts/AliasUses.h"
+
+namespace zolt {
+namespace {
+
+std::vector<std::string_view> LinesOf(std::string_view text) {
+  std::vector<std::string_view> lines;
+  for (std::size_t start = 0; start <= text.size();) {
+    const std::size_t end = std::min(text.find('\n', start), text.size());
+    lines.push_back(text.substr(start, end - start));
+    start = end + 1;
+  }
+  return lines;
+}
+
+// "LINE:COLUMN" per call, "LINE:COLUMN def" for a definition.
+std::vector<std::string> Described(TScriptKind kind, std::string_view text) {
+  std::vector<std::string> described;
+  for (const TAliasUse& use : AliasUses(kind, LinesOf(text), "greet"))
+    described.push_back(std::to_string(use.Line) + ":" + std::to_string(use.Column) +
+                        (use.Definition ? " def" : ""));
+  return described;
+}
+
+struct TCase {
+  const char* name;
+  TScriptKind kind;
+  std::string_view text;
+  std::vector<std::string> uses;
+};
+
+TEST(AliasUses, CallsAndDefinitionsByKindOfScript) {
+  constexpr auto kRemote = TScriptKind::Remote;
+  constexpr auto kAlias = TScriptKind::Alias;
+  constexpr auto kPopup = TScriptKind::Popup;
+  const std::vector<TCase> cases = {
+      {"a command word, with and without /",
+       kRemote,
+       "on 1:JOIN:#:{\n  greet\n  /GREET $1\n}",
+       {"2:3", "3:4"}},
+      {"after | and {", kRemote, "alias a { echo | greet | if (1) { greet } }", {"1:18", "1:35"}},
+      {"as an identifier",
+       kRemote,
+       "alias a echo $greet $greet($1) $+ $greet",
+       {"1:15", "1:22", "1:36"}},
+      {"look-alikes", kRemote, "alias a echo %greet $greetx greet $mygreet greet.x dir/greet", {}},
+      {"a comment line", kRemote, "; greet\n  ;greet", {}},
+      {"a remote alias head",
+       kRemote,
+       "alias greet echo hi\nalias -l x greet",
+       {"1:7 def", "2:12"}},
+      {"an alias file's head and its command",
+       kAlias,
+       "/greet /msg $1 hi\ngreet2 greet\n/x {\ngreet\n}",
+       {"1:2 def", "2:8", "4:1"}},
+      {"a definition only at depth 0", kAlias, "/x {\n/greet hi\n}", {"2:2"}},
+      {"a popup's label is no call, its command is",
+       kPopup,
+       "greet:greet $1\n.Hi $greet:/greet\ngreet",
+       {"1:7", "2:6", "2:13"}},
+      {"data files hold no calls", TScriptKind::Variables, "%x greet", {}},
+  };
+  for (const TCase& c : cases)
+    EXPECT_EQ(Described(c.kind, c.text), c.uses) << c.name;
+}
+
+TEST(AliasUses, HoldsANameInAnyLetterCase) {
+  struct TRow {
+    const char* name;
+    std::string_view text;
+    std::string_view sought;
+    bool holds;
+  };
+  for (const TRow& row : {
+           TRow{"the same case", "n1=/greet hi", "greet", true},
+           TRow{"another case", "n1=/GrEeT hi", "gReet", true},
+           TRow{"Windows-1252 letters", "n1=/CAF\xC9 hi", "caf\xE9", true},
+           TRow{"a first character without case", "n1=$1- x", "$1-", true},
+           TRow{"a part only", "n1=/gree", "greet", false},
+           TRow{"nowhere", "", "greet", false},
+           TRow{"an empty name", "greet", "", false},
+       })
+    EXPECT_EQ(HoldsIgnoringCase(row.text, row.sought), row.holds) << row.name;
+}
+
+}  // namespace
+}  // namespace zolt
