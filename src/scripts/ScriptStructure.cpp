@@ -63,10 +63,34 @@ TBraceMatch MatchedAt(int lineIndex, std::size_t offset) {
 
 constexpr TBraceMatch kUnmatched{TBraceMatch::TKind::Unmatched, {}};
 
+// What of a line's summary the fold ranges read.
+template <typename TSummary>
+bool SameForFolds(const TSummary& a, const TSummary& b) {
+  const auto group = [](TLineRole role) { return IsGroupRole(role) ? role : TLineRole{}; };
+  return a.Braces == b.Braces && a.Comment == b.Comment && group(a.Role) == group(b.Role);
+}
+
+// A line that neither opens, closes nor belongs to any range.
+template <typename TSummary>
+bool FoldsNothing(const TSummary& line) {
+  return SameForFolds(line, TSummary{});
+}
+
 }  // namespace
 
 TScriptStructure::TLineSummary TScriptStructure::Summarize(const std::string& line) const {
-  return {ScanLineBraces(line), LineRole(FKind, line)};
+  return {ScanLineBraces(line), LineRole(FKind, line), IsCommentLine(line)};
+}
+
+void TScriptStructure::NoteFoldsBetween(int before, int after,
+                                        std::span<const TLineSummary> lines) {
+  // Lines that fold nothing only move the ranges, unless they split a run of comments or
+  // close the gap between two runs.
+  const bool betweenComments = before >= 0 && after < LineCount() &&
+                               FLines[static_cast<std::size_t>(before)].Comment &&
+                               FLines[static_cast<std::size_t>(after)].Comment;
+  if (betweenComments || !std::all_of(lines.begin(), lines.end(), FoldsNothing<TLineSummary>))
+    FFoldRangesChanged = true;
 }
 
 void TScriptStructure::LinesReset(std::span<const std::string> lines) {
@@ -75,6 +99,7 @@ void TScriptStructure::LinesReset(std::span<const std::string> lines) {
   FLines.reserve(lines.size());
   for (const std::string& line : lines)
     FLines.push_back(Summarize(line));
+  FFoldRangesChanged = true;
 }
 
 void TScriptStructure::LinesInserted(std::span<const std::string> lines, int index, int count) {
@@ -87,13 +112,16 @@ void TScriptStructure::LinesInserted(std::span<const std::string> lines, int ind
     inserted.push_back(Summarize(line));
   FLines.insert(FLines.begin() + index, inserted.begin(), inserted.end());
   BlocksChangedFrom(index);
+  NoteFoldsBetween(index - 1, index + count, inserted);
 }
 
 void TScriptStructure::LinesDeleted(int index, int count) {
   index = std::clamp(index, 0, LineCount());
   count = std::clamp(count, 0, LineCount() - index);
+  const std::vector<TLineSummary> deleted(FLines.begin() + index, FLines.begin() + index + count);
   FLines.erase(FLines.begin() + index, FLines.begin() + index + count);
   BlocksChangedFrom(index);
+  NoteFoldsBetween(index - 1, index, deleted);
 }
 
 void TScriptStructure::BlocksChangedFrom(int index) {
@@ -102,7 +130,10 @@ void TScriptStructure::BlocksChangedFrom(int index) {
 
 void TScriptStructure::LineChanged(std::span<const std::string> lines, int index) {
   if (index < 0 || index >= LineCount() || static_cast<std::size_t>(index) >= lines.size()) return;
-  FLines[static_cast<std::size_t>(index)] = Summarize(lines[static_cast<std::size_t>(index)]);
+  TLineSummary& summary = FLines[static_cast<std::size_t>(index)];
+  const TLineSummary changed = Summarize(lines[static_cast<std::size_t>(index)]);
+  if (!SameForFolds(summary, changed)) FFoldRangesChanged = true;
+  summary = changed;
   const auto block = static_cast<std::size_t>(index / FBlockLines);
   if (block < FBlocks.size()) FBlocks[block].reset();
 }
@@ -192,6 +223,13 @@ TBraceMatch TScriptStructure::MatchCurlyBackward(std::span<const std::string> li
     need -= braces.Delta;
   }
   return kUnmatched;
+}
+
+TFoldRanges TScriptStructure::FoldRanges() const {
+  TFoldRangeBuilder builder;
+  for (const TLineSummary& line : FLines)
+    builder.AddLine(line.Braces, line.Role, line.Comment);
+  return std::move(builder).Finish();
 }
 
 TOutline TScriptStructure::Outline(std::span<const std::string> lines) const {

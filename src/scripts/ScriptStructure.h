@@ -10,10 +10,12 @@
 #include <optional>
 #include <span>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "ScriptBraces.h"
 #include "ScriptCatalogue.h"
+#include "ScriptFolds.h"
 #include "ScriptOutline.h"
 #include "platform/BufferCoord.h"
 
@@ -56,13 +58,23 @@ class TScriptStructure {
 
   TOutline Outline(std::span<const std::string> lines) const;
 
+  TFoldRanges FoldRanges() const;
+  // Whether the fold ranges may have changed since this was last asked, other than by lines
+  // moving as FoldRangesLinesInserted and FoldRangesLinesDeleted move them: most edits (typing
+  // a word, a new line between two others) leave them as they were.
+  bool TakeFoldRangesChanged() { return std::exchange(FFoldRangesChanged, false); }
+
  private:
   struct TLineSummary {
     TLineBraces Braces;
     TLineRole Role;
+    bool Comment = false;
   };
 
   TLineSummary Summarize(const std::string& line) const;
+  // After lines were inserted or deleted between lines before and after: whether the fold
+  // ranges only moved.
+  void NoteFoldsBetween(int before, int after, std::span<const TLineSummary> lines);
   TBraceMatch MatchCurlyForward(std::span<const std::string> lines, int line, int need) const;
   TBraceMatch MatchCurlyBackward(std::span<const std::string> lines, int line, int need) const;
 
@@ -74,6 +86,7 @@ class TScriptStructure {
   int FBlockLines;
   std::vector<TLineSummary> FLines;
   std::vector<std::optional<TBlockBraces>> FBlocks;  // nullopt: to be summed again
+  bool FFoldRangesChanged = true;
 };
 
 }  // namespace zolt
