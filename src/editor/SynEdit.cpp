@@ -501,6 +501,9 @@ void TSynEdit::LinesInserted(int index, int count) {
   for (TBufferCoord& mark : FBookmarks) {
     if (mark.Line > index) mark.Line += count;
   }
+  FoldRangesLinesInserted(FFoldRanges, index, count);
+  FoldRangesLinesInserted(FFolds, index, count);
+  UpdateHiddenSpans();
   for (int line = index + 1; line <= index + count; ++line)
     TrackLineWidth(line);
   if (FLines.Updating()) return;
@@ -517,6 +520,9 @@ void TSynEdit::LinesDeleted(int index, int count) {
       mark = kNoBookmark;
     }
   }
+  FoldRangesLinesDeleted(FFoldRanges, index, count);
+  FoldRangesLinesDeleted(FFolds, index, count);
+  UpdateHiddenSpans();
   FCaret = ClampToLines(FCaret);
   FBlockBegin = ClampToLines(FBlockBegin);
   FBlockEnd = ClampToLines(FBlockEnd);
@@ -538,6 +544,9 @@ void TSynEdit::LinesChanged(int index) {
 void TSynEdit::LinesReset() {
   FUndoList.Clear();
   FBookmarks.fill(kNoBookmark);
+  FFoldRanges.clear();  // another text: its owner hands its ranges
+  FFolds.clear();
+  FHiddenSpans.clear();
   FCaret = FBlockBegin = FBlockEnd = {1, 1};
   FDesiredColumn = 1;
   FTopLine = 1;
