@@ -287,12 +287,13 @@ void TSynEdit::PaintFoldedMarker(QPainter& painter, int line, int y) {
   const QColor colour =
       TextBackground().lightness() < 128 ? QColor(170, 170, 170) : QColor(96, 96, 96);
   const int x = ColumnX(LineWidth(line) + 2);
-  const QRect box(x, y + 1, static_cast<int>(text.size()) * FCharWidth + 4, FLineHeight - 3);
+  // Half a cell of room on either side of the text.
+  const QRect box(x, y + 1, (static_cast<int>(text.size()) + 1) * FCharWidth, FLineHeight - 3);
   painter.setPen(colour);
   painter.setBrush(Qt::NoBrush);
   painter.drawRect(box);
   painter.setFont(FFonts[0]);
-  painter.drawText(box, Qt::AlignCenter, text);
+  painter.drawText(x + FCharWidth / 2, y + FAscent, text);
   painter.drawLine(TextLeft(), y + FLineHeight - 1, viewport()->width(), y + FLineHeight - 1);
 }
 
