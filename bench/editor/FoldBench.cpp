@@ -114,11 +114,11 @@ BENCHMARK(BM_PageDownWithFolds)->Arg(0)->Arg(5000)->Unit(benchmark::kMillisecond
 void BM_KeystrokeWithFolds(benchmark::State& state) {
   TFoldingEditor shown;
   shown.FoldDefinitions(static_cast<int>(state.range(0)));
-  // "alias greet50000 {", line 50001, after the folds: "{" typed after its brace makes both
-  // text, so the ranges change.
-  shown.Editor.SetCaretXY({19, kLines / 2 + 1});
-  PaintNow();
+  // A letter inside "  set %count50004 ...", or a "{" that counts on the empty line 50015.
   const bool brace = state.range(1) != 0;
+  shown.Editor.SetCaretXY(brace ? TBufferCoord{1, kLines / 2 + 15}
+                                : TBufferCoord{5, kLines / 2 + 5});
+  PaintNow();
   bool typeNext = true;
   for (auto _ : state) {
     if (typeNext) {
@@ -143,7 +143,8 @@ void BM_FoldRangesPerKeystroke(benchmark::State& state) {
   TScriptStructure structure(TScriptKind::Remote);
   structure.LinesReset(lines);
   structure.TakeFoldRangesChanged();
-  const auto line = static_cast<std::size_t>(kLines / 2);
+  // "  set %count50004 ...": a letter, or a "{" that counts, at its end.
+  const auto line = static_cast<std::size_t>(kLines / 2 + 4);
   const std::string before = lines[line];
   const std::string after = before + (state.range(0) != 0 ? " {" : "a");
   bool typeNext = true;
