@@ -370,11 +370,12 @@ class TSynEdit : public QAbstractScrollArea,
     int Last;
     int HiddenBefore;  // lines hidden by the spans before this one
   };
-  void FoldsChanged();                              // after folds were made or opened
-  void UpdateHiddenSpans();                         // after the folds moved with the lines
-  const THiddenSpan* HiddenSpanAt(int line) const;  // the span that holds line, if any
-  int RowOfLine(int line) const;                    // 0-based; a hidden line's is its fold's
-  int LineAtRow(int row) const;                     // clamped to the rows there are
+  void FoldsChanged();                                  // after folds were made or opened
+  void InvalidateFoldMarks(const TFoldRanges& before);  // after the ranges were handed again
+  void UpdateHiddenSpans();                             // after the folds moved with the lines
+  const THiddenSpan* HiddenSpanAt(int line) const;      // the span that holds line, if any
+  int RowOfLine(int line) const;                        // 0-based; a hidden line's is its fold's
+  int LineAtRow(int row) const;                         // clamped to the rows there are
   int RowCount() const;
   int TopRow() const { return RowOfLine(FTopLine); }
   void SetTopRow(int row);

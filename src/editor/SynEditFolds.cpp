@@ -4,6 +4,7 @@
 // a row's line cost a binary search however many folds there are.
 #include <QPainter>
 #include <algorithm>
+#include <utility>
 
 #include "SynEdit.h"
 
@@ -27,12 +28,17 @@ bool SameLines(const TFoldRange& a, const TFoldRange& b) {
   return a.First == b.First && a.Last == b.Last;
 }
 
+// Whether a line's fold mark, and its folded marker, look the same with either range.
+bool PaintedAlike(const TFoldRange* a, const TFoldRange* b) {
+  return a == nullptr ? b == nullptr : b != nullptr && a->Kind == b->Kind;
+}
+
 }  // namespace
 
 // ---- ranges and folds --------------------------------------------------------------------
 
 void TSynEdit::SetFoldRanges(TFoldRanges ranges) {
-  FFoldRanges = std::move(ranges);
+  const TFoldRanges before = std::exchange(FFoldRanges, std::move(ranges));
   // A fold stays where a range with the same lines is handed again; any other was broken by
   // an edit and opens rather than hide what no longer belongs to it.
   TFoldRanges kept;
@@ -44,8 +50,21 @@ void TSynEdit::SetFoldRanges(TFoldRanges ranges) {
   }
   const bool opened = kept.size() != FFolds.size();
   FFolds = std::move(kept);
-  if (opened) FoldsChanged();
-  viewport()->update();
+  if (opened) {
+    FoldsChanged();
+  } else {
+    InvalidateFoldMarks(before);
+  }
+}
+
+// Only the rows whose marks changed: a whole repaint costs more than the ranges themselves.
+void TSynEdit::InvalidateFoldMarks(const TFoldRanges& before) {
+  int line = LineAtRow(TopRow());
+  for (int row = 0; row <= LinesInWindow() && line <= FLines.Count();
+       ++row, line = NextShownLine(line)) {
+    if (!PaintedAlike(StartingAt(before, line), StartingAt(FFoldRanges, line)))
+      InvalidateLines(line, line);
+  }
 }
 
 bool TSynEdit::IsFolded(int line) const {

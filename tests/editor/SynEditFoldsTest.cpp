@@ -4,6 +4,7 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QPaintEvent>
 #include <QScrollBar>
 #include <QTest>
 
@@ -227,6 +228,36 @@ TEST_F(SynEditFolds, FoldsMoveWithTheLinesAndStayWhenTheSameRangesComeAgain) {
   Editor.SetFoldRanges({{2, 5, K::Definition}, {6, 11, K::Definition}, {7, 9, K::Block}});
   EXPECT_FALSE(Editor.IsFolded(6));
   EXPECT_EQ(HiddenLines(), std::vector<int>{});
+}
+
+// Gathers what the viewport repaints.
+class PaintSpy : public QObject {
+ public:
+  QRegion Painted;
+
+ protected:
+  bool eventFilter(QObject*, QEvent* event) override {
+    if (event->type() == QEvent::Paint) Painted += static_cast<QPaintEvent*>(event)->region();
+    return false;
+  }
+};
+
+TEST_F(SynEditFolds, RangesHandedAgainRepaintOnlyTheRowsWhoseMarksChanged) {
+  QApplication::processEvents();
+  PaintSpy spy;
+  Editor.viewport()->installEventFilter(&spy);
+  const auto rowPainted = [&](int line) {
+    const QPoint at = Editor.viewport()->mapFromParent(Editor.RowColumnToPixels({1, line}));
+    return spy.Painted.contains(QPoint(1, at.y() + 1));
+  };
+  // The range of line 5 gone, one of line 2 new, the others the same.
+  Editor.SetFoldRanges({{1, 4, K::Definition}, {2, 3, K::Block}, {6, 8, K::Block}});
+  QApplication::processEvents();
+  EXPECT_TRUE(rowPainted(2));
+  EXPECT_TRUE(rowPainted(5));
+  EXPECT_FALSE(rowPainted(1));
+  EXPECT_FALSE(rowPainted(6));
+  EXPECT_FALSE(rowPainted(10));
 }
 
 TEST_F(SynEditFolds, TheScrollBarCountsTheRowsInView) {
