@@ -53,6 +53,24 @@ TFoldRanges TFoldRangeBuilder::Finish() && {
   return std::move(FRanges);
 }
 
+TFoldRangeBuilder::TState TFoldRangeBuilder::State() const {
+  TState state{FOpenBraces, {}, FOpenGroup, FLine, FCommentRunStart, FRanges.size()};
+  for (const int range : FOpenBraces)
+    state.OpenLasts.push_back(FRanges[static_cast<std::size_t>(range)].Last);
+  return state;
+}
+
+void TFoldRangeBuilder::Restore(const TState& state) {
+  FRanges.resize(state.Opened);
+  for (std::size_t i = 0; i < state.OpenBraces.size(); ++i)
+    FRanges[static_cast<std::size_t>(state.OpenBraces[i])].Last = state.OpenLasts[i];
+  if (state.OpenGroup >= 0) FRanges[static_cast<std::size_t>(state.OpenGroup)].Last = 0;
+  FOpenBraces = state.OpenBraces;
+  FOpenGroup = state.OpenGroup;
+  FLine = state.Line;
+  FCommentRunStart = state.CommentRunStart;
+}
+
 TFoldRanges ScriptFoldRanges(TScriptKind kind, std::span<const std::string_view> lines) {
   TFoldRangeBuilder builder;
   for (const std::string_view line : lines)

@@ -23,9 +23,28 @@ constexpr bool IsGroupRole(TLineRole role) {
 
 class TFoldRangeBuilder {
  public:
+  // Where the builder stands between two lines: what it would do with the lines that follow
+  // depends on this alone.
+  struct TState {
+    std::vector<int> OpenBraces;
+    std::vector<int> OpenLasts;  // the Last so far of each range in OpenBraces
+    int OpenGroup = -1;
+    int Line = 0;
+    int CommentRunStart = 0;
+    std::size_t Opened = 0;  // ranges opened so far
+
+    friend bool operator==(const TState&, const TState&) = default;
+  };
+
   // A script's lines in order, each with its brace summary, role and whether it is a comment.
   void AddLine(const TLineBraces& braces, TLineRole role, bool comment);
   TFoldRanges Finish() &&;
+
+  TState State() const;
+  // Back to a state this builder passed, forgetting the ranges opened since.
+  void Restore(const TState& state);
+  // The ranges opened so far, in order of First; Last 0 while open.
+  TFoldRanges& Opened() { return FRanges; }
 
  private:
   void EndCommentRun();

@@ -117,5 +117,56 @@ TEST(FoldRangesAfterEdits, MoveWithTheLinesOrAreReportedChanged) {
   EXPECT_GT(unchanged, 100);  // the edits that only move ranges were met
 }
 
+struct EditMix {
+  const char* name;
+  int blockLines;      // how many lines the structure takes together
+  int changesPerRead;  // lines changed between two readings of the ranges
+};
+
+class FoldRangesReadAgain : public testing::TestWithParam<EditMix> {};
+
+// Lines changed at random, between them changing braces, comments and groups, now and then a
+// line inserted or deleted: the ranges read again from the changed lines on are those of a
+// fresh reading of the whole script.
+TEST_P(FoldRangesReadAgain, EqualAFreshReadingAfterEveryEdit) {
+  const std::vector<std::string> pieces = {
+      "alias a {", "}",       "  echo x",      "; note {",   "",      "} else {",
+      "#g on",     "#g end",  "{ }",           "echo <}}}",  "  } }", "alias b { if (1) {",
+      "  ; }",     "#h on {", "on 1:JOIN:#:{", "  if (1) {", "; x",   "  #g end"};
+  std::mt19937 random(11);
+  auto piece = [&] { return pieces[random() % pieces.size()]; };
+  std::vector<std::string> lines(60);
+  for (std::string& line : lines)
+    line = piece();
+  TScriptStructure edited(TScriptKind::Remote, GetParam().blockLines);
+  edited.LinesReset(lines);
+  for (int step = 0; step < 1500; ++step) {
+    for (int change = 0; change < GetParam().changesPerRead; ++change) {
+      const auto index = static_cast<int>(random() % lines.size());
+      if (random() % 10 == 0) {
+        lines.insert(lines.begin() + index, piece());
+        edited.LinesInserted(lines, index, 1);
+      } else if (random() % 10 == 0 && lines.size() > 1) {
+        lines.erase(lines.begin() + index);
+        edited.LinesDeleted(index, 1);
+      } else {
+        lines[static_cast<std::size_t>(index)] = piece();
+        edited.LineChanged(lines, index);
+      }
+    }
+    const std::vector<std::string_view> views(lines.begin(), lines.end());
+    ASSERT_EQ(edited.FoldRanges(), ScriptFoldRanges(TScriptKind::Remote, views)) << "step " << step;
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, FoldRangesReadAgain,
+                         testing::Values(EditMix{"one_line_a_block", 1, 1},
+                                         EditMix{"small_blocks", 4, 1},
+                                         EditMix{"small_blocks_several_lines_changed", 4, 3},
+                                         EditMix{"one_block_for_the_script", 512, 2}),
+                         [](const testing::TestParamInfo<EditMix>& info) {
+                           return std::string(info.param.name);
+                         });
+
 }  // namespace
 }  // namespace zolt
