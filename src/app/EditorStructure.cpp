@@ -45,6 +45,7 @@ void TEditorStructure::LinesReset() {
   FStructure = TScriptStructure(FKind);
   FStructure.LinesReset(FEditor.Lines().Strings());
   FTextChanged = true;
+  RefreshFoldRanges();
   // A script just loaded shows its outline at once.
   FOutlineTimer.stop();
   RefreshOutline();
@@ -76,6 +77,7 @@ void TEditorStructure::Refresh() {
   FRefreshTimer.stop();
   if (std::exchange(FTextChanged, false))
     FBraceProblem = IsCode(FKind) ? FStructure.CheckBraces() : std::nullopt;
+  RefreshFoldRanges();
   std::vector<TSynMarkedSpan> marks;
   if (const std::optional<TCaretBrace> brace = BraceBesideCaret()) {
     if (brace->Match.Kind == TBraceMatch::TKind::Matched) {
@@ -87,6 +89,12 @@ void TEditorStructure::Refresh() {
   }
   FEditor.SetMarkedSpans(std::move(marks));
   emit refreshed();
+}
+
+// Most edits leave the ranges as the editor moved them with its lines.
+void TEditorStructure::RefreshFoldRanges() {
+  if (FStructure.TakeFoldRangesChanged())
+    FEditor.SetFoldRanges(IsCode(FKind) ? FStructure.FoldRanges() : TFoldRanges{});
 }
 
 void TEditorStructure::RefreshOutline() {

@@ -1,7 +1,8 @@
 // The structure of the script in the editor, followed as it is edited: the brace check, the
-// marks on a brace beside the caret and on its partner, and the outline. Each change of a line
+// marks on a brace beside the caret and on its partner, the ranges the editor can fold, and
+// the outline. Each change of a line
 // updates that line's summary at once; the check and the marks follow within the same turn of
-// the event loop, and the outline after a short pause in typing.
+// the event loop (the fold ranges with them), and the outline after a short pause in typing.
 #pragma once
 
 #include <QObject>
@@ -64,6 +65,7 @@ class TEditorStructure : public QObject, private TSynEditLinesObserver {
   void LinesUpdateEnded() override {}
 
   void TextChanged();
+  void RefreshFoldRanges();
   std::optional<TCaretBrace> BraceBesideCaret();
   bool IsScannedAsSymbol(TBufferCoord at);
 

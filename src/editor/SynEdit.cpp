@@ -502,6 +502,9 @@ void TSynEdit::LinesInserted(int index, int count) {
     if (mark.Line > index) mark.Line += count;
   }
   MoveProblemMarks(index, count, true);
+  FoldRangesLinesInserted(FFoldRanges, index, count);
+  FoldRangesLinesInserted(FFolds, index, count);
+  UpdateHiddenSpans();
   for (int line = index + 1; line <= index + count; ++line)
     TrackLineWidth(line);
   if (FLines.Updating()) return;
@@ -519,6 +522,9 @@ void TSynEdit::LinesDeleted(int index, int count) {
     }
   }
   MoveProblemMarks(index, count, false);
+  FoldRangesLinesDeleted(FFoldRanges, index, count);
+  FoldRangesLinesDeleted(FFolds, index, count);
+  UpdateHiddenSpans();
   FCaret = ClampToLines(FCaret);
   FBlockBegin = ClampToLines(FBlockBegin);
   FBlockEnd = ClampToLines(FBlockEnd);
@@ -541,6 +547,9 @@ void TSynEdit::LinesReset() {
   FUndoList.Clear();
   FBookmarks.fill(kNoBookmark);
   FProblemMarks.clear();
+  FFoldRanges.clear();  // another text: its owner hands its ranges
+  FFolds.clear();
+  FHiddenSpans.clear();
   FCaret = FBlockBegin = FBlockEnd = {1, 1};
   FDesiredColumn = 1;
   FTopLine = 1;

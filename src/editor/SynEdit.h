@@ -20,6 +20,7 @@
 #include "SynEditTypes.h"
 #include "SynEditUndo.h"
 #include "SynHighlighter.h"
+#include "platform/FoldRanges.h"
 
 class QAction;
 class QMenu;
@@ -85,6 +86,9 @@ enum class TSynEditorCommand {
   ecNormalSelect,
   ecColumnSelect,
   ecLineSelect,
+  ecFoldBlock,
+  ecUnfoldBlock,
+  ecFoldChord,  // the first key of the chords that fold or unfold everything
 };
 
 struct TSynKeyBinding {
@@ -93,7 +97,7 @@ struct TSynKeyBinding {
   TSynEditorCommand Command;
 };
 
-// The control's standard key table (80 bindings).
+// The control's standard key table (80 bindings) and its folding keys.
 const std::vector<TSynKeyBinding>& StandardKeystrokes();
 
 class TSynEdit : public QAbstractScrollArea,
@@ -198,6 +202,24 @@ class TSynEdit : public QAbstractScrollArea,
   void AddEditActions(QMenu& menu);
   // The standard entry of one of those commands (ecDeleteChar: Delete).
   QAction* AddEditAction(QMenu& menu, TSynEditorCommand command);
+
+  // Folding (SynEditFolds.cpp). The owner hands the ranges that can fold, ordered by first
+  // line; they move with inserted and deleted lines until it hands new ones, and a folded range
+  // handed again with the same lines stays folded. A folded range hides the lines after its
+  // first. The caret never stands on a hidden line: moving keys pass over folds, and placing
+  // the caret or the selection from outside unfolds what hides its line.
+  void SetFoldRanges(TFoldRanges ranges);
+  const TFoldRanges& FoldRanges() const { return FFoldRanges; }
+  const TFoldRanges& Folds() const { return FFolds; }  // the folded ones
+  bool IsFolded(int line) const;                       // a range that starts at line is folded
+  bool IsLineHidden(int line) const;
+  void Fold(int line);  // the range that starts at line
+  void Unfold(int line);
+  void FoldAtCaret();    // the innermost range around the caret's line not yet folded
+  void UnfoldAtCaret();  // the fold on the caret's line
+  void FoldAllDefinitions();
+  void UnfoldAll();
+  void ShowLine(int line);  // unfolds whatever hides the line
 
   // Spans marked over their own colours (a brace and its partner, say). The control only
   // paints them: whoever sets them moves them when the text changes.
@@ -340,7 +362,7 @@ class TSynEdit : public QAbstractScrollArea,
   bool TrackLineWidth(int line);  // true when the line is wider than any seen before
   void RecomputeMaxWidth();
   void PaintLine(QPainter& painter, int line, int y, const QColor& background);
-  void PaintGutter(QPainter& painter, int firstLine, int lastLine);
+  void PaintGutter(QPainter& painter, int firstRow, int lastRow);
   void PaintCaret(QPainter& painter);
   // Text and background colour of a token painted with the attribute (none: plain text).
   std::pair<QColor, QColor> RunColours(const TSynHighlighterAttributes* attribute,
@@ -360,6 +382,35 @@ class TSynEdit : public QAbstractScrollArea,
   // In the gutter's mark cell, where no bookmark stands.
   void PaintProblemGutterMark(QPainter& painter, int line, const QRect& cell);
   void MoveProblemMarks(int index, int count, bool inserted);
+
+  // Folds (SynEditFolds.cpp). Rows count the lines in view: a fold's hidden lines take none.
+  static constexpr int kFoldMarkWidth = 12;  // the fold marks' column, right in the gutter
+  struct THiddenSpan {
+    int First;  // 1-based, the first hidden line
+    int Last;
+    int HiddenBefore;  // lines hidden by the spans before this one
+  };
+  void FoldsChanged();                                  // after folds were made or opened
+  void InvalidateFoldMarks(const TFoldRanges& before);  // after the ranges were handed again
+  void UpdateHiddenSpans();                             // after the folds moved with the lines
+  const THiddenSpan* HiddenSpanAt(int line) const;      // the span that holds line, if any
+  int RowOfLine(int line) const;                        // 0-based; a hidden line's is its fold's
+  int LineAtRow(int row) const;                         // clamped to the rows there are
+  int RowCount() const;
+  int TopRow() const { return RowOfLine(FTopLine); }
+  void SetTopRow(int row);
+  int LineY(int line) const;              // of the row the line stands in
+  int NextShownLine(int line) const;      // the next line in view, past the last line when none
+  int PreviousShownLine(int line) const;  // 0 when none
+  // A move's target on a hidden line, moved on to the line beyond its fold (forward) or to the
+  // end of the fold's first line.
+  TBufferCoord PassOverFolds(TBufferCoord target, bool forward) const;
+  void ExecuteFoldCommand(TSynEditorCommand command);
+  bool ExecuteFoldChord(int key, Qt::KeyboardModifiers modifiers);
+  int FoldMarkLeft() const;
+  bool ToggleFoldAtMark(QPoint point);  // a click on a fold mark in the gutter
+  void PaintFoldMark(QPainter& painter, int line, int y);
+  void PaintFoldedMarker(QPainter& painter, int line, int y);
 
   // Mouse (SynEditMouse.cpp)
   bool InSelection(TBufferCoord pos) const;
@@ -412,6 +463,11 @@ class TSynEdit : public QAbstractScrollArea,
 
   std::vector<TSynMarkedSpan> FMarkedSpans;
   std::vector<TSynProblemMark> FProblemMarks;  // in line and column order
+
+  TFoldRanges FFoldRanges;
+  TFoldRanges FFolds;  // the folded ranges, ordered by First
+  std::vector<THiddenSpan> FHiddenSpans;
+  bool FFoldChordPending = false;
 };
 
 }  // namespace zolt

@@ -1,10 +1,12 @@
-// The control's keyboard: the standard key table of 80 bindings matched by Latin key, the
+// The control's keyboard: the standard key table of 80 bindings and the folding keys, matched
+// by Latin key, the
 // owner's key-down hook that runs before it, typed text, the keys that open the context menu,
 // and the commands the table binds.
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <array>
 #include <string_view>
+#include <utility>
 
 #include "SynEdit.h"
 #include "SynEditKeys.h"
@@ -87,6 +89,12 @@ std::vector<TSynKeyBinding> BuildKeystrokes() {
       {Qt::Key_N, kCtrlShift, C::ecNormalSelect},
       {Qt::Key_C, kCtrlShift, C::ecColumnSelect},
       {Qt::Key_L, kCtrlShift, C::ecLineSelect},
+      // Ctrl+Shift+[ and ], which many layouts report as the braces they type with Shift.
+      {Qt::Key_BracketLeft, kCtrlShift, C::ecFoldBlock},
+      {Qt::Key_BraceLeft, kCtrlShift, C::ecFoldBlock},
+      {Qt::Key_BracketRight, kCtrlShift, C::ecUnfoldBlock},
+      {Qt::Key_BraceRight, kCtrlShift, C::ecUnfoldBlock},
+      {Qt::Key_K, kCtrl, C::ecFoldChord},
   };
   for (int digit = 0; digit < 10; ++digit) {
     table.push_back(
@@ -150,6 +158,11 @@ int DigitOfUsShiftedSymbol(int key) {
     if (kUsShifted[static_cast<std::size_t>(digit)] == key) return Qt::Key_0 + digit;
   }
   return 0;
+}
+
+bool IsModifierKey(int key) {
+  return key == Qt::Key_Control || key == Qt::Key_Shift || key == Qt::Key_Alt ||
+         key == Qt::Key_Meta || key == Qt::Key_AltGr;
 }
 
 // The table names either Enter key Qt::Key_Return.
@@ -245,7 +258,7 @@ bool TSynEdit::event(QEvent* event) {
     const TSynEditorCommand command = CommandFor(NormalizedKey(key), TableModifiers(key));
     const bool claimed = command == C::ecTab || command == C::ecShiftTab
                              ? FWantTabs
-                             : command != C::ecNone || TypesText(key);
+                             : command != C::ecNone || TypesText(key) || FFoldChordPending;
     if (claimed) {
       event->accept();
       return true;
@@ -280,6 +293,10 @@ void TSynEdit::keyPressEvent(QKeyEvent* event) {
 bool TSynEdit::ExecuteKey(QKeyCombination combination) {
   int key = TableKey(combination.key());
   const Qt::KeyboardModifiers modifiers = combination.keyboardModifiers();
+  // The chord's second key: Ctrl held down on its own between the two keys is none.
+  if (FFoldChordPending && !IsModifierKey(key) && std::exchange(FFoldChordPending, false) &&
+      ExecuteFoldChord(key, modifiers))
+    return true;
   if (OnKeyDown) {
     OnKeyDown(key, modifiers);
     if (key == 0) return true;
@@ -364,6 +381,11 @@ void TSynEdit::ExecuteCommand(TSynEditorCommand command) {
     case C::ecLineSelect:
       SetSelectionMode(TSynSelectionMode::smLine);
       return;
+    case C::ecFoldBlock:
+    case C::ecUnfoldBlock:
+    case C::ecFoldChord:
+      ExecuteFoldCommand(command);
+      return;
     case C::ecDeleteChar:
     case C::ecDeleteLastChar:
     case C::ecDeleteLastWord:
@@ -423,11 +445,11 @@ void TSynEdit::ExecuteMove(TSynEditorCommand command) {
   switch (command) {
     case C::ecUp:
     case C::ecSelUp:
-      line = std::max(1, line - 1);
+      line = std::max(1, PreviousShownLine(line));
       break;
     case C::ecDown:
     case C::ecSelDown:
-      line = std::min(lastLine, line + 1);
+      if (NextShownLine(line) <= lastLine) line = NextShownLine(line);
       break;
     case C::ecScrollUp:
       ScrollLines(-1);
@@ -437,13 +459,13 @@ void TSynEdit::ExecuteMove(TSynEditorCommand command) {
       return;
     case C::ecPageUp:
     case C::ecSelPageUp:
-      SetTopLine(FTopLine - page);
-      line = std::max(1, line - page);
+      SetTopRow(TopRow() - page);
+      line = LineAtRow(RowOfLine(line) - page);
       break;
     case C::ecPageDown:
     case C::ecSelPageDown:
-      SetTopLine(FTopLine + page);
-      line = std::min(lastLine, line + page);
+      SetTopRow(TopRow() + page);
+      line = LineAtRow(RowOfLine(line) + page);
       break;
     case C::ecPageTop:
     case C::ecSelPageTop:
@@ -451,13 +473,14 @@ void TSynEdit::ExecuteMove(TSynEditorCommand command) {
       break;
     case C::ecPageBottom:
     case C::ecSelPageBottom:
-      line = std::min(lastLine, FTopLine + page - 1);
+      line = LineAtRow(TopRow() + page - 1);
       break;
     case C::ecLeft:
     case C::ecSelLeft:
-      target = caret.Char > 1   ? TBufferCoord{caret.Char - 1, caret.Line}
-               : caret.Line > 1 ? TBufferCoord{LineLength(caret.Line - 1) + 1, caret.Line - 1}
-                                : caret;
+      target = caret.Char > 1 ? TBufferCoord{caret.Char - 1, caret.Line}
+               : caret.Line > 1
+                   ? PassOverFolds({LineLength(caret.Line - 1) + 1, caret.Line - 1}, false)
+                   : caret;
       break;
     case C::ecRight:
     case C::ecSelRight:
@@ -465,11 +488,11 @@ void TSynEdit::ExecuteMove(TSynEditorCommand command) {
       break;
     case C::ecWordLeft:
     case C::ecSelWordLeft:
-      target = WordLeftOf(caret);
+      target = PassOverFolds(WordLeftOf(caret), false);
       break;
     case C::ecWordRight:
     case C::ecSelWordRight:
-      target = WordRightOf(caret);
+      target = PassOverFolds(WordRightOf(caret), true);
       break;
     case C::ecLineStart:
     case C::ecSelLineStart:
@@ -486,6 +509,7 @@ void TSynEdit::ExecuteMove(TSynEditorCommand command) {
     case C::ecEditorBottom:
     case C::ecSelEditorBottom:
       target = LastPos();
+      ShowLine(target.Line);
       break;
     case C::ecShiftTab: {
       const int column = CharToColumn(caret.Line, caret.Char);
@@ -506,8 +530,8 @@ void TSynEdit::ExecuteMove(TSynEditorCommand command) {
 }
 
 void TSynEdit::ScrollLines(int delta) {
-  SetTopLine(FTopLine + delta);
-  const int lastVisible = FTopLine + std::max(1, LinesInWindow()) - 1;
+  SetTopRow(TopRow() + delta);
+  const int lastVisible = LineAtRow(TopRow() + std::max(1, LinesInWindow()) - 1);
   const int line = std::clamp(FCaret.Line, FTopLine, std::max(FTopLine, lastVisible));
   if (line != FCaret.Line) MoveCaretTo({ColumnToChar(line, FDesiredColumn), line}, false, true);
 }
@@ -582,6 +606,7 @@ void TSynEdit::DeleteLastChar() {
   } else if (caret.Char > 1) {
     DeleteSpan({caret.Char - 1, caret.Line}, caret, TSynMergeKind::DeleteBackward);
   } else if (caret.Line > 1) {
+    ShowLine(caret.Line - 1);  // joined lines are both in view
     DeleteSpan({LineLength(caret.Line - 1) + 1, caret.Line - 1}, caret,
                TSynMergeKind::DeleteBackward);
   }
@@ -594,6 +619,7 @@ void TSynEdit::DeleteChar() {
   } else if (FCaret.Char <= LineLength(FCaret.Line)) {
     DeleteSpan(FCaret, {FCaret.Char + 1, FCaret.Line}, TSynMergeKind::DeleteForward);
   } else if (FCaret.Line < FLines.Count()) {
+    ShowLine(FCaret.Line + 1);
     JoinWithNextLine();
   }
 }
@@ -616,6 +642,7 @@ void TSynEdit::ToggleBookmark(int number) {
 void TSynEdit::GotoBookmark(int number) {
   TBufferCoord mark;
   if (!GetBookmark(number, mark)) return;
+  ShowLine(mark.Line);
   MoveCaretTo(ClampToLines(mark), false);
   EnsureCursorPosVisible();
 }

@@ -22,6 +22,7 @@ void TSynEdit::mousePressEvent(QMouseEvent* event) {
   const TBufferCoord pos = PixelsToRowColumn(point + viewport()->pos());
   FUndoList.BreakMerge();
   if (event->button() == Qt::LeftButton) {
+    if (ToggleFoldAtMark(point)) return;
     if (event->modifiers() & Qt::ShiftModifier) {
       MoveCaretTo(pos, true);
       FMouseSelecting = true;
@@ -90,9 +91,9 @@ void TSynEdit::mouseDoubleClickEvent(QMouseEvent* event) {
 void TSynEdit::AutoScroll() {
   const QPoint point = FLastMousePoint;
   if (point.y() < 0) {
-    SetTopLine(FTopLine - 1);
+    SetTopRow(TopRow() - 1);
   } else if (point.y() >= viewport()->height()) {
-    SetTopLine(FTopLine + 1);
+    SetTopRow(TopRow() + 1);
   }
   if (point.x() < TextLeft()) {
     SetLeftColumn(FLeftColumn - 1);

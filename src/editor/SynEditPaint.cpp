@@ -147,15 +147,14 @@ int TSynEdit::ColumnX(int column) const {
 }
 
 QPoint TSynEdit::RowColumnToPixels(TBufferCoord pos) const {
-  return viewport()->pos() +
-         QPoint(ColumnX(CharToColumn(pos.Line, pos.Char)), (pos.Line - FTopLine) * FLineHeight);
+  return viewport()->pos() + QPoint(ColumnX(CharToColumn(pos.Line, pos.Char)), LineY(pos.Line));
 }
 
 TBufferCoord TSynEdit::PixelsToRowColumn(QPoint pos) const {
   const QPoint local = pos - viewport()->pos();
   const int row =
       local.y() < 0 ? (local.y() - FLineHeight + 1) / FLineHeight : local.y() / FLineHeight;
-  const int line = std::clamp(FTopLine + row, 1, std::max(1, FLines.Count()));
+  const int line = LineAtRow(TopRow() + row);
   const int x = local.x() - TextLeft();
   const int column = x < 0 ? FLeftColumn : FLeftColumn + (x + FCharWidth / 2) / FCharWidth;
   return {ColumnToChar(line, column), line};
@@ -168,7 +167,7 @@ void TSynEdit::UpdateGutterWidth() {
         FGutterText
             ? FGutterChars
             : std::max(kMinGutterDigits, static_cast<int>(QString::number(FLines.Count()).size()));
-    width = kMarkWidth + digits * FCharWidth + 6;
+    width = kMarkWidth + digits * FCharWidth + 6 + kFoldMarkWidth;
   }
   if (width == FGutterWidth) return;
   FGutterWidth = width;
@@ -195,10 +194,10 @@ void TSynEdit::UpdateScrollBars() {
   // own reaction to the value is held back while the values are ours.
   FSyncingScrollBars = true;
   QScrollBar* vertical = verticalScrollBar();
-  vertical->setRange(0, std::max(0, FLines.Count() - lines));
+  vertical->setRange(0, std::max(0, RowCount() - lines));
   vertical->setPageStep(std::max(1, lines));
-  vertical->setValue(FTopLine - 1);
-  FTopLine = vertical->value() + 1;
+  vertical->setValue(TopRow());
+  FTopLine = LineAtRow(vertical->value());
 
   const int columns = VisibleColumns();
   const int widest = std::max(FMaxWidth, CharToColumn(FCaret.Line, FCaret.Char));
@@ -212,17 +211,13 @@ void TSynEdit::UpdateScrollBars() {
 
 void TSynEdit::scrollContentsBy(int, int) {
   if (FSyncingScrollBars) return;
-  FTopLine = verticalScrollBar()->value() + 1;
+  FTopLine = LineAtRow(verticalScrollBar()->value());
   FLeftColumn = horizontalScrollBar()->value() + 1;
   viewport()->update();
 }
 
 void TSynEdit::SetTopLine(int line) {
-  line = std::clamp(line, 1, std::max(1, FLines.Count() - LinesInWindow() + 1));
-  if (line == FTopLine) return;
-  FTopLine = line;
-  UpdateScrollBars();
-  viewport()->update();
+  SetTopRow(RowOfLine(line));
 }
 
 void TSynEdit::SetLeftColumn(int column) {
@@ -235,10 +230,11 @@ void TSynEdit::SetLeftColumn(int column) {
 
 void TSynEdit::EnsureCursorPosVisible() {
   const int lines = std::max(1, LinesInWindow());
-  if (FCaret.Line < FTopLine) {
-    SetTopLine(FCaret.Line);
-  } else if (FCaret.Line >= FTopLine + lines) {
-    SetTopLine(FCaret.Line - lines + 1);
+  const int row = RowOfLine(FCaret.Line);
+  if (row < TopRow()) {
+    SetTopRow(row);
+  } else if (row >= TopRow() + lines) {
+    SetTopRow(row - lines + 1);
   }
   const int column = CharToColumn(FCaret.Line, FCaret.Char);
   const int columns = std::max(1, VisibleColumns());
@@ -250,8 +246,8 @@ void TSynEdit::EnsureCursorPosVisible() {
 }
 
 void TSynEdit::InvalidateLines(int firstLine, int lastLine) {
-  const int firstRow = std::max(0, firstLine - FTopLine);
-  const int lastRow = std::min(LinesInWindow(), lastLine - FTopLine);
+  const int firstRow = std::max(0, RowOfLine(firstLine) - TopRow());
+  const int lastRow = std::min(LinesInWindow(), RowOfLine(lastLine) - TopRow());
   if (lastRow < firstRow) return;
   viewport()->update(0, firstRow * FLineHeight, viewport()->width(),
                      (lastRow - firstRow + 1) * FLineHeight);
@@ -305,7 +301,7 @@ void TSynEdit::PaintCaret(QPainter& painter) {
   if (!dropping && !(hasFocus() && FCaretOn)) return;
   const TBufferCoord caret = dropping ? FDropCaret : FCaret;
   const int x = ColumnX(CharToColumn(caret.Line, caret.Char));
-  const int y = (caret.Line - FTopLine) * FLineHeight;
+  const int y = LineY(caret.Line);
   if (x < TextLeft() || y < 0) return;
   // Against the page, not the desktop: a dark scheme's page would hide a black caret.
   const QColor color = TextBackground().lightness() < 128 ? Qt::white : Qt::black;
@@ -334,8 +330,8 @@ void TSynEdit::paintEvent(QPaintEvent* event) {
   const int lastRow = area.bottom() / FLineHeight;
   const QColor background = TextBackground();
   painter.setClipRect(FGutterWidth, 0, viewport()->width() - FGutterWidth, viewport()->height());
-  for (int row = firstRow; row <= lastRow; ++row) {
-    const int line = FTopLine + row;
+  int line = LineAtRow(TopRow() + firstRow);
+  for (int row = firstRow; row <= lastRow; ++row, line = NextShownLine(line)) {
     if (line <= FLines.Count()) {
       PaintLine(painter, line, row * FLineHeight, background);
     } else {
@@ -345,7 +341,7 @@ void TSynEdit::paintEvent(QPaintEvent* event) {
   }
   PaintCaret(painter);
   painter.setClipping(false);
-  if (FGutterVisible) PaintGutter(painter, FTopLine + firstRow, FTopLine + lastRow);
+  if (FGutterVisible) PaintGutter(painter, firstRow, lastRow);
 }
 
 void TSynEdit::PaintLine(QPainter& painter, int line, int y, const QColor& background) {
@@ -416,6 +412,7 @@ void TSynEdit::PaintLine(QPainter& painter, int line, int y, const QColor& backg
       PaintMark(painter, mark, y, display.Text, AttributeAt(runs, mark.Begin.Char - 1), background);
   }
   PaintProblemLines(painter, line, y);
+  PaintFoldedMarker(painter, line, y);
 }
 
 std::pair<QColor, QColor> TSynEdit::RunColours(const TSynHighlighterAttributes* attribute,
@@ -433,9 +430,9 @@ const QFont& TSynEdit::RunFont(const TSynHighlighterAttributes* attribute) const
   return FFonts[attribute ? attribute->Style() & 0x0F : 0];
 }
 
-void TSynEdit::PaintGutter(QPainter& painter, int firstLine, int lastLine) {
-  const int top = (firstLine - FTopLine) * FLineHeight;
-  const int height = (lastLine - firstLine + 1) * FLineHeight;
+void TSynEdit::PaintGutter(QPainter& painter, int firstRow, int lastRow) {
+  const int top = firstRow * FLineHeight;
+  const int height = (lastRow - firstRow + 1) * FLineHeight;
   painter.fillRect(0, top, FGutterWidth, height, ToQColor(clBtnFace, palette()));
   painter.setPen(palette().color(QPalette::Mid));
   painter.drawLine(FGutterWidth - 1, top, FGutterWidth - 1, top + height);
@@ -443,11 +440,13 @@ void TSynEdit::PaintGutter(QPainter& painter, int firstLine, int lastLine) {
   const QColor numberColor = ToQColor(clGrayText, palette());
   QFont markFont = FFonts[fsBold];
   markFont.setPixelSize(std::max(6, FLineHeight - 5));
-  for (int line = firstLine; line <= std::min(lastLine, FLines.Count()); ++line) {
-    const int y = (line - FTopLine) * FLineHeight;
+  int line = LineAtRow(TopRow() + firstRow);
+  for (int row = firstRow; row <= lastRow && line <= FLines.Count();
+       ++row, line = NextShownLine(line)) {
+    const int y = row * FLineHeight;
     painter.setFont(FFonts[0]);
     painter.setPen(numberColor);
-    painter.drawText(QRect(kMarkWidth, y, FGutterWidth - kMarkWidth - 4, FLineHeight),
+    painter.drawText(QRect(kMarkWidth, y, FoldMarkLeft() - kMarkWidth - 2, FLineHeight),
                      Qt::AlignRight | Qt::AlignVCenter,
                      FGutterText ? AnsiToUnicode(FGutterText(line)) : QString::number(line));
     const QRect mark(2, y + 1, kMarkWidth - 4, FLineHeight - 2);
@@ -455,12 +454,13 @@ void TSynEdit::PaintGutter(QPainter& painter, int firstLine, int lastLine) {
                                        [line](TBufferCoord pos) { return pos.Line == line; });
     if (bookmark == FBookmarks.end()) {
       PaintProblemGutterMark(painter, line, mark);
-      continue;
+    } else {
+      painter.fillRect(mark, palette().color(QPalette::Highlight));
+      painter.setFont(markFont);
+      painter.setPen(palette().color(QPalette::HighlightedText));
+      painter.drawText(mark, Qt::AlignCenter, QString::number(bookmark - FBookmarks.begin()));
     }
-    painter.fillRect(mark, palette().color(QPalette::Highlight));
-    painter.setFont(markFont);
-    painter.setPen(palette().color(QPalette::HighlightedText));
-    painter.drawText(mark, Qt::AlignCenter, QString::number(bookmark - FBookmarks.begin()));
+    PaintFoldMark(painter, line, y);
   }
 }
 

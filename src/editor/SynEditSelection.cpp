@@ -12,6 +12,7 @@ namespace zolt {
 
 void TSynEdit::SetCaretXY(TBufferCoord pos) {
   FUndoList.BreakMerge();
+  ShowLine(pos.Line);
   MoveCaretTo(ClampToLines(pos), false);
   EnsureCursorPosVisible();
 }
@@ -27,6 +28,7 @@ TBufferCoord TSynEdit::BlockEnd() const {
 void TSynEdit::SetBlockBegin(TBufferCoord pos) {
   const int first = std::min({FBlockBegin.Line, FBlockEnd.Line, pos.Line});
   const int last = std::max({FBlockBegin.Line, FBlockEnd.Line, pos.Line});
+  ShowLine(pos.Line);
   FBlockBegin = FBlockEnd = ClampToLines(pos);
   InvalidateLines(first, last);
 }
@@ -34,6 +36,7 @@ void TSynEdit::SetBlockBegin(TBufferCoord pos) {
 void TSynEdit::SetBlockEnd(TBufferCoord pos) {
   const int first = std::min({FBlockBegin.Line, FBlockEnd.Line, pos.Line});
   const int last = std::max({FBlockBegin.Line, FBlockEnd.Line, pos.Line});
+  ShowLine(pos.Line);
   FBlockBegin = BlockBegin();
   FBlockEnd = ClampToLines(pos);
   InvalidateLines(first, last);
@@ -123,6 +126,7 @@ TSynCaretState TSynEdit::CaretState() const {
 }
 
 void TSynEdit::RestoreCaretState(const TSynCaretState& state) {
+  ShowLine(state.Caret.Line);  // the text undone or redone comes into view
   FCaret = ClampToLines(state.Caret);
   FBlockBegin = ClampToLines(state.BlockBegin);
   FBlockEnd = ClampToLines(state.BlockEnd);

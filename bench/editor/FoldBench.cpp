@@ -1,0 +1,169 @@
+// Folding on the 100,000-line sample script, with the script's structure handing the ranges
+// as in the window: folding and unfolding every definition, paging through the script with
+// and without 5,000 folds, and a keystroke in a script with folds, each to its repaint; and
+// the fold ranges' own share of a keystroke, without the editor.
+#include <benchmark/benchmark.h>
+
+#include <QApplication>
+#include <QKeyEvent>
+
+#include "SampleScript.h"
+#include "app/EditorStructure.h"
+#include "editor/SynEdit.h"
+#include "highlighter/SynIrc.h"
+#include "scripts/ScriptStructure.h"
+
+namespace zolt::bench {
+namespace {
+
+constexpr int kLines = 100000;
+
+void PaintNow() {
+  QCoreApplication::processEvents();
+}
+
+const std::vector<std::string>& Script() {
+  static const std::vector<std::string> script = SampleScript(kLines);
+  return script;
+}
+
+struct TFoldingEditor {
+  TSynIrc Highlighter;
+  TSynEdit Editor;
+  std::unique_ptr<TEditorStructure> Structure;
+
+  TFoldingEditor() {
+    ApplyMainWindowSettings(Highlighter);
+    Editor.resize(800, 600);
+    Editor.SetHighlighter(&Highlighter);
+    Editor.show();
+    Editor.setFocus();
+    Structure =
+        std::make_unique<TEditorStructure>(Editor, Highlighter, [] { return TScriptKind::Remote; });
+    Editor.Lines().Assign(Script());
+    PaintNow();
+  }
+  ~TFoldingEditor() {
+    Structure.reset();
+    Editor.SetHighlighter(nullptr);
+  }
+
+  // The first count definitions folded.
+  void FoldDefinitions(int count) {
+    for (const TFoldRange& range : Editor.FoldRanges()) {
+      if (count == 0) break;
+      if (range.Kind != TFoldKind::Definition) continue;
+      Editor.Fold(range.First);
+      --count;
+    }
+    PaintNow();
+  }
+
+  void Press(int key, const QString& text = {}) {
+    QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier, text);
+    QApplication::sendEvent(&Editor, &press);
+    PaintNow();
+  }
+};
+
+void BM_FoldAllDefinitions(benchmark::State& state) {
+  TFoldingEditor shown;
+  for (auto _ : state) {
+    shown.Editor.FoldAllDefinitions();
+    PaintNow();
+    state.PauseTiming();
+    shown.Editor.UnfoldAll();
+    PaintNow();
+    state.ResumeTiming();
+  }
+  state.counters["folds"] = static_cast<double>(shown.Editor.FoldRanges().size());
+}
+BENCHMARK(BM_FoldAllDefinitions)->Unit(benchmark::kMillisecond);
+
+void BM_UnfoldAll(benchmark::State& state) {
+  TFoldingEditor shown;
+  for (auto _ : state) {
+    state.PauseTiming();
+    shown.Editor.FoldAllDefinitions();
+    PaintNow();
+    state.ResumeTiming();
+    shown.Editor.UnfoldAll();
+    PaintNow();
+  }
+}
+BENCHMARK(BM_UnfoldAll)->Unit(benchmark::kMillisecond);
+
+// range(0): definitions folded. Page Down to its repaint, from the top again at the end.
+void BM_PageDownWithFolds(benchmark::State& state) {
+  TFoldingEditor shown;
+  shown.FoldDefinitions(static_cast<int>(state.range(0)));
+  for (auto _ : state) {
+    if (shown.Editor.CaretXY().Line == shown.Editor.Lines().Count()) {
+      state.PauseTiming();
+      shown.Editor.SetCaretXY({1, 1});
+      PaintNow();
+      state.ResumeTiming();
+    }
+    shown.Press(Qt::Key_PageDown);
+  }
+}
+BENCHMARK(BM_PageDownWithFolds)->Arg(0)->Arg(5000)->Unit(benchmark::kMillisecond);
+
+// range(0): definitions folded; range(1): 1 types a brace that counts (the ranges change),
+// 0 a letter. Typed and taken back by turns on a line in view in the middle of the script.
+void BM_KeystrokeWithFolds(benchmark::State& state) {
+  TFoldingEditor shown;
+  shown.FoldDefinitions(static_cast<int>(state.range(0)));
+  // A letter inside "  set %count50004 ...", or a "{" that counts on the empty line 50015.
+  const bool brace = state.range(1) != 0;
+  shown.Editor.SetCaretXY(brace ? TBufferCoord{1, kLines / 2 + 15}
+                                : TBufferCoord{5, kLines / 2 + 5});
+  PaintNow();
+  bool typeNext = true;
+  for (auto _ : state) {
+    if (typeNext) {
+      shown.Press(brace ? Qt::Key_BraceLeft : Qt::Key_A, brace ? "{" : "a");
+    } else {
+      shown.Press(Qt::Key_Backspace);
+    }
+    typeNext = !typeNext;
+  }
+  state.counters["folds"] = static_cast<double>(shown.Editor.Folds().size());
+}
+BENCHMARK(BM_KeystrokeWithFolds)
+    ->Args({0, 0})
+    ->Args({5000, 0})
+    ->Args({5000, 1})
+    ->Unit(benchmark::kMillisecond);
+
+// What the fold ranges add to a keystroke in the script's structure: a line read again, and
+// the ranges read again when it changed them. range(0) as above.
+void BM_FoldRangesPerKeystroke(benchmark::State& state) {
+  std::vector<std::string> lines = Script();
+  TScriptStructure structure(TScriptKind::Remote);
+  structure.LinesReset(lines);
+  structure.TakeFoldRangesChanged();
+  // "  set %count50004 ...": a letter, or a "{" that counts, at its end.
+  const auto line = static_cast<std::size_t>(kLines / 2 + 4);
+  const std::string before = lines[line];
+  const std::string after = before + (state.range(0) != 0 ? " {" : "a");
+  bool typeNext = true;
+  for (auto _ : state) {
+    lines[line] = typeNext ? after : before;
+    typeNext = !typeNext;
+    structure.LineChanged(lines, static_cast<int>(line));
+    if (structure.TakeFoldRangesChanged()) benchmark::DoNotOptimize(structure.FoldRanges());
+  }
+}
+BENCHMARK(BM_FoldRangesPerKeystroke)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+}  // namespace zolt::bench
+
+int main(int argc, char** argv) {
+  QApplication application(argc, argv);
+  benchmark::Initialize(&argc, argv);
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  return 0;
+}
