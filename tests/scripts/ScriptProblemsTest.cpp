@@ -2,20 +2,12 @@
 #include <gtest/gtest.h>
 
 #include "scripts/ScriptProblems.h"
+#include "support/TestText.h"
 
 namespace zolt {
 namespace {
 
-// The script's lines, split at LF.
-std::vector<std::string_view> LinesOf(std::string_view text) {
-  std::vector<std::string_view> lines;
-  for (std::size_t start = 0; start <= text.size();) {
-    const std::size_t end = std::min(text.find('\n', start), text.size());
-    lines.push_back(text.substr(start, end - start));
-    start = end + 1;
-  }
-  return lines;
-}
+using test::LinesOf;
 
 // "LINE:COLUMN-ENDCOLUMN: SEVERITY: MESSAGE" per problem.
 std::vector<std::string> Described(TScriptKind kind, std::string_view text) {
