@@ -1,9 +1,14 @@
 // "zoltscript check", "outline" and "definition": the problems of scripts, the outline of a script
 // and the definitions of an alias, on the same display-free code as the editor.
 #include <atomic>
+#include <exception>
+#include <mutex>
 #include <string>
+#include <thread>
+#include <vector>
 
 #include "Commands.h"
+#include "grep/ScriptSearch.h"
 #include "platform/FileIO.h"
 #include "scripts/DefinitionIndex.h"
 #include "scripts/ScriptOutline.h"
@@ -20,23 +25,60 @@ std::string LinePrefix(const TScriptNodeInfo& script, int line) {
   return prefix.append(std::to_string(line)).append(":");
 }
 
-// Prints the script's problems at their places in its file, as it lies on disk; whether one of
-// them is an error.
-bool PrintProblems(const std::string& file, TScriptKind kind, const TScriptText& text) {
+// The script's problems at their places in its file, as it lies on disk, a line each.
+struct TProblemReport {
+  std::string Lines;
+  bool Error = false;  // one of them is an error
+  int ReadError = 0;   // why the file could not be read, 0 when it could
+};
+
+TProblemReport ProblemReport(const std::string& file, TScriptKind kind, const TScriptText& text) {
+  TProblemReport report;
+  report.ReadError = text.FileRead() ? 0 : text.ReadError();
   const std::vector<TScriptProblem> problems = ScriptProblems(kind, text.Lines());
-  if (problems.empty()) return false;
+  if (problems.empty()) return report;
   const TFilePlaces places(text);
-  std::string out;
-  bool error = false;
   for (const TScriptProblem& problem : problems) {
     const TFilePlace place = places.Of(static_cast<std::size_t>(problem.Line - 1), problem.Column);
+    std::string& out = report.Lines;
     out.append(file).append(":").append(std::to_string(place.Line)).append(":");
     out.append(std::to_string(place.Column)).append(": ").append(SeverityName(problem.Severity));
     out.append(": ").append(problem.Message).append("\n");
-    error = error || problem.Severity == TScriptProblem::TSeverity::Error;
+    report.Error = report.Error || problem.Severity == TScriptProblem::TSeverity::Error;
   }
-  WriteOut(out);
-  return error;
+  return report;
+}
+
+TProblemReport ScriptReport(const TScriptNodeInfo& script) {
+  const TScriptText text(script);
+  return ProblemReport(script.ScriptFile, ScriptKindOfSection(script.SectionName), text);
+}
+
+// The reports of every script, in their order, read and checked on every core as the search
+// does: each script needs nothing of the others, and reading and scanning it is all the work.
+std::vector<TProblemReport> CatalogueReports(const std::vector<TScriptNodeInfo>& scripts) {
+  std::vector<TProblemReport> reports(scripts.size());
+  std::atomic<std::size_t> next{0};
+  std::exception_ptr failure;
+  std::mutex failureMutex;
+  const auto work = [&] {
+    try {
+      for (std::size_t i = next++; i < scripts.size(); i = next++)
+        reports[i] = ScriptReport(scripts[i]);
+    } catch (...) {
+      const std::lock_guard lock(failureMutex);
+      if (!failure) failure = std::current_exception();
+      next = scripts.size();
+    }
+  };
+  std::vector<std::thread> helpers;
+  for (unsigned i = 1; i < TScriptSearch::DefaultWorkers(); ++i)
+    helpers.emplace_back(work);
+  work();
+  for (std::thread& helper : helpers)
+    helper.join();
+  if (failure) std::rethrow_exception(failure);
+  return reports;
 }
 
 // A script named on the command line: with a section its INI layout, else a plain file.
@@ -63,18 +105,21 @@ int Check(const Arguments& args) {
   if (scripts.empty()) {
     const TScriptNodeInfo script = NamedScript(args);
     const TScriptText text(script);
-    return PrintProblems(script.ScriptFile, NamedScriptKind(script, text), text) ? 1 : 0;
+    const TProblemReport report =
+        ProblemReport(script.ScriptFile, NamedScriptKind(script, text), text);
+    WriteOut(report.Lines);
+    return report.Error ? 1 : 0;
   }
   bool error = false;
   int unreadable = 0;
-  for (const TScriptNodeInfo& script : scripts) {
-    const TScriptText text(script);
-    if (!text.FileRead()) {
-      WarnUnreadable(script.ScriptFile, text.ReadError());
+  const std::vector<TProblemReport> reports = CatalogueReports(scripts);
+  for (std::size_t i = 0; i < scripts.size(); ++i) {
+    if (reports[i].ReadError != 0) {
+      WarnUnreadable(scripts[i].ScriptFile, reports[i].ReadError);
       ++unreadable;
     }
-    error =
-        PrintProblems(script.ScriptFile, ScriptKindOfSection(script.SectionName), text) || error;
+    WriteOut(reports[i].Lines);
+    error = error || reports[i].Error;
   }
   // "No error" is no answer when scripts went unread.
   if (!error) RaiseIfUnread(unreadable);
