@@ -162,8 +162,10 @@ TEST(GrepThreadAgainstSaves, EveryScriptIsReadWhollyBeforeOrAfterASave) {
   const TScriptLines longer = BigScript(kScriptLines);
   const TScriptLines shorter = BigScript(kScriptLines / 2, " short");
   SaveScript(path, longer);
-  TGrepThread thread(std::vector<TScriptEntry>(kListings, {"big.ini", {path, false, "aliases"}}),
-                     "hello");
+  // Many listings, so that the search on every core outlasts a few saves.
+  constexpr int kManyListings = 10 * kListings;
+  TGrepThread thread(
+      std::vector<TScriptEntry>(kManyListings, {"big.ini", {path, false, "aliases"}}), "hello");
   std::vector<TGrepHit> hits;
   const auto collect = [&] {
     for (TGrepHit& hit : thread.TakeProgress().Hits)
@@ -181,7 +183,7 @@ TEST(GrepThreadAgainstSaves, EveryScriptIsReadWhollyBeforeOrAfterASave) {
   EXPECT_GT(saves, 1);
   EXPECT_EQ(thread.Failure(), std::nullopt);
   const auto runs = RunsPerScript(hits);
-  ASSERT_EQ(runs.size(), static_cast<std::size_t>(kListings));
+  ASSERT_EQ(runs.size(), static_cast<std::size_t>(kManyListings));
   const std::size_t longRun = kHitsPerListing;
   for (const auto& run : runs) {
     const bool isShort = run.back().Line.ends_with(" short");
