@@ -10,6 +10,7 @@
 
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QKeyEvent>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <algorithm>
@@ -93,17 +94,39 @@ void BM_BuildScriptTree10000PerList(benchmark::State& state) {
 }
 BENCHMARK(BM_BuildScriptTree10000PerList)->Unit(benchmark::kMillisecond);
 
+// Ctrl+W in the editor in front.
+void CloseCurrentTab(TfrmMain& window) {
+  QKeyEvent press(QEvent::KeyPress, Qt::Key_W, Qt::ControlModifier);
+  QApplication::sendEvent(window.Buff(), &press);
+}
+
 void BM_LoadIniScript100000LinesUntilPainted(benchmark::State& state) {
   LargeScriptWindow& large = Large();
   for (auto _ : state) {
     state.PauseTiming();
-    large.window.Tree()->setCurrentItem(large.other);
+    // Opened afresh each time: its tab closed, so that selecting it loads it again.
+    large.window.Tree()->setCurrentItem(large.node);
+    CloseCurrentTab(large.window);
     state.ResumeTiming();
     large.window.Tree()->setCurrentItem(large.node);
     large.window.Buff()->viewport()->repaint();
   }
 }
 BENCHMARK(BM_LoadIniScript100000LinesUntilPainted)->Unit(benchmark::kMillisecond);
+
+// From the tab of a small script to that of the 100,000-line one and back, each painted.
+void BM_SwitchTabsUntilPainted(benchmark::State& state) {
+  LargeScriptWindow& large = Large();
+  large.window.Tree()->setCurrentItem(large.other);
+  large.window.Tree()->setCurrentItem(large.node);
+  bool toLarge = false;
+  for (auto _ : state) {
+    toLarge = !toLarge;
+    large.window.Tree()->setCurrentItem(toLarge ? large.node : large.other);
+    large.window.Buff()->viewport()->repaint();
+  }
+}
+BENCHMARK(BM_SwitchTabsUntilPainted)->Unit(benchmark::kMillisecond);
 
 void BM_SaveIniScript100000Lines(benchmark::State& state) {
   LargeScriptWindow& large = Large();
