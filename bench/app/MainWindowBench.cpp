@@ -81,8 +81,7 @@ struct LargeScriptWindow {
 };
 
 LargeScriptWindow& Large() {
-  static LargeScriptWindow large;
-  return large;
+  return bench::KeptForTheRun<LargeScriptWindow>();
 }
 
 void BM_BuildScriptTree10000PerList(benchmark::State& state) {

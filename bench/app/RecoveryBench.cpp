@@ -82,8 +82,7 @@ class TypingWindow {
 };
 
 TypingWindow& Typing() {
-  static TypingWindow window;
-  return window;
+  return bench::KeptForTheRun<TypingWindow>();
 }
 
 void TypeKeys(benchmark::State& state, std::chrono::milliseconds copyEvery) {

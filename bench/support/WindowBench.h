@@ -54,6 +54,17 @@ inline double ThreadCpuMilliseconds() {
   return static_cast<double>(now.tv_sec) * 1e3 + static_cast<double>(now.tv_nsec) / 1e6;
 }
 
+// One window of a kind for every benchmark of a run, made at its first use and gone with the
+// application, before it: no widget may outlive its QApplication.
+template <typename TWindow>
+TWindow& KeptForTheRun() {
+  static TWindow* kept = [] {
+    qAddPostRoutine([] { delete kept; });
+    return new TWindow;
+  }();
+  return *kept;
+}
+
 inline int RunWindowBenchmarks(int argc, char** argv) {
   if (qgetenv("QT_QPA_PLATFORM").isEmpty()) qputenv("QT_QPA_PLATFORM", "offscreen");
   QApplication application(argc, argv);

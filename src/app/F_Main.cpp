@@ -67,7 +67,9 @@ TfrmMain::TfrmMain(std::unique_ptr<IUserPrompts> prompts, std::string programDir
 }
 
 TfrmMain::~TfrmMain() {
-  CloseEveryTab();
+  // The views go before what they use; their tabs and editors go with the window.
+  FView = nullptr;
+  FViews.clear();
   FRecovery.reset();  // finishes the copies asked for
   HaltScriptGrep();
   HaltDefinitionIndex();
