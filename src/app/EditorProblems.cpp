@@ -1,5 +1,7 @@
 #include "EditorProblems.h"
 
+#include <QPointer>
+#include <QThread>
 #include <algorithm>
 #include <string_view>
 
@@ -20,31 +22,97 @@ TSynProblemMark MarkOf(const TScriptProblem& problem) {
 
 }  // namespace
 
+// What the worker and the editor's thread share: the worker writes Problems before it ends, and
+// the editor's thread reads it only after the thread has finished.
+struct TEditorProblems::TJob {
+  TScriptKind Kind = TScriptKind::Remote;
+  std::vector<std::string> Lines;
+  std::vector<TScriptProblem> Problems;
+};
+
 TEditorProblems::TEditorProblems(TSynEdit& editor, std::function<TScriptKind()> kindOfScript)
     : FEditor(editor), FKindOfScript(std::move(kindOfScript)) {
   FPauseTimer.setSingleShot(true);
-  connect(&FPauseTimer, &QTimer::timeout, this, &TEditorProblems::Check);
+  connect(&FPauseTimer, &QTimer::timeout, this, &TEditorProblems::PauseEnded);
   FEditor.Lines().AddObserver(this);
 }
 
 TEditorProblems::~TEditorProblems() {
   FEditor.Lines().RemoveObserver(this);
+  WaitForWorker();
+}
+
+void TEditorProblems::TextChanged(int pauseMs) {
+  FChangedSinceCopy = true;
+  FPauseTimer.start(pauseMs);
 }
 
 void TEditorProblems::Check() {
   FPauseTimer.stop();
+  WaitForWorker();
   const std::vector<std::string>& strings = FEditor.Lines().Strings();
   const std::vector<std::string_view> lines(strings.begin(), strings.end());
-  FProblems = ScriptProblems(FKindOfScript(), lines);
+  Show(ScriptProblems(FKindOfScript(), lines));
+}
+
+void TEditorProblems::CheckIfPending() {
+  if (FPauseTimer.isActive() || FWorker != nullptr) Check();
+}
+
+void TEditorProblems::PauseEnded() {
+  if (FEditor.Lines().Count() <= kLinesCheckedInPlace) {
+    Check();
+  } else if (FWorker == nullptr) {
+    StartWorker();
+  } else {
+    FPauseTimer.start(kPauseMs);  // the running check ends first
+  }
+}
+
+void TEditorProblems::StartWorker() {
+  auto job = std::make_shared<TJob>();
+  job->Kind = FKindOfScript();
+  job->Lines = FEditor.Lines().Strings();
+  FChangedSinceCopy = false;
+  FJob = job;
+  FWorker = QThread::create([job] {
+    const std::vector<std::string_view> lines(job->Lines.begin(), job->Lines.end());
+    job->Problems = ScriptProblems(job->Kind, lines);
+  });
+  const QPointer<QThread> guard(FWorker);
+  connect(
+      FWorker, &QThread::finished, this,
+      [this, guard] {
+        if (guard && guard == FWorker) WorkerDone();
+      },
+      Qt::QueuedConnection);
+  FWorker->start(QThread::LowPriority);
+}
+
+void TEditorProblems::WorkerDone() {
+  QThread* worker = std::exchange(FWorker, nullptr);
+  worker->wait();
+  worker->deleteLater();
+  const std::shared_ptr<TJob> job = std::exchange(FJob, nullptr);
+  // Lines edited meanwhile have their own check waiting for the pause.
+  if (!FChangedSinceCopy) Show(std::move(job->Problems));
+}
+
+// A check under way is not stopped: it reads its own copy, and a pause is longer than it runs.
+void TEditorProblems::WaitForWorker() {
+  if (FWorker == nullptr) return;
+  FWorker->wait();
+  delete std::exchange(FWorker, nullptr);
+  FJob.reset();
+}
+
+void TEditorProblems::Show(std::vector<TScriptProblem> problems) {
+  FProblems = std::move(problems);
   std::vector<TSynProblemMark> marks;
   marks.reserve(FProblems.size());
   std::transform(FProblems.begin(), FProblems.end(), std::back_inserter(marks), MarkOf);
   FEditor.SetProblemMarks(std::move(marks));
   emit checked();
-}
-
-void TEditorProblems::CheckIfPending() {
-  if (FPauseTimer.isActive()) Check();
 }
 
 std::optional<std::string> TEditorProblems::GoToNext(bool backwards) {
