@@ -1,6 +1,6 @@
 // The main window on large inputs, offscreen: building the tree, loading a 100,000-line
-// INI-layout script until it is painted highlighted, saving it, re-colouring after an
-// attribute change, and the reload poke against a socket nobody listens on.
+// INI-layout script until it is painted highlighted, saving a 200,000-line one, re-colouring after
+// an attribute change, and the reload poke against a socket nobody listens on.
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/un.h>
@@ -11,6 +11,7 @@
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QKeyEvent>
+#include <QStatusBar>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <algorithm>
@@ -55,29 +56,38 @@ std::string MainIniWithEntries(int perList) {
   return Write("big-zolt.ini", bytes);
 }
 
-// A window showing a remote script of 100,000 typical lines.
+// A remote script of typical lines, in the INI layout.
+std::string WriteIniScript(const std::string& name, int lineCount) {
+  std::string script = "[script]\r\n";
+  for (int i = 0; i < lineCount; ++i) {
+    script.append("n").append(std::to_string(i)).append("=");
+    script.append(i % 10 == 0   ? "on 1:TEXT:*hello*:#lounge:{"
+                  : i % 10 == 9 ? "}"
+                                : "msg $chan Hello $nick, welcome to %room ; 12 /MSG");
+    script.append("\r\n");
+  }
+  return Write(name, script);
+}
+
+// A window listing remote scripts of 100,000 and 200,000 typical lines beside small ones.
 struct LargeScriptWindow {
   LargeScriptWindow() {
-    std::string script = "[script]\r\n";
-    for (int i = 0; i < 100000; ++i) {
-      script.append("n").append(std::to_string(i)).append("=");
-      script.append(i % 10 == 0   ? "on 1:TEXT:*hello*:#lounge:{"
-                    : i % 10 == 9 ? "}"
-                                  : "msg $chan Hello $nick, welcome to %room ; 12 /MSG");
-      script.append("\r\n");
-    }
-    Write("big.ini", script);
+    WriteIniScript("big.ini", 100000);
+    WriteIniScript("huge.ini", 200000);
     window.resize(800, 600);
     window.show();
     QApplication::processEvents();
-    window.OpenMainIniFile(Write("zolt.ini", "[rfiles]\r\nn0=u.ini\r\nn1=v.ini\r\nn2=big.ini\r\n"));
+    window.OpenMainIniFile(
+        Write("zolt.ini", "[rfiles]\r\nn0=u.ini\r\nn1=v.ini\r\nn2=big.ini\r\nn3=huge.ini\r\n"));
     node = window.Tree()->NodesInTreeOrder()[4];
     other = window.Tree()->NodesInTreeOrder()[2];
+    huge = window.Tree()->NodesInTreeOrder()[5];
   }
   TfrmMain window{std::make_unique<bench::TAnsweringPrompts>(TPromptAnswer::Yes),
                   Scratch().path().toStdString()};
   QTreeWidgetItem* node;
   QTreeWidgetItem* other;
+  QTreeWidgetItem* huge;
 };
 
 LargeScriptWindow& Large() {
@@ -127,13 +137,19 @@ void BM_SwitchTabsUntilPainted(benchmark::State& state) {
 }
 BENCHMARK(BM_SwitchTabsUntilPainted)->Unit(benchmark::kMillisecond);
 
-void BM_SaveIniScript100000Lines(benchmark::State& state) {
+// From the key (the question answered at once) until the status bar is painted, with what the
+// save leaves for the event loop.
+void BM_SaveIniScript200000LinesUntilStatusPainted(benchmark::State& state) {
   LargeScriptWindow& large = Large();
-  large.window.Tree()->setCurrentItem(large.node);
-  for (auto _ : state)
+  large.window.Tree()->setCurrentItem(large.huge);
+  QApplication::processEvents();
+  for (auto _ : state) {
     large.window.ConfirmAndSave();
+    QApplication::processEvents();
+    large.window.statusBar()->repaint();
+  }
 }
-BENCHMARK(BM_SaveIniScript100000Lines)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SaveIniScript200000LinesUntilStatusPainted)->Unit(benchmark::kMillisecond);
 
 void BM_RecolourAfterAttributeChange(benchmark::State& state) {
   LargeScriptWindow& large = Large();

@@ -69,8 +69,7 @@ BENCHMARK(BM_IniOpenAndReadEveryScriptKey)
 void BM_LoadIniScriptWithIndentation(benchmark::State& state) {
   const std::string path = ScriptFile(100000);
   for (auto _ : state) {
-    TScriptLines lines = ReadIniScript(TIniFile(path), "script");
-    IndentByBraceDepth(lines);
+    TScriptLines lines = ReadIndentedIniScript(TIniFile(path), "script");
     benchmark::DoNotOptimize(lines);
   }
 }

@@ -58,6 +58,8 @@ TfrmMain::TfrmMain(std::unique_ptr<IUserPrompts> prompts, std::string programDir
   CreateRecovery();
   FIndexWorker = new TDefinitionIndexWorker(this);
   connect(FIndexWorker, &TDefinitionIndexWorker::built, this, &TfrmMain::DefinitionIndexBuilt);
+  connect(FIndexWorker, &TDefinitionIndexWorker::refreshed, this,
+          &TfrmMain::DefinitionIndexRefreshed);
   CreateWorkArea();
   FGrepResults = new TdlgGrepRslts(this);
   connect(FGrepResults, &TdlgGrepRslts::resultChosen, this,

@@ -48,6 +48,7 @@ enum class TSynReplaceAction;
 enum class TWindowCommand;
 struct TBufferCoord;
 struct TDefinitionLocation;
+struct TIndexedScript;
 
 class TfrmMain : public QMainWindow {
   Q_OBJECT
@@ -193,6 +194,7 @@ class TfrmMain : public QMainWindow {
   void HaltDefinitionIndex();
   void DefinitionIndexBuilt(std::shared_ptr<TDefinitionIndex> index);
   void UpdateDefinitionIndex(const TScriptNodeInfo& saved);
+  void DefinitionIndexRefreshed(std::vector<TIndexedScript> scripts);
 
   // F_MainProblems.cpp: the problems of the script being edited, in the editor; the tree's marks
   // on scripts with errors; the problems list.
@@ -260,7 +262,6 @@ class TfrmMain : public QMainWindow {
   QLabel* FCaretLabel = nullptr;
   std::shared_ptr<TDefinitionIndex> FDefinitionIndex;
   TDefinitionIndexWorker* FIndexWorker = nullptr;
-  std::vector<TScriptNodeInfo> FSavedWhileIndexing;  // indexed again when the build is in
 };
 
 }  // namespace zolt

@@ -1,8 +1,8 @@
 // The main window's definition index: built by a worker after OPEN from copies of the tree's
 // payloads, halted like the search when the catalogue goes, installed in one move when done,
-// brought up to date for a script when it is saved. It gives the tree its marks on scripts
-// with errors, the problems list the problems of the scripts as saved, and go to definition and
-// completion their names.
+// brought up to date by the same worker for a script saved or changed on disk. It gives the
+// tree its marks on scripts with errors, the problems list the problems of the scripts as
+// saved, and go to definition and completion their names.
 #include <QTreeWidgetItem>
 #include <atomic>
 #include <optional>
@@ -29,27 +29,25 @@ void TfrmMain::StartDefinitionIndex() {
 void TfrmMain::HaltDefinitionIndex() {
   FIndexWorker->Halt();
   FDefinitionIndex.reset();
-  FSavedWhileIndexing.clear();
 }
 
 void TfrmMain::DefinitionIndexBuilt(std::shared_ptr<TDefinitionIndex> index) {
   FDefinitionIndex = std::move(index);
-  // The worker may have read these before they were saved.
-  for (const TScriptNodeInfo& saved : std::exchange(FSavedWhileIndexing, {}))
-    FDefinitionIndex->Update(IndexScript(saved));
   ShowErrorMarks();
 }
 
 void TfrmMain::UpdateDefinitionIndex(const TScriptNodeInfo& saved) {
-  if (FIndexWorker->Running()) {
-    FSavedWhileIndexing.push_back(saved);
-    return;
-  }
+  // Read on the worker: a long script takes longer to check than a pause of the window may.
+  if (FDefinitionIndex != nullptr || FIndexWorker->Building()) FIndexWorker->Refresh(saved);
+}
+
+void TfrmMain::DefinitionIndexRefreshed(std::vector<TIndexedScript> scripts) {
   if (FDefinitionIndex == nullptr) return;
-  TIndexedScript indexed = IndexScript(saved);
-  const QString warning = ErrorMarkText(indexed.Problems);
-  FDefinitionIndex->Update(std::move(indexed));
-  if (QTreeWidgetItem* node = NodeOf(saved)) SetWarningMark(node, warning);
+  for (TIndexedScript& indexed : scripts) {
+    if (QTreeWidgetItem* node = NodeOf(indexed.Script))
+      SetWarningMark(node, ErrorMarkText(indexed.Problems));
+    FDefinitionIndex->Update(std::move(indexed));
+  }
 }
 
 }  // namespace zolt

@@ -133,7 +133,7 @@ void TfrmMain::GoToDefinitionAt(TBufferCoord pos) {
     SetStatusText(QStringLiteral("No alias name at the caret"));
     return;
   }
-  if (FDefinitionIndex == nullptr && FIndexWorker->Running()) {
+  if (FDefinitionIndex == nullptr && FIndexWorker->Building()) {
     SetStatusText(QStringLiteral("The definitions are still being read; try again in a moment"));
     return;
   }

@@ -2,6 +2,7 @@
 // check or a partner search walks the summaries and reads the text of one line only.
 #pragma once
 
+#include <algorithm>
 #include <optional>
 #include <string_view>
 
@@ -32,7 +33,8 @@ constexpr bool IsCountedBraceAt(std::string_view text, std::size_t offset) {
 template <typename TTake>
 void ForEachCountedBrace(std::string_view line, TTake&& take) {
   const std::string_view text = CountedBraceText(line);
-  for (std::size_t i = 0; i < text.size(); ++i) {
+  // Most lines hold no brace at all; two quick searches find where any could start.
+  for (std::size_t i = std::min(text.find('{'), text.find('}')); i < text.size(); ++i) {
     if ((text[i] == '{' || text[i] == '}') && IsCountedBraceAt(text, i)) take(i, text[i]);
   }
 }

@@ -1,5 +1,6 @@
 #include "ScriptCodec.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdint>
 #include <optional>
@@ -51,21 +52,43 @@ TScriptLines ReadIniScript(const TIniFile& ini, std::string_view section) {
   return TScriptLines(views.begin(), views.end());
 }
 
-void IndentByBraceDepth(TScriptLines& lines) {
+// Each line is built once at its final size: a large script is mostly indented lines.
+TScriptLines IndentedByBraceDepth(std::span<const std::string_view> lines) {
+  TScriptLines indented;
+  indented.reserve(lines.size());
   long depth = 0;
   std::size_t indent = 0;
-  for (std::string& line : lines) {
-    if (line.find('{') != std::string::npos) ++depth;
-    if (line.find('}') != std::string::npos) --depth;
-    if (indent > 0) line.insert(0, indent, ' ');
+  for (const std::string_view line : lines) {
+    std::string& out = indented.emplace_back();
+    out.reserve(indent + line.size());
+    out.append(indent, ' ').append(line);
+    if (line.find('{') != std::string_view::npos) ++depth;
+    if (line.find('}') != std::string_view::npos) --depth;
     indent = depth > 0 ? static_cast<std::size_t>(depth) * 2 : 0;
   }
+  return indented;
 }
+
+TScriptLines ReadIndentedIniScript(const TIniFile& ini, std::string_view section) {
+  return IndentedByBraceDepth(ReadIniScriptViews(ini, section));
+}
+
+namespace {
+
+// One search per byte value: find_first_of tries every byte of the line against the set.
+std::size_t FirstOfAny(std::string_view line, std::string_view bytes) {
+  std::size_t first = std::string_view::npos;
+  for (const char c : bytes)
+    first = std::min(first, line.find(c));
+  return first;
+}
+
+}  // namespace
 
 void CheckLinesStorable(const std::string& file, bool plainText, const TScriptLines& lines) {
   const std::string_view breaking = plainText ? std::string_view("\r\n\0", 3) : "\r\n";
   for (std::size_t i = 0; i < lines.size(); ++i) {
-    const std::size_t at = lines[i].find_first_of(breaking);
+    const std::size_t at = FirstOfAny(lines[i], breaking);
     if (at == std::string::npos) continue;
     const char c = lines[i][at];
     const std::string_view what = c == '\r'   ? "a carriage return (CR)"

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -24,10 +25,12 @@ TScriptLines ReadIniScript(const TIniFile& ini, std::string_view section);
 // scripts without copying them.
 std::vector<std::string_view> ReadIniScriptViews(const TIniFile& ini, std::string_view section);
 
-// Indents each line by two blanks per level of brace depth reached by the lines before it:
-// a line holding "{" opens a level, one holding "}" closes one (each counted once per line,
+// The lines, each indented by two blanks per level of brace depth reached by the lines before
+// it: a line holding "{" opens a level, one holding "}" closes one (each counted once per line,
 // depth never clamped, so after surplus closing lines nothing is indented).
-void IndentByBraceDepth(TScriptLines& lines);
+TScriptLines IndentedByBraceDepth(std::span<const std::string_view> lines);
+// The script's lines as the editor shows them: indented by brace depth.
+TScriptLines ReadIndentedIniScript(const TIniFile& ini, std::string_view section);
 
 // Throws "Cannot save %s: line %d holds ..." for the first line that would not read back as
 // written: in either layout one holding CR or LF, in a plain file also one holding NUL.

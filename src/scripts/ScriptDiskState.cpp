@@ -48,7 +48,7 @@ TScriptLines TScriptDiskState::Load() {
   Remember(stamp, SectionVersion(ini));
   // A missing file is a script not written yet; one that cannot be read is no empty script.
   if (ini.ReadError() != ENOENT) ini.RequireLoaded();
-  return ReadIniScript(ini, FScript.SectionName);
+  return ReadIndentedIniScript(ini, FScript.SectionName);
 }
 
 TDiskChange TScriptDiskState::Check() {
@@ -62,7 +62,8 @@ TDiskChange TScriptDiskState::Check() {
 }
 
 TScriptLines TScriptDiskState::DiskLines() const {
-  if (!FScript.IsPlainText) return ReadIniScript(TIniFile(FScript.ScriptFile), FScript.SectionName);
+  if (!FScript.IsPlainText)
+    return ReadIndentedIniScript(TIniFile(FScript.ScriptFile), FScript.SectionName);
   return SplitPlainText(ReadWholeFile(FScript.ScriptFile).value_or(std::string()));
 }
 

@@ -33,15 +33,17 @@ class TScriptDiskState {
 
   const TScriptNodeInfo& Script() const { return FScript; }
 
-  // Reads the script's lines (as stored, without indentation) and remembers the version they
-  // come from. A plain script that cannot be read throws "Cannot open file %s: REASON".
+  // Reads the script's lines as the editor shows them (an INI-layout script indented by brace
+  // depth) and remembers the version they come from. A plain script that cannot be read throws
+  // "Cannot open file %s: REASON".
   TScriptLines Load();
 
   // Compares the script on disk with what was loaded or saved; reads the file only when its
   // stamp moved. A change of another section of an INI file is no change.
   TDiskChange Check();
 
-  // The script's lines as they are on disk now (empty when the file cannot be read).
+  // The script's lines as they are on disk now, shown as Load shows them (empty when the file
+  // cannot be read).
   TScriptLines DiskLines() const;
 
   // Writes the lines as the script unless it changed on disk since it was loaded or saved

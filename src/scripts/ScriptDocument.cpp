@@ -11,7 +11,6 @@ namespace zolt {
 TScriptLines TScriptDocument::Load() {
   TScriptLines lines = FDisk.Load();
   FChange = TDiskChange::None;
-  if (!Script().IsPlainText) IndentByBraceDepth(lines);
   return lines;
 }
 
@@ -21,9 +20,7 @@ TDiskChange TScriptDocument::CheckDisk() {
 }
 
 TScriptLines TScriptDocument::DiskLines() const {
-  TScriptLines lines = FDisk.DiskLines();
-  if (!Script().IsPlainText) IndentByBraceDepth(lines);
-  return lines;
+  return FDisk.DiskLines();
 }
 
 std::optional<TScriptDocument::TReload> TScriptDocument::Save(const TScriptLines& lines,

@@ -11,9 +11,7 @@ namespace {
 using testing::ElementsAre;
 
 TScriptLines Load(const std::string& path, const std::string& section) {
-  TScriptLines lines = ReadIniScript(TIniFile(path), section);
-  IndentByBraceDepth(lines);
-  return lines;
+  return ReadIndentedIniScript(TIniFile(path), section);
 }
 
 TEST(IniLayout, ScriptEndsAtTheFirstAbsentKey) {
@@ -36,9 +34,8 @@ struct IndentCase {
 class BraceIndentation : public testing::TestWithParam<IndentCase> {};
 
 TEST_P(BraceIndentation, IsDecidedByTheLinesBefore) {
-  TScriptLines lines = GetParam().in;
-  IndentByBraceDepth(lines);
-  EXPECT_EQ(lines, GetParam().out);
+  const std::vector<std::string_view> lines(GetParam().in.begin(), GetParam().in.end());
+  EXPECT_EQ(IndentedByBraceDepth(lines), GetParam().out);
 }
 
 INSTANTIATE_TEST_SUITE_P(

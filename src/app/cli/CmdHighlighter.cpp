@@ -97,9 +97,7 @@ std::vector<std::string> ReadScript(const Arguments& args) {
   if (args.Operands().size() == 1) return ReadPlainScript(file);
   const TIniFile ini(file);
   if (!ini.Loaded()) RaiseError("Cannot open file %s", {file});
-  TScriptLines lines = ReadIniScript(ini, args.Operands()[1]);
-  IndentByBraceDepth(lines);
-  return lines;
+  return ReadIndentedIniScript(ini, args.Operands()[1]);
 }
 
 int Export(const Arguments& args) {

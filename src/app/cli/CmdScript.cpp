@@ -28,9 +28,7 @@ int Cat(const Arguments& args) {
   const TIniFile ini(file);
   ini.RequireLoaded();
   if (args.Has("--indent")) {
-    TScriptLines lines = ReadIniScript(ini, args.Operands()[1]);
-    IndentByBraceDepth(lines);
-    WriteLines(lines);
+    WriteLines(ReadIndentedIniScript(ini, args.Operands()[1]));
   } else {
     WriteLines(ReadIniScriptViews(ini, args.Operands()[1]));
   }
