@@ -43,6 +43,10 @@ class MainWindowStructureTest : public test::MainWindowFixture {
     ASSERT_TRUE(QTest::qWaitFor([this] { return FWindow->DefinitionIndex() != nullptr; }, 60000))
         << "the definition index was not built";
   }
+  // The index reads a saved script again in the background.
+  bool MarkBecomes(const QString& script, const QString& mark) {
+    return QTest::qWaitFor([&] { return WarningMarkOf(Node(script)) == mark; }, 5000);
+  }
   // Runs what waits for the next turn of the event loop: the brace check and marks.
   static void Settle() { QCoreApplication::processEvents(); }
 
@@ -357,13 +361,13 @@ TEST_F(MainWindowStructureTest, ScriptsWithErrorsAreMarkedInTheTree) {
   Type("}");
   FPrompts->Answers = {TPromptAnswer::Yes};
   FWindow->ConfirmAndSave();
-  EXPECT_EQ(WarningMarkOf(Node("scripts\\tools.txt")), "");
+  EXPECT_TRUE(MarkBecomes("scripts\\tools.txt", ""));
   Select("more.txt");
   Buff()->SetCaretXY({1, 1});
   Type("} ");  // a brace counts only standing alone
   FPrompts->Answers = {TPromptAnswer::Yes};
   FWindow->ConfirmAndSave();
-  EXPECT_EQ(WarningMarkOf(Node("more.txt")), "Error on line 1: unmatched }");
+  EXPECT_TRUE(MarkBecomes("more.txt", "Error on line 1: unmatched }"));
   EXPECT_TRUE(FWindow->DefinitionIndex()->Find("away").empty());
 }
 
@@ -388,7 +392,7 @@ TEST_F(MainWindowStructureTest, AScriptSavedWhileTheIndexIsBuiltCountsAsSaved) {
   FPrompts->Answers = {TPromptAnswer::Yes};
   FWindow->ConfirmAndSave();
   WaitForTheIndex();
-  EXPECT_EQ(WarningMarkOf(Node("Status")), "");
+  EXPECT_TRUE(MarkBecomes("Status", ""));
   EXPECT_EQ(WarningMarkOf(Node("scripts\\tools.txt")),
             "Error on line 6: unclosed { (opened on line 3)");
 }
