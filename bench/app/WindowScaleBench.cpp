@@ -1,0 +1,141 @@
+// The main window at scale, offscreen: a keystroke with 50 tabs of 10,000 lines open beside
+// the same with one tab, and a 1,000,000-line script opened until painted, with the memory the
+// process holds then. Run the million-line benchmark alone for its memory figures.
+#include <benchmark/benchmark.h>
+
+#include <QApplication>
+#include <QKeyEvent>
+#include <QTabBar>
+#include <QTemporaryDir>
+#include <fstream>
+#include <string>
+
+#include "app/F_Main.h"
+#include "app/ScriptTree.h"
+#include "editor/SynEdit.h"
+#include "support/WindowBench.h"
+
+namespace zolt {
+namespace {
+
+QTemporaryDir& Scratch() {
+  static QTemporaryDir dir;
+  return dir;
+}
+
+std::string Write(const std::string& name, const std::string& bytes) {
+  const std::string path = Scratch().path().toStdString() + "/" + name;
+  std::ofstream(path, std::ios::binary) << bytes;
+  return path;
+}
+
+// A remote script of typical lines in the INI layout: an event every ten lines.
+void WriteRemoteScript(const std::string& name, int lineCount) {
+  std::string script = "[script]\r\n";
+  for (int i = 0; i < lineCount; ++i) {
+    script.append("n").append(std::to_string(i)).append("=");
+    script.append(i % 10 == 0   ? "on 1:TEXT:*hello*:#lounge:{"
+                  : i % 10 == 9 ? "}"
+                                : "msg $chan Hello $nick, welcome to %room ; 12 /MSG");
+    script.append("\r\n");
+  }
+  Write(name, script);
+}
+
+// A window listing scriptCount remote scripts of lineCount lines each.
+struct TCatalogueWindow {
+  TCatalogueWindow(int scriptCount, int lineCount) {
+    std::string mainIni = "[rfiles]\r\n";
+    for (int i = 0; i < scriptCount; ++i) {
+      const std::string name =
+          "s" + std::to_string(scriptCount) + "-" + std::to_string(lineCount) + "-" +
+          std::to_string(i) + ".ini";
+      WriteRemoteScript(name, lineCount);
+      mainIni.append("n").append(std::to_string(i)).append("=").append(name).append("\r\n");
+    }
+    window.resize(800, 600);
+    window.show();
+    QApplication::processEvents();
+    window.OpenMainIniFile(Write("zolt-" + std::to_string(scriptCount) + ".ini", mainIni));
+    QApplication::processEvents();
+  }
+  // The scripts' nodes, in tree order.
+  std::vector<QTreeWidgetItem*> Scripts() const {
+    std::vector<QTreeWidgetItem*> scripts;
+    for (QTreeWidgetItem* node : window.Tree()->NodesInTreeOrder()) {
+      if (node->childCount() == 0 && node->parent() != nullptr) scripts.push_back(node);
+    }
+    return scripts;
+  }
+  void Open(QTreeWidgetItem* node) {
+    window.Tree()->setCurrentItem(node);
+    QApplication::processEvents();
+  }
+
+  TfrmMain window{std::make_unique<bench::TAnsweringPrompts>(TPromptAnswer::No),
+                  Scratch().path().toStdString()};
+};
+
+void SendKey(QWidget* to, int key, const QString& text = {}) {
+  QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier, text);
+  QApplication::sendEvent(to, &press);
+}
+
+// A letter typed and taken back in the middle of the current script, each painted.
+void BM_KeystrokeWithTabsOpen(benchmark::State& state) {
+  TCatalogueWindow catalogue(static_cast<int>(state.range(0)), 10000);
+  const std::vector<QTreeWidgetItem*> scripts = catalogue.Scripts();
+  for (QTreeWidgetItem* script : scripts)
+    catalogue.Open(script);
+  TSynEdit* editor = catalogue.window.Buff();
+  editor->SetCaretXY({5, 5000});
+  bool typed = false;
+  for (auto _ : state) {
+    typed = !typed;
+    if (typed) {
+      SendKey(editor, Qt::Key_X, QStringLiteral("x"));
+    } else {
+      SendKey(editor, Qt::Key_Backspace);
+    }
+    editor->viewport()->repaint();
+  }
+  state.counters["tabs"] = static_cast<double>(scripts.size());
+}
+BENCHMARK(BM_KeystrokeWithTabsOpen)->Arg(1)->Arg(50)->Unit(benchmark::kMicrosecond);
+
+// Resident and peak memory of the process, in MB, from the kernel's account.
+double StatusMegabytes(const std::string& field) {
+  std::ifstream status("/proc/self/status");
+  for (std::string line; std::getline(status, line);) {
+    if (line.rfind(field + ":", 0) == 0) return std::stod(line.substr(field.size() + 1)) / 1024;
+  }
+  return 0;
+}
+
+void BM_OpenMillionLineScriptUntilPainted(benchmark::State& state) {
+  TCatalogueWindow catalogue(1, 1000000);
+  QTreeWidgetItem* script = catalogue.Scripts().front();
+  for (auto _ : state) {
+    state.PauseTiming();
+    // Away to its folder and its tab closed, so that selecting it loads it again.
+    catalogue.window.Tree()->setCurrentItem(script->parent());
+    if (catalogue.window.Tabs()->count() > 0) {
+      QKeyEvent close(QEvent::KeyPress, Qt::Key_W, Qt::ControlModifier);
+      QApplication::sendEvent(catalogue.window.Buff(), &close);
+    }
+    QApplication::processEvents();
+    state.ResumeTiming();
+    catalogue.window.Tree()->setCurrentItem(script);
+    catalogue.window.Buff()->viewport()->repaint();
+  }
+  state.counters["resident_mb"] = StatusMegabytes("VmRSS");
+  state.counters["peak_mb"] = StatusMegabytes("VmHWM");
+}
+BENCHMARK(BM_OpenMillionLineScriptUntilPainted)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+}  // namespace
+}  // namespace zolt
+
+int main(int argc, char** argv) {
+  return zolt::bench::RunWindowBenchmarks(argc, argv);
+}
