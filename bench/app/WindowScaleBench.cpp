@@ -13,6 +13,7 @@
 #include "app/F_Main.h"
 #include "app/ScriptTree.h"
 #include "editor/SynEdit.h"
+#include "scripts/zoltscript_Classes.h"
 #include "support/WindowBench.h"
 
 namespace zolt {
@@ -63,7 +64,8 @@ struct TCatalogueWindow {
   std::vector<QTreeWidgetItem*> Scripts() const {
     std::vector<QTreeWidgetItem*> scripts;
     for (QTreeWidgetItem* node : window.Tree()->NodesInTreeOrder()) {
-      if (node->childCount() == 0 && node->parent() != nullptr) scripts.push_back(node);
+      if (const TScriptNodeInfo* info = PayloadOf(node); info && !info->IsPlainText)
+        scripts.push_back(node);
     }
     return scripts;
   }
@@ -128,6 +130,7 @@ void BM_OpenMillionLineScriptUntilPainted(benchmark::State& state) {
     catalogue.window.Tree()->setCurrentItem(script);
     catalogue.window.Buff()->viewport()->repaint();
   }
+  state.counters["lines"] = catalogue.window.Buff()->Lines().Count();
   state.counters["resident_mb"] = StatusMegabytes("VmRSS");
   state.counters["peak_mb"] = StatusMegabytes("VmHWM");
 }
