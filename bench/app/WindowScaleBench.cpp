@@ -13,6 +13,7 @@
 #include "app/F_Main.h"
 #include "app/ScriptTree.h"
 #include "editor/SynEdit.h"
+#include "scripts/ScriptCatalogue.h"
 #include "scripts/zoltscript_Classes.h"
 #include "support/WindowBench.h"
 
@@ -46,13 +47,13 @@ void WriteRemoteScript(const std::string& name, int lineCount) {
 // A window listing scriptCount remote scripts of lineCount lines each.
 struct TCatalogueWindow {
   TCatalogueWindow(int scriptCount, int lineCount) {
-    std::string mainIni = "[rfiles]\r\n";
+    // The first two entries of the remote list name the users and the variables files.
+    std::string mainIni = "[rfiles]\r\nn0=users.ini\r\nn1=vars.ini\r\n";
     for (int i = 0; i < scriptCount; ++i) {
-      const std::string name =
-          "s" + std::to_string(scriptCount) + "-" + std::to_string(lineCount) + "-" +
-          std::to_string(i) + ".ini";
+      const std::string name = "s" + std::to_string(scriptCount) + "-" + std::to_string(lineCount) +
+                               "-" + std::to_string(i) + ".ini";
       WriteRemoteScript(name, lineCount);
-      mainIni.append("n").append(std::to_string(i)).append("=").append(name).append("\r\n");
+      mainIni.append("n").append(std::to_string(i + 2)).append("=").append(name).append("\r\n");
     }
     window.resize(800, 600);
     window.show();
@@ -64,7 +65,8 @@ struct TCatalogueWindow {
   std::vector<QTreeWidgetItem*> Scripts() const {
     std::vector<QTreeWidgetItem*> scripts;
     for (QTreeWidgetItem* node : window.Tree()->NodesInTreeOrder()) {
-      if (const TScriptNodeInfo* info = PayloadOf(node); info && !info->IsPlainText)
+      const TScriptNodeInfo* info = PayloadOf(node);
+      if (info != nullptr && ScriptKindOfSection(info->SectionName) == TScriptKind::Remote)
         scripts.push_back(node);
     }
     return scripts;
@@ -101,7 +103,8 @@ void BM_KeystrokeWithTabsOpen(benchmark::State& state) {
     }
     editor->viewport()->repaint();
   }
-  state.counters["tabs"] = static_cast<double>(scripts.size());
+  state.counters["tabs"] = catalogue.window.Tabs()->count();
+  state.counters["lines"] = editor->Lines().Count();
 }
 BENCHMARK(BM_KeystrokeWithTabsOpen)->Arg(1)->Arg(50)->Unit(benchmark::kMicrosecond);
 
