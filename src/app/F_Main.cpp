@@ -198,6 +198,7 @@ void TfrmMain::OpenMainIniFile(const std::string& path) {
   HaltScriptGrep();
   HaltDefinitionIndex();
   CloseEveryTab();
+  FPlaceHistory.Clear();  // its scripts are another catalogue's
   ClearScriptTree();
   FMainIniFile = path;
   FScriptDir = ScriptDirOf(path);
