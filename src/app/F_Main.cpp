@@ -200,6 +200,7 @@ void TfrmMain::OpenMainIniFile(const std::string& path) {
   HaltScriptGrep();
   HaltDefinitionIndex();
   CloseEveryTab();
+  FPlaceHistory.Clear();  // its scripts are another catalogue's
   ClearScriptTree();
   FMainIniFile = path;
   FScriptDir = ScriptDirOf(path);

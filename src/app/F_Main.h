@@ -15,6 +15,7 @@
 #include <string_view>
 #include <vector>
 
+#include "PlaceHistory.h"
 #include "SearchMemory.h"
 #include "UserPrompts.h"
 #include "grep/TermHistory.h"
@@ -187,6 +188,16 @@ class TfrmMain : public QMainWindow {
   void OpenDefinition(const TDefinitionLocation& location);
   void ShowLineCentred(int line);
 
+  // F_MainHistory.cpp: back and forward over the places jumped from and to.
+  // Runs a jump and remembers where the caret was before and after it.
+  void RecordJump(const std::function<void()>& jump);
+  void GoBackOrForward(bool forward);
+  // Where the caret of the current script stands; none without a script.
+  std::optional<TPlace> CurrentPlace() const;
+  void ShowPlace(const TPlace& place);
+  // The places in the view's script follow its edits, and its bookmark jumps are remembered.
+  void WireHistory(TScriptView& view);
+
   // F_MainIndex.cpp: the definition index, built in the background after OPEN, which checks
   // every script as saved.
   void StartDefinitionIndex();
@@ -262,6 +273,8 @@ class TfrmMain : public QMainWindow {
   QLabel* FCaretLabel = nullptr;
   std::shared_ptr<TDefinitionIndex> FDefinitionIndex;
   TDefinitionIndexWorker* FIndexWorker = nullptr;
+
+  TPlaceHistory FPlaceHistory;
 };
 
 }  // namespace zolt

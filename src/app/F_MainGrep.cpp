@@ -102,13 +102,16 @@ std::vector<TScriptEntry> TfrmMain::ScriptsAsTheyStand() const {
 
 void TfrmMain::OpenGrepResult(const TGrepInfo& info) {
   const TScriptNodeInfo* script = PayloadOf(NodeOf({info.ScriptFile, false, info.SectionName}));
-  if (script == nullptr || OpenScript(*script) == nullptr) return;
-  Buff()->SetCaretXY(info.CaretPos);
-  OpenProblemOnLine(info);
-  Buff()->EnsureCursorPosVisible();
-  Buff()->setFocus();
-  show();
-  activateWindow();
+  if (script == nullptr) return;
+  RecordJump([&] {
+    if (OpenScript(*script) == nullptr) return;
+    Buff()->SetCaretXY(info.CaretPos);
+    OpenProblemOnLine(info);
+    Buff()->EnsureCursorPosVisible();
+    Buff()->setFocus();
+    show();
+    activateWindow();
+  });
 }
 
 void TfrmMain::OpenNextGrepResult(bool backwards) {

@@ -98,6 +98,10 @@ void TfrmMain::RunWindowCommand(TWindowCommand command) {
     case C::CloseTab:
       CloseTab(FTabs->currentIndex());
       break;
+    case C::Back:
+    case C::Forward:
+      GoBackOrForward(command == C::Forward);
+      break;
   }
 }
 

@@ -56,7 +56,7 @@ QWidget* TfrmMain::CreateEditorPane() {
   FOutlineBox = new TOutlineBox;
   FOutlineBox->setFocusPolicy(Qt::ClickFocus);
   connect(FOutlineBox, &TOutlineBox::definitionChosen, this, [this](int line) {
-    ShowLineCentred(line);
+    RecordJump([this, line] { ShowLineCentred(line); });
     Buff()->setFocus();
   });
 
@@ -110,14 +110,14 @@ void TfrmMain::GoToLine() {
     SetStatusText(QStringLiteral("%1 is not a line number").arg(answer->trimmed()));
     return;
   }
-  ShowLineCentred(std::clamp(*line, 1, last));
+  RecordJump([this, line, last] { ShowLineCentred(std::clamp(*line, 1, last)); });
   Buff()->setFocus();
 }
 
 void TfrmMain::GoToBracePartner() {
   if (FView == nullptr) return;
   if (const std::optional<TBufferCoord> partner = FView->Structure().CaretAtPartner())
-    FView->Editor()->SetCaretXY(*partner);
+    RecordJump([this, partner] { FView->Editor()->SetCaretXY(*partner); });
 }
 
 void TfrmMain::ShowLineCentred(int line) {
@@ -157,8 +157,9 @@ void TfrmMain::GoToDefinitionAt(TBufferCoord pos) {
 }
 
 void TfrmMain::OpenDefinition(const TDefinitionLocation& location) {
-  if (OpenScript(location.Script) == nullptr) return;
-  ShowLineCentred(location.Line);
+  RecordJump([this, &location] {
+    if (OpenScript(location.Script) != nullptr) ShowLineCentred(location.Line);
+  });
   Buff()->setFocus();
 }
 

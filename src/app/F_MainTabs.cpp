@@ -155,6 +155,7 @@ void TfrmMain::WireEditor(TSynEdit& editor) {
 void TfrmMain::WireView(TScriptView& view) {
   WireEditor(*view.Editor());
   InstallCompletion(view);
+  WireHistory(view);
   TScriptView* held = &view;
   const auto whenCurrent = [this, held](auto show) {
     return [this, held, show] {

@@ -1,8 +1,12 @@
 #include "ScriptTree.h"
 
 #include <QHelpEvent>
+#include <QKeyEvent>
 #include <QToolTip>
 #include <algorithm>
+
+#include "WindowKeys.h"
+#include "editor/SynEditKeys.h"
 
 namespace zolt {
 namespace {
@@ -73,6 +77,14 @@ bool TScriptTree::IsNameCut(const QTreeWidgetItem* node) const {
   const QRect shown = visualRect(index);
   const int visibleRight = std::min(shown.right(), viewport()->width() - 1);
   return shown.left() + sizeHintForIndex(index).width() - 1 > visibleRight;
+}
+
+void TScriptTree::keyPressEvent(QKeyEvent* event) {
+  if (WindowCommandFor(LatinKeyOf(*event), event->modifiers(), TKeyPlace::Window)) {
+    event->ignore();
+    return;
+  }
+  QTreeWidget::keyPressEvent(event);
 }
 
 bool TScriptTree::viewportEvent(QEvent* event) {

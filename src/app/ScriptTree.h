@@ -44,6 +44,9 @@ class TScriptTree : public QTreeWidget {
 
  protected:
   bool viewportEvent(QEvent* event) override;
+  // The window's keys go to the window, before the tree's own moves (Alt+Left is back there,
+  // not to the parent node).
+  void keyPressEvent(QKeyEvent* event) override;
 };
 
 }  // namespace zolt

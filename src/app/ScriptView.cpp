@@ -2,6 +2,7 @@
 
 #include "EditorProblems.h"
 #include "EditorStructure.h"
+#include "PlaceHistory.h"
 #include "UserPrompts.h"
 #include "editor/SynEdit.h"
 #include "highlighter/SynIrc.h"
@@ -30,11 +31,16 @@ TScriptView::TScriptView(TScriptNodeInfo script, const TContext& context, QWidge
 
 TScriptView::~TScriptView() {
   CancelRecoveryCopy();
+  FPlaceFollower.reset();
   FProblems.reset();
   FStructure.reset();
   // The editor paints with the window's highlighter: let it go first.
   FEditor->SetHighlighter(nullptr);
   delete FEditor;
+}
+
+void TScriptView::FollowPlaces(TPlaceHistory& history) {
+  FPlaceFollower = std::make_unique<TPlaceFollower>(history, Script(), FEditor->Lines());
 }
 
 void TScriptView::Load() {

@@ -23,6 +23,8 @@ class IUserPrompts;
 class TDdeClientConv;
 class TEditorProblems;
 class TEditorStructure;
+class TPlaceFollower;
+class TPlaceHistory;
 class TRecoveryEncoder;
 class TRecoveryWriter;
 class TSynEdit;
@@ -51,6 +53,8 @@ class TScriptView : public QObject {
   TSynEdit* Editor() const { return FEditor; }
   TEditorStructure& Structure() const { return *FStructure; }
   TEditorProblems& Problems() const { return *FProblems; }
+  // The history's places in this script follow its lines from now on, while the view lives.
+  void FollowPlaces(TPlaceHistory& history);
 
   // Reads the script into the editor and offers the edits of a recovery copy back. Throws when
   // the file exists and cannot be read.
@@ -105,6 +109,7 @@ class TScriptView : public QObject {
   TSynEdit* FEditor;
   std::unique_ptr<TEditorStructure> FStructure;
   std::unique_ptr<TEditorProblems> FProblems;
+  std::unique_ptr<TPlaceFollower> FPlaceFollower;
   QString FStatus;
 
   QFileSystemWatcher* FDiskWatcher = nullptr;

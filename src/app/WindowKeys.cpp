@@ -9,6 +9,7 @@ constexpr Qt::KeyboardModifiers kNone = Qt::NoModifier;
 constexpr Qt::KeyboardModifiers kShift = Qt::ShiftModifier;
 constexpr Qt::KeyboardModifiers kCtrl = Qt::ControlModifier;
 constexpr Qt::KeyboardModifiers kCtrlShift = Qt::ControlModifier | Qt::ShiftModifier;
+constexpr Qt::KeyboardModifiers kAlt = Qt::AltModifier;
 
 }  // namespace
 
@@ -38,6 +39,8 @@ const std::vector<TWindowKey>& WindowKeys() {
       {Qt::Key_Tab, kCtrl, C::NextTab, kWindow},
       {Qt::Key_Tab, kCtrlShift, C::PreviousTab, kWindow},
       {Qt::Key_W, kCtrl, C::CloseTab, kWindow},
+      {Qt::Key_Left, kAlt, C::Back, kWindow},
+      {Qt::Key_Right, kAlt, C::Forward, kWindow},
   };
   return keys;
 }

@@ -31,6 +31,8 @@ enum class TWindowCommand {
   NextTab,
   PreviousTab,
   CloseTab,
+  Back,
+  Forward,
 };
 
 enum class TKeyPlace { Editor, Window };

@@ -256,6 +256,8 @@ class TSynEdit : public QAbstractScrollArea,
   void caretMoved();
   // A left click that selected nothing, with the modifiers held when it was released.
   void clicked(TBufferCoord pos, Qt::KeyboardModifiers modifiers);
+  // The caret went to a bookmark, from there.
+  void jumpedToBookmark(TBufferCoord from);
 
  protected:
   bool event(QEvent* event) override;

@@ -642,9 +642,11 @@ void TSynEdit::ToggleBookmark(int number) {
 void TSynEdit::GotoBookmark(int number) {
   TBufferCoord mark;
   if (!GetBookmark(number, mark)) return;
+  const TBufferCoord from = FCaret;
   ShowLine(mark.Line);
   MoveCaretTo(ClampToLines(mark), false);
   EnsureCursorPosVisible();
+  if (FCaret != from) emit jumpedToBookmark(from);
 }
 
 }  // namespace zolt
