@@ -55,7 +55,8 @@ TfrmMain::TfrmMain(std::unique_ptr<IUserPrompts> prompts, std::string programDir
   QFont formFont(QStringLiteral("MS Sans Serif"));
   formFont.setPixelSize(11);
   setFont(formFont);
-  resize(kMinimumWidth, kMinimumHeight);
+  setMinimumSize(kMinimumWidth, kMinimumHeight);
+  resize(minimumSize());
   CreateToolbar();
   CreateRecovery();
   FIndexWorker = new TDefinitionIndexWorker(this);

@@ -116,7 +116,6 @@ std::string TfrmMain::OpenMainIniFolder() const {
 
 void TfrmMain::RestoreWindowPlace() {
   const TWindowSettings& settings = *FSettings;
-  setMinimumSize(kMinimumWidth, kMinimumHeight);
   if (settings.Geometry) {
     setGeometry(FitToWorkArea(*settings.Geometry, WorkAreaFor(*settings.Geometry)));
   } else {

@@ -172,10 +172,12 @@ void WriteWindow(QSettings& file, const TWindowSettings& settings) {
   file.beginGroup(QStringLiteral("Window"));
   if (settings.Geometry) file.setValue(QStringLiteral("Geometry"), *settings.Geometry);
   file.setValue(QStringLiteral("Maximised"), settings.Maximised);
-  QVariantList sizes;
-  for (const int size : settings.SplitterSizes)
-    sizes.append(size);
-  file.setValue(QStringLiteral("Splitter"), sizes);
+  if (!settings.SplitterSizes.empty()) {
+    QVariantList sizes;
+    for (const int size : settings.SplitterSizes)
+      sizes.append(size);
+    file.setValue(QStringLiteral("Splitter"), sizes);
+  }
   if (settings.ResultsGeometry) file.setValue(QStringLiteral("Results"), *settings.ResultsGeometry);
   file.endGroup();
 }

@@ -4,7 +4,9 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QGuiApplication>
 #include <QKeyEvent>
+#include <QScreen>
 #include <QScrollBar>
 #include <QSplitter>
 #include <QTabBar>
@@ -99,8 +101,22 @@ TEST_F(MainWindowSettingsTest, ANewWindowReopensTheTabsWithTheirCaretsViewsAndBo
   EXPECT_FALSE(Node("Remote", "r.ini")->parent()->isExpanded());
   EXPECT_EQ(FWindow->normalGeometry(), QRect(20, 30, 700, 500));
   EXPECT_EQ(FWindow->findChild<QSplitter*>()->sizes(), splitterSizes);
+  EXPECT_FALSE(FWindow->isMaximized());
   EXPECT_TRUE(FPrompts->Questions.empty());
   EXPECT_TRUE(FPrompts->Errors.empty());
+
+  FWindow->showMaximized();
+  CloseAndStartAgain();
+  EXPECT_TRUE(FWindow->isMaximized());
+  EXPECT_EQ(FWindow->normalGeometry(), QRect(20, 30, 700, 500));  // where it goes back to
+}
+
+TEST_F(MainWindowSettingsTest, AFirstStartFitsTheScreenAndTheWindowStaysAtLeast600By400) {
+  Start();
+  EXPECT_EQ(FWindow->size(),
+            FirstStartGeometry(QGuiApplication::primaryScreen()->availableGeometry()).size());
+  FWindow->resize(300, 200);
+  EXPECT_EQ(FWindow->size(), QSize(600, 400));
 }
 
 TEST_F(MainWindowSettingsTest, AScriptThatIsGoneIsSkippedWithALineInTheStatusBar) {
