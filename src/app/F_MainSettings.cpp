@@ -100,10 +100,7 @@ void TfrmMain::OpenAtStart(const std::optional<std::string>& named) {
   if (path.empty()) return;
   if (!named && !FileStampOf(path).Exists) return;  // moved or deleted since: start empty
   if (!Guarded([this, &path] { OpenMainIniFile(path); })) return;
-  if (const TCatalogueMemory* session = FSettings->CatalogueOf(path)) {
-    const TCatalogueMemory kept = *session;
-    RestoreSession(kept);
-  }
+  if (const TCatalogueMemory* session = FSettings->CatalogueOf(path)) RestoreSession(*session);
 }
 
 std::string TfrmMain::OpenMainIniFolder() const {
@@ -167,19 +164,22 @@ void TfrmMain::RestoreSession(const TCatalogueMemory& session) {
                                   FolderPath(node)) != session.OpenFolders.end());
     }
   }
-  std::vector<TScriptView*> views;  // one per remembered tab; null for one not reopened
   QStringList gone;
-  for (const TTabMemory& tab : session.Tabs) {
+  // Null for a script that is gone or could not be read (its error shown).
+  const auto reopen = [this, &gone](const TTabMemory& tab) -> TScriptView* {
     const TScriptNodeInfo script{tab.ScriptFile, tab.IsPlainText, tab.SectionName};
     const QTreeWidgetItem* node = NodeOf(script);
-    TScriptView* view = nullptr;
     if (node == nullptr || !FileStampOf(script.ScriptFile).Exists) {
       gone.append(DisplayText(script.ScriptFile));
-    } else if ((view = OpenScript(*PayloadOf(node))) != nullptr) {
-      RestoreView(*view->Editor(), tab);
+      return nullptr;
     }
-    views.push_back(view);
-  }
+    TScriptView* view = OpenScript(*PayloadOf(node));
+    if (view != nullptr) RestoreView(*view->Editor(), tab);
+    return view;
+  };
+  std::vector<TScriptView*> views;  // one per remembered tab
+  for (const TTabMemory& tab : session.Tabs)
+    views.push_back(reopen(tab));
   if (session.CurrentTab >= 0 && static_cast<std::size_t>(session.CurrentTab) < views.size()) {
     if (const int index = TabOf(views[static_cast<std::size_t>(session.CurrentTab)]); index >= 0)
       FTabs->setCurrentIndex(index);

@@ -249,9 +249,9 @@ void WriteWindowSettings(const std::string& path, const TWindowSettings& setting
   std::error_code folderError;
   std::filesystem::create_directories(std::filesystem::path(path).parent_path(), folderError);
   if (folderError) RaiseFileError("Unable to write to %s", path, folderError.value());
-  // Written under a name of its own and then renamed, so that nothing of a damaged or
-  // unreadable file before it can stand in the way.
-  const std::string fresh = path + ".new";
+  // Written under a name of its own (of this process: two windows may close at once) and then
+  // renamed, so that nothing of a damaged or unreadable file before it can stand in the way.
+  const std::string fresh = path + ".new-" + std::to_string(::getpid());
   std::remove(fresh.c_str());
   {
     QSettings file(SettingsPath(fresh), QSettings::IniFormat);

@@ -61,7 +61,9 @@ TEST(WindowSettingsTest, WhatIsWrittenIsReadBackByteForByte) {
   EXPECT_EQ(read.Error, "");
   EXPECT_EQ(read.Settings, settings);
   EXPECT_EQ(read.Settings.LastMainIniFile(), "/home/me/zolt/zolt.ini");
-  EXPECT_FALSE(std::filesystem::exists(path + ".new"));
+  // Nothing beside it.
+  const auto entries = std::filesystem::directory_iterator(dir.Path("config/zoltscript"));
+  EXPECT_EQ(std::distance(std::filesystem::begin(entries), std::filesystem::end(entries)), 1);
 
   // Written again over itself, with less in it: nothing of the old file stays.
   WriteWindowSettings(path, TWindowSettings());
