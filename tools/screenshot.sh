@@ -31,13 +31,16 @@ display=:97
 Xvfb "$display" -screen 0 1280x800x24 >/dev/null 2>&1 &
 pids+=($!)
 export DISPLAY=$display
+# Settings and recovery copies of their own: nothing the user's editor remembers shows.
+export XDG_CONFIG_HOME=$sample/config XDG_STATE_HOME=$sample/state
 sleep 1
 
 "$program" "$sample/client/zolt.ini" >/dev/null 2>&1 &
 pids+=($!)
 window=$(xdotool search --sync --name "Zolt Script Editor" | head -1)
 sleep 1
-# The window opens centred, 600 x 400: expand "Remote" and pick the greeting script.
+# The window opens centred at its first-start size: expand "Remote" and pick the greeting
+# script.
 eval "$(xdotool getwindowgeometry --shell "$window")"
 xdotool mousemove $((X + 29)) $((Y + 77)) click 1
 sleep 0.5

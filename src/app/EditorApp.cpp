@@ -1,10 +1,10 @@
 #include "EditorApp.h"
 
 #include <QApplication>
-#include <QScreen>
 
 #include "F_Main.h"
 #include "Glyphs.h"
+#include "WindowSettings.h"
 #include "platform/AnsiCodec.h"
 #include "platform/FileIO.h"
 
@@ -18,13 +18,10 @@ int RunEditor(int argc, char** argv) {
   QApplication::setWindowIcon(ApplicationIcon());
 
   TfrmMain frmMain(MakeDialogPrompts(), LocalPathBytes(QCoreApplication::applicationDirPath()));
-  const QRect desktop = frmMain.screen()->availableGeometry();
-  frmMain.move(desktop.center() - frmMain.rect().center());
+  frmMain.UseSettingsFile(DefaultSettingsFile());
   frmMain.show();
-  if (argc > 1) {
-    // Made absolute so that the tree's paths are too; never decoded, so any byte survives.
-    frmMain.OpenMainIniFile(AbsolutePath(argv[1]));
-  }
+  // Made absolute so that the tree's paths are too; never decoded, so any byte survives.
+  frmMain.OpenAtStart(argc > 1 ? std::optional(AbsolutePath(argv[1])) : std::nullopt);
   return QApplication::exec();
 }
 

@@ -19,6 +19,7 @@
 #include "Glyphs.h"
 #include "ScriptTree.h"
 #include "ScriptView.h"
+#include "WindowSettings.h"
 #include "editor/SynEdit.h"
 #include "grep/D_GrepResults.h"
 #include "grep/thread_Grep.h"
@@ -46,14 +47,16 @@ TfrmMain::TfrmMain(std::unique_ptr<IUserPrompts> prompts, std::string programDir
     : QMainWindow(parent),
       FPrompts(std::move(prompts)),
       FProgramDir(std::move(programDir)),
-      FSyn(std::make_unique<TSynIrc>()) {
+      FSyn(std::make_unique<TSynIrc>()),
+      FSettings(std::make_unique<TWindowSettings>()) {
   ApplyMainWindowSettings(*FSyn);
   setObjectName(QStringLiteral("frmMain"));
   setWindowTitle(QStringLiteral("Zolt Script Editor"));
   QFont formFont(QStringLiteral("MS Sans Serif"));
   formFont.setPixelSize(11);
   setFont(formFont);
-  resize(600, 400);
+  setMinimumSize(kMinimumWidth, kMinimumHeight);
+  resize(minimumSize());
   CreateToolbar();
   CreateRecovery();
   FIndexWorker = new TDefinitionIndexWorker(this);
@@ -85,6 +88,7 @@ void TfrmMain::CreateWorkArea() {
   FTree->setIconSize(QSize(16, 16));
 
   auto* Splitter1 = new QSplitter(Qt::Horizontal);
+  Splitter1->setObjectName(QStringLiteral("Splitter1"));
   Splitter1->setHandleWidth(2);
   Splitter1->setChildrenCollapsible(false);
   Splitter1->addWidget(FTree);
@@ -178,6 +182,7 @@ void TfrmMain::closeEvent(QCloseEvent* event) {
     event->ignore();
     return;
   }
+  SaveSettings();
   HaltScriptGrep();
   HaltDefinitionIndex();
   CloseEveryTab();
@@ -188,7 +193,7 @@ void TfrmMain::closeEvent(QCloseEvent* event) {
 void TfrmMain::OpenMainIni() {
   const std::optional<QString> chosen =
       FPrompts->OpenFile(this, QStringLiteral("Select main script INI file | zolt.ini"),
-                         DisplayText(FProgramDir), QStringLiteral("Zolt.ini"),
+                         DisplayText(OpenMainIniFolder()), QStringLiteral("Zolt.ini"),
                          QStringLiteral("Main Zolt Ini Files (zolt.ini Zolt.ini ZOLT.INI)"));
   if (!chosen) return;
   OpenMainIniFile(LocalPathBytes(*chosen));
@@ -197,6 +202,7 @@ void TfrmMain::OpenMainIni() {
 void TfrmMain::OpenMainIniFile(const std::string& path) {
   // The catalogue is about to go, and with it the scripts the edits belong to.
   if (!SaveOrDropEveryModifiedScript()) return;
+  RememberSession();
   HaltScriptGrep();
   HaltDefinitionIndex();
   CloseEveryTab();

@@ -11,6 +11,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -45,6 +46,8 @@ struct TScriptEntry;
 class TScriptTree;
 class TSynEdit;
 class TSynIrc;
+struct TCatalogueMemory;
+struct TWindowSettings;
 enum class TSynReplaceAction;
 enum class TWindowCommand;
 struct TBufferCoord;
@@ -70,6 +73,15 @@ class TfrmMain : public QMainWindow {
 
   // OPEN after the dialog: also what a path on the command line does.
   void OpenMainIniFile(const std::string& path);
+
+  // F_MainSettings.cpp: what the window remembers between runs. Reads the settings file (one
+  // that cannot be read is reported once, when the window is up, and replaced) and takes the
+  // window's place and size, the splitter, the results window and the histories from it;
+  // without a file, a size that fits the screen. Closing the window writes it.
+  void UseSettingsFile(std::string path);
+  // At start: opens the main INI file named, else the last one if it still exists, and reopens
+  // the folders and tabs it had.
+  void OpenAtStart(const std::optional<std::string>& named);
 
   TScriptTree* Tree() const { return FTree; }
   // The editor of the current tab; without one, an empty read-only editor.
@@ -114,6 +126,18 @@ class TfrmMain : public QMainWindow {
   // SAVE is enabled while the current script has something to save: unsaved edits, or a
   // deleted file.
   void UpdateSaveButton();
+
+  // F_MainSettings.cpp
+  void RestoreWindowPlace();
+  void RestoreHistories();
+  // The tree's open folders and the open tabs.
+  TCatalogueMemory SessionOfCatalogue() const;
+  void RememberSession();
+  // Scripts that are gone are skipped, named in the status bar.
+  void RestoreSession(const TCatalogueMemory& session);
+  void SaveSettings();
+  // Where OPEN starts: the folder of the main INI file in use, or of the last one.
+  std::string OpenMainIniFolder() const;
 
   void BuildScriptTree(const TIniFile& mainIni);
   void ClearScriptTree();
@@ -275,6 +299,9 @@ class TfrmMain : public QMainWindow {
   TDefinitionIndexWorker* FIndexWorker = nullptr;
 
   TPlaceHistory FPlaceHistory;
+
+  std::unique_ptr<TWindowSettings> FSettings;
+  std::string FSettingsFile;  // empty: nothing is written
 };
 
 }  // namespace zolt

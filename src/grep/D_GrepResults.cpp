@@ -115,7 +115,9 @@ TdlgGrepRslts::TdlgGrepRslts(QWidget* parent)
       })) {
   setObjectName(QStringLiteral("dlgGrepRslts"));
   setWindowTitle(QStringLiteral("Search Results:"));
-  setFixedSize(527, 117);
+  // Resizable, and remembered between runs, for long lines and many results.
+  resize(527, 117);
+  setMinimumSize(200, 60);
   move(222, 524);
   auto* layout = new QVBoxLayout(this);
   layout->setContentsMargins(0, 0, 0, 0);
@@ -133,7 +135,10 @@ TdlgGrepRslts::TdlgGrepRslts(QWidget* parent)
   connect(synMessages, &TSynEdit::doubleClicked, this, &TdlgGrepRslts::synMessagesDblClick);
 
   FEmptyNote->setAlignment(Qt::AlignCenter);
-  FEmptyNote->setGeometry(0, 0, width(), height());
+  // Fills the list whatever its size.
+  auto* noteLayout = new QVBoxLayout(synMessages->viewport());
+  noteLayout->setContentsMargins(0, 0, 0, 0);
+  noteLayout->addWidget(FEmptyNote);
   FEmptyNote->setForegroundRole(QPalette::PlaceholderText);
   FEmptyNote->hide();
 }
@@ -220,7 +225,6 @@ void TdlgGrepRslts::ShowList(const std::vector<TGrepHit>& rows, const std::strin
 void TdlgGrepRslts::ShowCaption(const std::string& caption) {
   setWindowTitle(DisplayText(caption));
   FEmptyNote->setText(DisplayText(caption));
-  FEmptyNote->setGeometry(synMessages->viewport()->rect());
   FEmptyNote->setVisible(FRows.empty());
 }
 

@@ -15,6 +15,7 @@ class ScriptedPrompts : public IUserPrompts {
   std::deque<TSaveAllAnswer> SaveAllAnswers;        // to AskSaveAll; Cancel when empty
   std::deque<std::optional<QString>> Inputs;
   std::optional<QString> FileToOpen;
+  std::vector<QString> OpenFolders;  // where each file dialog started
   std::vector<QString> Questions;
   std::vector<QString> Errors;
   std::deque<std::optional<int>> Choices;  // next answers to ChooseItem; Cancel when empty
@@ -34,9 +35,10 @@ class ScriptedPrompts : public IUserPrompts {
     Inputs.pop_front();
     return input;
   }
-  std::optional<QString> OpenFile(QWidget*, const QString& title, const QString&, const QString&,
-                                  const QString&) override {
+  std::optional<QString> OpenFile(QWidget*, const QString& title, const QString& folder,
+                                  const QString&, const QString&) override {
     Questions.push_back(title);
+    OpenFolders.push_back(folder);
     return FileToOpen;
   }
   void ShowError(QWidget*, const QString& text) override { Errors.push_back(text); }
