@@ -3,7 +3,9 @@
 #include <QPointer>
 #include <QThread>
 #include <algorithm>
+#include <string>
 #include <string_view>
+#include <utility>
 
 #include "editor/SynEdit.h"
 #include "platform/AnsiCodec.h"
@@ -26,8 +28,31 @@ TSynProblemMark MarkOf(const TScriptProblem& problem) {
 // the editor's thread reads it only after the thread has finished.
 struct TEditorProblems::TJob {
   TScriptKind Kind = TScriptKind::Remote;
-  std::vector<std::string> Lines;
+  // The lines end to end in one block: copied fast, and given back whole once checked.
+  std::string Text;
+  std::vector<std::size_t> LineEnds;
   std::vector<TScriptProblem> Problems;
+
+  explicit TJob(const std::vector<std::string>& lines) {
+    std::size_t size = 0;
+    for (const std::string& line : lines)
+      size += line.size();
+    Text.reserve(size);
+    LineEnds.reserve(lines.size());
+    for (const std::string& line : lines)
+      LineEnds.push_back(Text.append(line).size());
+  }
+
+  void Check() {
+    std::vector<std::string_view> lines;
+    lines.reserve(LineEnds.size());
+    std::size_t start = 0;
+    for (const std::size_t end : LineEnds) {
+      lines.push_back(std::string_view(Text).substr(start, end - start));
+      start = end;
+    }
+    Problems = ScriptProblems(Kind, lines);
+  }
 };
 
 TEditorProblems::TEditorProblems(TSynEdit& editor, std::function<TScriptKind()> kindOfScript)
@@ -70,15 +95,11 @@ void TEditorProblems::PauseEnded() {
 }
 
 void TEditorProblems::StartWorker() {
-  auto job = std::make_shared<TJob>();
+  auto job = std::make_shared<TJob>(FEditor.Lines().Strings());
   job->Kind = FKindOfScript();
-  job->Lines = FEditor.Lines().Strings();
   FChangedSinceCopy = false;
   FJob = job;
-  FWorker = QThread::create([job] {
-    const std::vector<std::string_view> lines(job->Lines.begin(), job->Lines.end());
-    job->Problems = ScriptProblems(job->Kind, lines);
-  });
+  FWorker = QThread::create([job] { job->Check(); });
   const QPointer<QThread> guard(FWorker);
   connect(
       FWorker, &QThread::finished, this,

@@ -1,11 +1,15 @@
 #include "ScriptDiskState.h"
 
 #include <cerrno>
+#include <functional>
 
 #include "platform/IniFile.h"
 #include "platform/Messages.h"
 
 namespace zolt {
+
+TScriptDiskVersion::TScriptDiskVersion(bool readable, std::string_view content)
+    : Readable(readable), Length(content.size()), Hash(std::hash<std::string_view>()(content)) {}
 
 TScriptDiskState::TScriptDiskState(TScriptNodeInfo script) : FScript(std::move(script)) {}
 
@@ -25,7 +29,7 @@ TScriptDiskVersion TScriptDiskState::ReadVersion() const {
 }
 
 bool TScriptDiskState::ChangedBySomeoneElse(const TScriptDiskVersion& now) const {
-  return now.Readable && now.Content != FKnown.Content;
+  return now.Readable && !now.SameContent(FKnown);
 }
 
 // The stamp is taken before the file is read: should the file change in between, the next

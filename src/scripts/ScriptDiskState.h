@@ -6,6 +6,7 @@
 
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "ScriptCodec.h"
 #include "platform/FileIO.h"
@@ -15,10 +16,19 @@ namespace zolt {
 
 class TIniFile;
 
-// The script's part of its file at one moment.
+// The script's part of its file at one moment (plain: the file's bytes; INI layout: the
+// section's lines), kept as its length and hash: a script of a million lines is not held twice.
 struct TScriptDiskVersion {
+  TScriptDiskVersion() = default;
+  TScriptDiskVersion(bool readable, std::string_view content);
+
   bool Readable = false;  // false: the file is missing or cannot be read
-  std::string Content;    // plain: the file's bytes; INI layout: the section's lines
+  std::size_t Length = 0;
+  std::size_t Hash = 0;
+
+  bool SameContent(const TScriptDiskVersion& other) const {
+    return Length == other.Length && Hash == other.Hash;
+  }
 };
 
 enum class TDiskChange {
