@@ -267,6 +267,10 @@ std::string TIniFile::SectionText(std::string_view section) const {
   if (block == nullptr) return text;
   const auto lines = block->Lines();
   const std::size_t end = TrailingBlankStart(lines);
+  std::size_t size = 0;
+  for (std::size_t i = 1; i < end; ++i)
+    size += lines[i].text.size() + 1;
+  text.reserve(size);
   for (std::size_t i = 1; i < end; ++i)
     text.append(lines[i].text).append("\n");
   return text;
@@ -347,10 +351,21 @@ void TIniFile::WriteString(std::string_view section, std::string_view key, std::
 void TIniFile::AppendEntries(std::string_view section,
                              const std::vector<std::pair<std::string, std::string_view>>& entries) {
   Block& block = BlockForWriting(section);
+  // Every entry in one stored block: a long script is one allocation, not one per line.
+  std::size_t size = 0;
+  for (const auto& [key, value] : entries)
+    size += key.size() + 1 + value.size();
+  std::string& stored = block.ownedText.emplace_back();
+  stored.reserve(size);
+  for (const auto& [key, value] : entries)
+    stored.append(key).append("=").append(value);
   std::vector<Line> added;
   added.reserve(entries.size());
+  std::size_t start = 0;
   for (const auto& [key, value] : entries) {
-    added.push_back({StoreEntry(block.ownedText, key, value), kNewLine});
+    const std::size_t length = key.size() + 1 + value.size();
+    added.push_back({std::string_view(stored).substr(start, length), kNewLine});
+    start += length;
   }
   std::vector<Line>& lines = block.WritableLines();
   const auto position = static_cast<std::ptrdiff_t>(TrailingBlankStart(lines));
