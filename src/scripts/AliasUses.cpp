@@ -95,6 +95,15 @@ void AddUsesInLine(TScriptKind kind, std::string_view line, std::size_t firstFou
 
 }  // namespace
 
+std::string_view AliasNameAt(TScriptKind kind, std::string_view line, std::size_t offset) {
+  if (const std::string_view called = AliasCallAt(line, offset); !called.empty()) return called;
+  const std::optional<TAliasHead> head =
+      IsCommentLine(line) ? std::nullopt : AliasDefinedBy(kind, line);
+  if (!head) return {};
+  const auto start = static_cast<std::size_t>(head->Name.data() - line.data());
+  return offset >= start && offset <= start + head->Name.size() ? head->Name : std::string_view();
+}
+
 bool HoldsIgnoringCase(std::string_view text, std::string_view name) {
   return !name.empty() && TSoughtName(name).FindIn(text, 0) != std::string_view::npos;
 }

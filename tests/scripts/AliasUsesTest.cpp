@@ -42,6 +42,14 @@ TEST(AliasUses, CallsAndDefinitionsByKindOfScript) {
        {"1:15", "1:22", "1:36"}},
       {"look-alikes", kRemote, "alias a echo %greet $greetx greet $mygreet greet.x dir/greet", {}},
       {"a comment line", kRemote, "; greet\n  ;greet", {}},
+      {"a comment line inside a block",
+       kRemote,
+       "alias a {\n  ; greet $greet\n  greet\n}",
+       {"3:3"}},
+      {"letter case ignored, arguments in parentheses",
+       kRemote,
+       "alias a return $GREET($1, $greet) $+ $Greet",
+       {"1:17", "1:28", "1:39"}},
       {"a remote alias head",
        kRemote,
        "alias greet echo hi\nalias -l x greet",
@@ -59,6 +67,28 @@ TEST(AliasUses, CallsAndDefinitionsByKindOfScript) {
   };
   for (const TCase& c : cases)
     EXPECT_EQ(Described(c.kind, c.text), c.uses) << c.name;
+}
+
+// What Shift+F12 looks for: the alias a call names, or the one a definition head defines.
+TEST(AliasUses, TheNameAtAPlaceInALine) {
+  struct TRow {
+    const char* name;
+    TScriptKind kind;
+    std::string_view line;
+    std::size_t offset;
+    std::string_view named;
+  };
+  for (const TRow& row : {
+           TRow{"a command", TScriptKind::Remote, "  greet $1", 4, "greet"},
+           TRow{"an identifier's end", TScriptKind::Remote, "echo $greet($1)", 11, "greet"},
+           TRow{"a remote head's name", TScriptKind::Remote, "alias -l greet {", 10, "greet"},
+           TRow{"an alias file's head", TScriptKind::Alias, "/greet echo", 1, "greet"},
+           TRow{"a head's switch", TScriptKind::Remote, "alias -l greet {", 6, ""},
+           TRow{"a command's argument", TScriptKind::Remote, "echo greet", 7, ""},
+           TRow{"a variable", TScriptKind::Remote, "echo %greet", 8, ""},
+           TRow{"a comment", TScriptKind::Alias, "; greet me", 3, ""},
+       })
+    EXPECT_EQ(AliasNameAt(row.kind, row.line, row.offset), row.named) << row.name;
 }
 
 TEST(AliasUses, HoldsANameInAnyLetterCase) {
