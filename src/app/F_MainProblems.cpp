@@ -71,12 +71,12 @@ void TfrmMain::ShowProblemsList() {
     scripts += problems.empty() ? 0 : 1;
   }
   FGrepResults->ShowList(rows, ProblemsCaption(rows.size(), scripts));
-  FResultsListProblems = true;
+  FResultsList = TResultsList::Problems;
   FGrepResults->show();
 }
 
 void TfrmMain::OpenProblemOnLine(const TGrepInfo& info) {
-  if (FResultsListProblems && info.CaretPos.Char == 0 && FView != nullptr)
+  if (FResultsList == TResultsList::Problems && info.CaretPos.Char == 0 && FView != nullptr)
     FView->Problems().GoToFirstOnLine(info.CaretPos.Line);
 }
 

@@ -95,10 +95,10 @@ void AddUsesInLine(TScriptKind kind, std::string_view line, std::size_t firstFou
 
 }  // namespace
 
-std::string_view AliasNameAt(TScriptKind kind, std::string_view line, std::size_t offset) {
+std::string_view AliasNameAt(TScriptKind kind, std::string_view line, std::size_t offset,
+                             bool definesAlias) {
   if (const std::string_view called = AliasCallAt(line, offset); !called.empty()) return called;
-  const std::optional<TAliasHead> head =
-      IsCommentLine(line) ? std::nullopt : AliasDefinedBy(kind, line);
+  const std::optional<TAliasHead> head = definesAlias ? AliasDefinedBy(kind, line) : std::nullopt;
   if (!head) return {};
   const auto start = static_cast<std::size_t>(head->Name.data() - line.data());
   return offset >= start && offset <= start + head->Name.size() ? head->Name : std::string_view();

@@ -25,8 +25,10 @@ std::vector<TAliasUse> AliasUses(TScriptKind kind, std::span<const std::string_v
                                  std::string_view name);
 
 // The alias the word at offset (0-based) of a line names: the one it calls, as AliasCallAt
-// reads it, or the one a definition head there defines. Empty for none.
-std::string_view AliasNameAt(TScriptKind kind, std::string_view line, std::size_t offset);
+// reads it, or, on a line that defines an alias (at depth 0), the one its head defines. Empty
+// for none.
+std::string_view AliasNameAt(TScriptKind kind, std::string_view line, std::size_t offset,
+                             bool definesAlias);
 
 // Whether text holds name anywhere, letter case ignored: a quick look that tells a file without
 // any use of the name.

@@ -69,26 +69,30 @@ TEST(AliasUses, CallsAndDefinitionsByKindOfScript) {
     EXPECT_EQ(Described(c.kind, c.text), c.uses) << c.name;
 }
 
-// What Shift+F12 looks for: the alias a call names, or the one a definition head defines.
+// What Shift+F12 looks for: the alias a call names, or on a definition's line the one its head
+// defines.
 TEST(AliasUses, TheNameAtAPlaceInALine) {
   struct TRow {
     const char* name;
     TScriptKind kind;
     std::string_view line;
     std::size_t offset;
+    bool definesAlias;
     std::string_view named;
   };
+  constexpr auto kRemote = TScriptKind::Remote;
+  constexpr auto kAlias = TScriptKind::Alias;
   for (const TRow& row : {
-           TRow{"a command", TScriptKind::Remote, "  greet $1", 4, "greet"},
-           TRow{"an identifier's end", TScriptKind::Remote, "echo $greet($1)", 11, "greet"},
-           TRow{"a remote head's name", TScriptKind::Remote, "alias -l greet {", 10, "greet"},
-           TRow{"an alias file's head", TScriptKind::Alias, "/greet echo", 1, "greet"},
-           TRow{"a head's switch", TScriptKind::Remote, "alias -l greet {", 6, ""},
-           TRow{"a command's argument", TScriptKind::Remote, "echo greet", 7, ""},
-           TRow{"a variable", TScriptKind::Remote, "echo %greet", 8, ""},
-           TRow{"a comment", TScriptKind::Alias, "; greet me", 3, ""},
+           TRow{"a command", kRemote, "  greet $1", 4, false, "greet"},
+           TRow{"an identifier's end", kRemote, "echo $greet($1)", 11, false, "greet"},
+           TRow{"a remote head's name", kRemote, "alias -l greet {", 10, true, "greet"},
+           TRow{"an alias file's head", kAlias, "/greet echo", 1, true, "greet"},
+           TRow{"a head's switch", kRemote, "alias -l greet {", 6, true, ""},
+           TRow{"a line inside a block", kAlias, "  %greet $1", 4, false, ""},
+           TRow{"a command's argument", kRemote, "echo greet", 7, false, ""},
+           TRow{"a variable", kRemote, "echo %greet", 8, false, ""},
        })
-    EXPECT_EQ(AliasNameAt(row.kind, row.line, row.offset), row.named) << row.name;
+    EXPECT_EQ(AliasNameAt(row.kind, row.line, row.offset, row.definesAlias), row.named) << row.name;
 }
 
 TEST(AliasUses, HoldsANameInAnyLetterCase) {
