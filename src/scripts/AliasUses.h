@@ -24,9 +24,9 @@ struct TAliasUse {
 std::vector<TAliasUse> AliasUses(TScriptKind kind, std::span<const std::string_view> lines,
                                  std::string_view name);
 
-// The alias the word at offset (0-based) of a line names: the one it calls, as AliasCallAt
-// reads it, or, on a line that defines an alias (at depth 0), the one its head defines. Empty
-// for none.
+// The alias the word at offset (0-based) of a line names: on a line that defines an alias (at
+// depth 0), up to the end of the head's name, the one the head defines; elsewhere the one it
+// calls, as AliasCallAt reads it. Empty for none.
 std::string_view AliasNameAt(TScriptKind kind, std::string_view line, std::size_t offset,
                              bool definesAlias);
 

@@ -70,7 +70,7 @@ TEST_F(MainWindowUsesTest, ShiftF12ListsEveryCallInTreeOrderLikeSearchResults) {
 // F4 and Shift+F4 open each call with the caret on its name, in the editor's indentation.
 TEST_F(MainWindowUsesTest, F4OpensEachCallAtItsName) {
   Open("Alias", "a.txt");
-  ListUsesAt({3, 1});  // the head "/greet" names the alias it defines
+  ListUsesAt({1, 1});  // the head "/greet" names the alias it defines, from the line's start on
   ASSERT_EQ(ResultCount(), 3);
   Press(Qt::Key_F4);
   EXPECT_EQ(CurrentNode(), "r.ini");

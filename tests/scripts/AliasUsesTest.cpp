@@ -69,7 +69,7 @@ TEST(AliasUses, CallsAndDefinitionsByKindOfScript) {
     EXPECT_EQ(Described(c.kind, c.text), c.uses) << c.name;
 }
 
-// What Shift+F12 looks for: the alias a call names, or on a definition's line the one its head
+// What Shift+F12 looks for: the alias a call names, or on a definition's head the one it
 // defines.
 TEST(AliasUses, TheNameAtAPlaceInALine) {
   struct TRow {
@@ -87,7 +87,10 @@ TEST(AliasUses, TheNameAtAPlaceInALine) {
            TRow{"an identifier's end", kRemote, "echo $greet($1)", 11, false, "greet"},
            TRow{"a remote head's name", kRemote, "alias -l greet {", 10, true, "greet"},
            TRow{"an alias file's head", kAlias, "/greet echo", 1, true, "greet"},
-           TRow{"a head's switch", kRemote, "alias -l greet {", 6, true, ""},
+           TRow{"a head's start", kRemote, "alias -l greet {", 0, true, "greet"},
+           TRow{"an alias file's head's /", kAlias, "/greet echo", 0, true, "greet"},
+           TRow{"a command after the head", kAlias, "/greet /msg $1", 9, true, "msg"},
+           TRow{"the head of another kind", kRemote, "on 1:JOIN:#:greet", 0, false, "on"},
            TRow{"a line inside a block", kAlias, "  %greet $1", 4, false, ""},
            TRow{"a command's argument", kRemote, "echo greet", 7, false, ""},
            TRow{"a variable", kRemote, "echo %greet", 8, false, ""},
