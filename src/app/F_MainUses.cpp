@@ -11,9 +11,7 @@
 #include "grep/D_GrepResults.h"
 #include "grep/UseSearch.h"
 #include "grep/thread_Grep.h"
-#include "platform/AnsiCodec.h"
 #include "platform/Blanks.h"
-#include "platform/Messages.h"
 #include "scripts/AliasUses.h"
 
 namespace zolt {
