@@ -51,6 +51,7 @@ void TfrmMain::ShowProblemsList() {
     SetStatusText(QStringLiteral("The scripts are still being checked; try again in a moment"));
     return;
   }
+  HaltScriptGrep();  // the list takes the results window over
   for (const std::unique_ptr<TScriptView>& view : FViews)
     view->Problems().CheckIfPending();
   std::vector<TGrepHit> rows;

@@ -118,6 +118,19 @@ TEST_F(MainWindowUsesTest, ASearchAfterTheListIsASearchAgain) {
   EXPECT_EQ(Buff()->CaretXY(), (TBufferCoord{1, 1}));
 }
 
+// The problems list takes the window over too: what the stopped list found is not added to it.
+TEST_F(MainWindowUsesTest, TheProblemsListStopsTheListOfUses) {
+  ASSERT_TRUE(QTest::qWaitFor([this] { return FWindow->DefinitionIndex() != nullptr; }, 60000));
+  Open("Remote", "r.ini");
+  Buff()->SetCaretXY({3, 3});
+  Press(Qt::Key_F12, Qt::ShiftModifier);
+  Press(Qt::Key_M, Qt::ControlModifier | Qt::ShiftModifier);
+  EXPECT_EQ(FWindow->GrepThread(), nullptr);
+  QTest::qWait(50);  // what a running walk would still hand over
+  EXPECT_EQ(ResultCount(), 0);
+  EXPECT_EQ(FWindow->GrepResults()->EmptyText(), "No problems");
+}
+
 TEST_F(MainWindowUsesTest, F12OffersTheLocalAliasOfAnotherFileLast) {
   ASSERT_TRUE(QTest::qWaitFor([this] { return FWindow->DefinitionIndex() != nullptr; }, 60000));
   Open("Alias", "a.txt");
