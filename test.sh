@@ -32,7 +32,8 @@ cmake --build build/asan
 QT_QPA_PLATFORM=offscreen ctest --test-dir build/asan --output-on-failure -j2 -E '^test_dde(_bridge)?_wine$'
 
 thread_tests=(test_grep_thread test_main_window_grep test_grep_concurrency test_script_search
-  test_main_window_structure test_recovery_store test_main_window_recovery test_editor_problems)
+  test_main_window_structure test_recovery_store test_main_window_recovery test_editor_problems
+  test_use_search test_main_window_uses)
 cmake -S . -B build/tsan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DZOLT_SANITIZE=thread >/dev/null
 cmake --build build/tsan --target "${thread_tests[@]}"
 QT_QPA_PLATFORM=offscreen ctest --test-dir build/tsan --output-on-failure -j2 \

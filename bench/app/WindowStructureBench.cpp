@@ -2,7 +2,8 @@
 // move in a 100,000-line script with the brace check, marks and outline box following it (and
 // the same keystroke in a bare editor, for the difference), the outline rebuilt and the problems
 // of a 10,000-line script checked after a pause, and how long the window is held while the
-// definition index of a 50 MB catalogue is built in the background and installed.
+// definition index of a 50 MB catalogue is built in the background and installed, and while
+// the uses of an alias across it are listed.
 #include <benchmark/benchmark.h>
 #include <time.h>
 
@@ -11,6 +12,7 @@
 #include <QKeyEvent>
 #include <QTemporaryDir>
 #include <QTimer>
+#include <QTreeWidgetItem>
 #include <algorithm>
 #include <cstdlib>
 #include <memory>
@@ -19,9 +21,12 @@
 #include "app/EditorStructure.h"
 #include "app/F_Main.h"
 #include "app/OutlineBox.h"
+#include "app/ScriptTree.h"
 #include "editor/SampleScript.h"
 #include "editor/SynEdit.h"
+#include "grep/D_GrepResults.h"
 #include "highlighter/SynIrc.h"
+#include "platform/Blanks.h"
 #include "scripts/DefinitionIndex.h"
 #include "support/Corpus.h"
 #include "support/WindowBench.h"
@@ -141,18 +146,41 @@ void BM_ProblemsAfterAPauseIn10000Lines(benchmark::State& state) {
 }
 BENCHMARK(BM_ProblemsAfterAPauseIn10000Lines)->Unit(benchmark::kMillisecond);
 
-// OPEN, then the event loop runs until the index is in: a 5 ms timer measures the longest
-// time the window goes without running it, on the clock and in the GUI thread's own CPU time
-// (which leaves out the time a loaded machine gives to other processes). OPEN itself (the
-// tree) is timed apart.
+// The longest time the window went without running its event loop, on the clock and in the
+// GUI thread's own CPU time (which leaves out the time a loaded machine gives to other
+// processes).
+struct TLongestHold {
+  double GapMs = 0;
+  double BusyMs = 0;
+};
+
+// Runs the event loop until done() holds, a 5 ms timer measuring how long it is held.
+template <class TDone>
+void RunEventLoopUntil(const TDone& done, const QElapsedTimer& clock, TLongestHold& hold) {
+  qint64 last = clock.nsecsElapsed();
+  double lastCpu = bench::ThreadCpuMilliseconds();
+  const auto tick = [&] {
+    hold.GapMs = std::max(hold.GapMs, (clock.nsecsElapsed() - last) / 1e6);
+    hold.BusyMs = std::max(hold.BusyMs, bench::ThreadCpuMilliseconds() - lastCpu);
+    last = clock.nsecsElapsed();
+    lastCpu = bench::ThreadCpuMilliseconds();
+  };
+  QTimer ticker;
+  QObject::connect(&ticker, &QTimer::timeout, tick);
+  ticker.start(5);
+  while (!done())
+    QApplication::processEvents(QEventLoop::WaitForMoreEvents);
+  tick();
+}
+
+// OPEN, then the event loop runs until the index is in. OPEN itself (the tree) is timed apart.
 void BM_WindowHeldWhileIndexing50MB(benchmark::State& state) {
   const std::string& mainIni = bench::CorpusMainIni();
   static QTemporaryDir programDir;
   TfrmMain window(std::make_unique<bench::TAnsweringPrompts>(), programDir.path().toStdString());
   window.show();
   QCoreApplication::processEvents();
-  double longestGapMs = 0;
-  double longestBusyMs = 0;
+  TLongestHold hold;
   double openMs = 0;
   double indexMs = 0;
   for (auto _ : state) {
@@ -160,29 +188,53 @@ void BM_WindowHeldWhileIndexing50MB(benchmark::State& state) {
     clock.start();
     window.OpenMainIniFile(mainIni);
     openMs = std::max(openMs, clock.nsecsElapsed() / 1e6);
-    qint64 last = clock.nsecsElapsed();
-    double lastCpu = bench::ThreadCpuMilliseconds();
-    const auto tick = [&] {
-      longestGapMs = std::max(longestGapMs, (clock.nsecsElapsed() - last) / 1e6);
-      longestBusyMs = std::max(longestBusyMs, bench::ThreadCpuMilliseconds() - lastCpu);
-      last = clock.nsecsElapsed();
-      lastCpu = bench::ThreadCpuMilliseconds();
-    };
-    QTimer ticker;
-    QObject::connect(&ticker, &QTimer::timeout, tick);
-    ticker.start(5);
-    while (window.DefinitionIndex() == nullptr)
-      QApplication::processEvents(QEventLoop::WaitForMoreEvents);
-    tick();
+    RunEventLoopUntil([&window] { return window.DefinitionIndex() != nullptr; }, clock, hold);
     indexMs = std::max(indexMs, clock.nsecsElapsed() / 1e6);
   }
-  state.counters["longest_gui_gap_ms"] = longestGapMs;
-  state.counters["longest_gui_busy_ms"] = longestBusyMs;
+  state.counters["longest_gui_gap_ms"] = hold.GapMs;
+  state.counters["longest_gui_busy_ms"] = hold.BusyMs;
   state.counters["open_ms"] = openMs;
   state.counters["until_installed_ms"] = indexMs;
   state.counters["scripts"] = static_cast<double>(window.DefinitionIndex()->Scripts().size());
 }
 BENCHMARK(BM_WindowHeldWhileIndexing50MB)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// Shift+F12 on a call of "msg" in the first script of the 50 MB catalogue, then the event loop
+// runs until the last use is listed.
+void BM_WindowHeldWhileListingUses50MB(benchmark::State& state) {
+  const std::string& mainIni = bench::CorpusMainIni();
+  static QTemporaryDir programDir;
+  TfrmMain window(std::make_unique<bench::TAnsweringPrompts>(), programDir.path().toStdString());
+  window.show();
+  window.OpenMainIniFile(mainIni);
+  for (QTreeWidgetItem* node : window.Tree()->NodesInTreeOrder()) {
+    if (node->text(0) == QStringLiteral("remote2.ini")) window.Tree()->setCurrentItem(node);
+  }
+  // The editor indents the lines by their brace depth.
+  const std::vector<std::string>& lines = window.Buff()->Lines().Strings();
+  const auto call = std::find_if(lines.begin(), lines.end(), [](const std::string& line) {
+    return TrimLeadingBlanks(line).starts_with("msg ");
+  });
+  if (call == lines.end()) std::abort();
+  const auto indent = call->size() - TrimLeadingBlanks(*call).size();
+  window.Buff()->SetCaretXY(
+      {static_cast<int>(indent) + 1, static_cast<int>(call - lines.begin()) + 1});
+  TLongestHold hold;
+  double listedMs = 0;
+  for (auto _ : state) {
+    QElapsedTimer clock;
+    clock.start();
+    QKeyEvent press(QEvent::KeyPress, Qt::Key_F12, Qt::ShiftModifier);
+    QApplication::sendEvent(window.Buff(), &press);
+    RunEventLoopUntil([&window] { return window.GrepThread() == nullptr; }, clock, hold);
+    listedMs = std::max(listedMs, clock.nsecsElapsed() / 1e6);
+  }
+  state.counters["longest_gui_gap_ms"] = hold.GapMs;
+  state.counters["longest_gui_busy_ms"] = hold.BusyMs;
+  state.counters["until_listed_ms"] = listedMs;
+  state.counters["uses"] = window.GrepResults()->Messages()->Lines().Count();
+}
+BENCHMARK(BM_WindowHeldWhileListingUses50MB)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 }  // namespace
 }  // namespace zolt

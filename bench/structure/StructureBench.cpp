@@ -9,6 +9,7 @@
 #include <fstream>
 
 #include "editor/SampleScript.h"
+#include "grep/UseSearch.h"
 #include "platform/IniFile.h"
 #include "scripts/DefinitionIndex.h"
 #include "scripts/ScriptCatalogue.h"
@@ -114,6 +115,36 @@ void BM_FindInTheIndexOf50MB(benchmark::State& state) {
     benchmark::DoNotOptimize(index.Find("Welcome"));
 }
 BENCHMARK(BM_FindInTheIndexOf50MB)->Unit(benchmark::kMillisecond);
+
+// Counts the calls the walk reports.
+class TUseCounter final : public TScriptSearchListener {
+ public:
+  std::size_t Calls = 0;
+  void ScriptStarted(const TScriptEntry&) override {}
+  void LineMatched(const TScriptEntry&, const TScriptHit&) override { ++Calls; }
+  void ProgressDot() override {}
+};
+
+// Every call of a name that most lines hold ("msg") and of one that none does, in process on
+// every core, as "zoltscript uses" and Shift+F12 run it.
+void BM_UsesOf50MB(benchmark::State& state, const char* name) {
+  std::vector<TScriptEntry> scripts;
+  const std::string& mainIni = bench::CorpusMainIni();
+  for (TScriptGroup& group : ReadScriptCatalogue(TIniFile(mainIni), ScriptDirOf(mainIni)).Groups) {
+    for (TScriptEntry& script : group.Scripts)
+      scripts.push_back(std::move(script));
+  }
+  const TUseSearch search(std::move(scripts), name);
+  const std::atomic<bool> never{false};
+  TUseCounter counter;
+  for (auto _ : state) {
+    counter.Calls = 0;
+    search.Run(never, counter);
+  }
+  state.counters["calls"] = static_cast<double>(counter.Calls);
+}
+BENCHMARK_CAPTURE(BM_UsesOf50MB, msg, "msg")->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK_CAPTURE(BM_UsesOf50MB, none, "kickban")->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // Bringing the index up to date after saving the 100,000-line script: read and index it again.
 void BM_IndexOneScriptAfterASave(benchmark::State& state) {

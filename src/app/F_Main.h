@@ -194,6 +194,8 @@ class TfrmMain : public QMainWindow {
   std::vector<TScriptEntry> ScriptsAsTheyStand() const;
   // Stops the running search, if any; what it found stays listed, with its summary.
   void HaltScriptGrep();
+  // Runs the walk in the results window, which shows what it finds as it goes.
+  void StartResultsThread(TGrepThread* thread);
   void ShowGrepProgress(TGrepThread* thread);
   void GrepThreadDone(TGrepThread* thread);
   void OpenGrepResult(const TGrepInfo& info);
@@ -230,6 +232,13 @@ class TfrmMain : public QMainWindow {
   void DefinitionIndexBuilt(std::shared_ptr<TDefinitionIndex> index);
   void UpdateDefinitionIndex(const TScriptNodeInfo& saved);
   void DefinitionIndexRefreshed(std::vector<TIndexedScript> scripts);
+
+  // F_MainUses.cpp: Shift+F12, every call of the alias at the caret across the catalogue, in
+  // the results window; a row opens with the caret on its call.
+  void ListUsesAt(TBufferCoord pos);
+  // The alias a call or a definition's head names there in the current script; empty for none.
+  std::string AliasNamedAt(TBufferCoord pos) const;
+  void OpenUseOnLine(const TGrepInfo& info);
 
   // F_MainProblems.cpp: the problems of the script being edited, in the editor; the tree's marks
   // on scripts with errors; the problems list.
@@ -291,7 +300,9 @@ class TfrmMain : public QMainWindow {
   std::string FMainIniFile;
   std::string FDdeService;
 
-  bool FResultsListProblems = false;  // the results window lists problems, not a search's hits
+  // What the results window lists: a search's hits, the problems or the uses of an alias.
+  enum class TResultsList { SearchHits, Problems, Uses };
+  TResultsList FResultsList = TResultsList::SearchHits;
   TOutlineBox* FOutlineBox = nullptr;
   QLabel* FBraceLabel = nullptr;
   QLabel* FCaretLabel = nullptr;

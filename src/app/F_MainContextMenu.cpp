@@ -1,6 +1,7 @@
 // The editor's context menu in the main window: the control's editing entries, then go to the
-// definition, help on the word, find and replace. Each of the window's entries presses its key,
-// which the window answers in BuffKeyDown through the same guarded operation as the key.
+// definition, the uses of the alias, help on the word, find and replace. Each of the window's
+// entries presses its key, which the window answers in BuffKeyDown through the same guarded
+// operation as the key.
 #include <QMenu>
 #include <algorithm>
 
@@ -30,6 +31,7 @@ void TfrmMain::FillBuffContextMenu(QMenu& menu) {
     bool StartsGroup;
   } entries[] = {
       {QStringLiteral("&Go to Definition"), QKeyCombination(Qt::Key_F12), onAlias, true},
+      {QStringLiteral("Find &Uses"), Qt::SHIFT | Qt::Key_F12, !AliasNamedAt(caret).empty(), false},
       {QStringLiteral("&Help on the Word"), QKeyCombination(Qt::Key_F1), true, false},
       {QStringLiteral("&Find..."), Qt::CTRL | Qt::Key_F, script, true},
       {QStringLiteral("R&eplace..."), Qt::CTRL | Qt::Key_H, script, false},

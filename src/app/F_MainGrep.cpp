@@ -38,9 +38,12 @@ void TfrmMain::StartScriptGrep() {
 
   HaltScriptGrep();  // one search at a time
   FGrepResults->BeginSearch(termBytes);
-  FResultsListProblems = false;
+  FResultsList = TResultsList::SearchHits;
   FGrepResults->show();
-  auto* thread = new TGrepThread(ScriptsAsTheyStand(), termBytes, this);
+  StartResultsThread(new TGrepThread(ScriptsAsTheyStand(), termBytes, this));
+}
+
+void TfrmMain::StartResultsThread(TGrepThread* thread) {
   FGrepThread = thread;
   const QPointer<TGrepThread> guard(thread);
   const auto drain = [this, guard] {
@@ -107,6 +110,7 @@ void TfrmMain::OpenGrepResult(const TGrepInfo& info) {
     if (OpenScript(*script) == nullptr) return;
     Buff()->SetCaretXY(info.CaretPos);
     OpenProblemOnLine(info);
+    OpenUseOnLine(info);
     Buff()->EnsureCursorPosVisible();
     Buff()->setFocus();
     show();

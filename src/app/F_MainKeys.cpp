@@ -61,6 +61,9 @@ void TfrmMain::RunWindowCommand(TWindowCommand command) {
     case C::GoToDefinition:
       Guarded([this] { GoToDefinitionAt(Buff()->CaretXY()); });
       break;
+    case C::ListUses:
+      Guarded([this] { ListUsesAt(Buff()->CaretXY()); });
+      break;
     case C::GoToLine:
       Guarded([this] { GoToLine(); });
       break;

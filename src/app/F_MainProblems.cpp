@@ -51,6 +51,7 @@ void TfrmMain::ShowProblemsList() {
     SetStatusText(QStringLiteral("The scripts are still being checked; try again in a moment"));
     return;
   }
+  HaltScriptGrep();  // the list takes the results window over
   for (const std::unique_ptr<TScriptView>& view : FViews)
     view->Problems().CheckIfPending();
   std::vector<TGrepHit> rows;
@@ -71,12 +72,12 @@ void TfrmMain::ShowProblemsList() {
     scripts += problems.empty() ? 0 : 1;
   }
   FGrepResults->ShowList(rows, ProblemsCaption(rows.size(), scripts));
-  FResultsListProblems = true;
+  FResultsList = TResultsList::Problems;
   FGrepResults->show();
 }
 
 void TfrmMain::OpenProblemOnLine(const TGrepInfo& info) {
-  if (FResultsListProblems && info.CaretPos.Char == 0 && FView != nullptr)
+  if (FResultsList == TResultsList::Problems && info.CaretPos.Char == 0 && FView != nullptr)
     FView->Problems().GoToFirstOnLine(info.CaretPos.Line);
 }
 

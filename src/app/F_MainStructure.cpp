@@ -40,12 +40,15 @@ std::optional<int> ParseLineNumber(const QString& text) {
   return allDigits ? std::optional<int>(std::numeric_limits<int>::max()) : std::nullopt;
 }
 
-// "greet.ini [script] line 5: alias hello {", the file named from the client's folder on.
-QString DescribeLocation(const TDefinitionLocation& location, const std::string& scriptDir) {
+// "greet.ini [script] line 5: alias hello {", the file named from the client's folder on; a
+// local alias that the caller's file cannot call says so.
+QString DescribeLocation(const TDefinitionLocation& location, const std::string& scriptDir,
+                         std::string_view callerFile) {
   std::string_view file = location.Script.ScriptFile;
   if (!scriptDir.empty() && file.starts_with(scriptDir)) file.remove_prefix(scriptDir.size());
+  const bool elsewhere = location.Local && location.Script.ScriptFile != callerFile;
   return DisplayText(FormatMessage(
-      "%s [%s] line %d: %s",
+      elsewhere ? "%s [%s] line %d, local to its file: %s" : "%s [%s] line %d: %s",
       {file, location.Script.SectionName, std::to_string(location.Line), location.Text}));
 }
 
@@ -137,8 +140,10 @@ void TfrmMain::GoToDefinitionAt(TBufferCoord pos) {
     SetStatusText(QStringLiteral("The definitions are still being read; try again in a moment"));
     return;
   }
-  const std::vector<TDefinitionLocation> found =
-      FDefinitionIndex ? FDefinitionIndex->Find(name) : std::vector<TDefinitionLocation>();
+  const std::string callerFile = FView != nullptr ? FView->Script().ScriptFile : std::string();
+  const std::vector<TDefinitionLocation> found = FDefinitionIndex
+                                                     ? FDefinitionIndex->FindFrom(name, callerFile)
+                                                     : std::vector<TDefinitionLocation>();
   if (found.empty()) {
     SetStatusText(DisplayText(FormatMessage("No definition of %s", {name})));
     return;
@@ -147,7 +152,7 @@ void TfrmMain::GoToDefinitionAt(TBufferCoord pos) {
   if (found.size() > 1) {
     QStringList items;
     for (const TDefinitionLocation& location : found)
-      items.push_back(DescribeLocation(location, FScriptDir));
+      items.push_back(DescribeLocation(location, FScriptDir, callerFile));
     const std::optional<int> choice =
         FPrompts->ChooseItem(this, DisplayText(FormatMessage("Definitions of %s", {name})), items);
     if (!choice || *choice < 0 || *choice >= items.size()) return;

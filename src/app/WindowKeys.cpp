@@ -27,6 +27,7 @@ const std::vector<TWindowKey>& WindowKeys() {
       {Qt::Key_F4, kNone, C::NextResult, kEditor},
       {Qt::Key_F4, kShift, C::PreviousResult, kEditor},
       {Qt::Key_F12, kNone, C::GoToDefinition, kEditor},
+      {Qt::Key_F12, kShift, C::ListUses, kEditor},
       {Qt::Key_L, kCtrl, C::GoToLine, kEditor},
       {Qt::Key_B, kCtrlShift, C::BracePartner, kEditor},
       {Qt::Key_O, kCtrlShift, C::Outline, kEditor},

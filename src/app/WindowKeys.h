@@ -19,6 +19,7 @@ enum class TWindowCommand {
   NextResult,
   PreviousResult,
   GoToDefinition,
+  ListUses,
   GoToLine,
   BracePartner,
   Outline,

@@ -163,6 +163,12 @@ void TdlgGrepRslts::ClearResults() {
 void TdlgGrepRslts::BeginSearch(const std::string& term) {
   ClearResults();
   FTerm = term;
+  FListsUses = false;
+}
+
+void TdlgGrepRslts::BeginUses(const std::string& name) {
+  BeginSearch(name);
+  FListsUses = true;
 }
 
 int TdlgGrepRslts::CaptionRoomForDots(const QString& text) const {
@@ -205,7 +211,11 @@ void TdlgGrepRslts::ShowProgress(TGrepProgress progress) {
 }
 
 void TdlgGrepRslts::ShowSummary() {
-  if (FRows.empty()) {
+  if (FListsUses) {
+    ShowCaption(FRows.empty() ? FormatMessage("No uses of %s", {FTerm})
+                              : Counted(FRows.size(), "use", "uses") + " of " + FTerm + " in " +
+                                    Counted(FScriptTexts.size(), "script", "scripts"));
+  } else if (FRows.empty()) {
     ShowCaption(FormatMessage("No matches for %s", {FTerm}));
   } else {
     ShowCaption(Counted(FRows.size(), "match", "matches") + " in " +

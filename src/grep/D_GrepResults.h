@@ -32,12 +32,14 @@ class TdlgGrepRslts : public QDialog {
   void ClearResults();
   // Clears the results for a search for term.
   void BeginSearch(const std::string& term);
+  // Clears the results for the calls of an alias: the summary then counts uses.
+  void BeginUses(const std::string& name);
   void ShowSearchCaption(const std::string& caption, int dots = 0);
   void AddResult(const TGrepHit& hit);
   // Shows what a running search produced since the last call.
   void ShowProgress(TGrepProgress progress);
   // The caption "%d matches in %d scripts for %s", or "No matches for %s", which the window
-  // also shows when it lists nothing.
+  // also shows when it lists nothing; for uses "%d uses of %s in %d scripts" or "No uses of %s".
   void ShowSummary();
 
   // Lists rows that are no search's hits (the problems of the scripts) under a caption of their
@@ -89,6 +91,7 @@ class TdlgGrepRslts : public QDialog {
   QLabel* FEmptyNote;
   std::unique_ptr<TGrepResultsHighlighter> FHighlighter;
   std::string FTerm;
+  bool FListsUses = false;  // the calls of the alias FTerm, not a search's hits
   std::vector<TResultRow> FRows;
   std::vector<std::string> FScriptTexts;  // one per script with hits, in order
   std::size_t FLastScript = SIZE_MAX;     // the searched script of the last row

@@ -8,7 +8,7 @@
 
 namespace zolt {
 
-// CaretPos is column 0 and the 1-based line.
+// CaretPos is the 1-based line and column 0, or for a row that opens at its place the column.
 class TGrepInfo {
  public:
   std::string ScriptFile;

@@ -29,9 +29,9 @@ void ReadScript(const TScriptHitReader& reader, const TScriptEntry& script,
 // wake-up costs more than scanning a small script.
 class TScanAhead {
  public:
-  TScanAhead(const std::vector<TScriptEntry>& scripts, const TScriptHitReader& reader,
+  TScanAhead(const std::vector<TScriptEntry>& scripts, const TScriptScan& scan,
              const std::atomic<bool>& stop, unsigned helpers)
-      : FScripts(scripts), FReader(reader), FStop(stop), FSlots(2 * (helpers + 1)) {
+      : FScripts(scripts), FScan(scan), FStop(stop), FSlots(2 * (helpers + 1)) {
     for (unsigned i = 0; i < helpers; ++i)
       FThreads.emplace_back([this] { Work(); });
   }
@@ -92,7 +92,7 @@ class TScanAhead {
     const std::size_t index = FNext++;
     Slot& slot = SlotOf(index);
     lock.unlock();
-    if (!FStop) ReadScript(FReader, FScripts[index], FStop, slot.Outcome);
+    if (!FStop) FScan(FScripts[index], FStop, slot.Outcome);
     lock.lock();
     slot.Ready = true;
   }
@@ -110,7 +110,7 @@ class TScanAhead {
   }
 
   const std::vector<TScriptEntry>& FScripts;
-  const TScriptHitReader& FReader;
+  const TScriptScan& FScan;
   const std::atomic<bool>& FStop;
   std::vector<Slot> FSlots;
   std::mutex FMutex;
@@ -123,6 +123,29 @@ class TScanAhead {
   bool FQuit = false;
   std::vector<std::thread> FThreads;
 };
+
+// The events of one script in the order a line-by-line walk makes them: each hit, with the
+// dots of the lines before it, then the remaining dots, then the error that ended the script.
+// False once stop is set.
+bool Report(const TScriptEntry& script, const TScriptOutcome& outcome,
+            const std::atomic<bool>& stop, TScriptSearchListener& listener) {
+  if (stop) return false;
+  listener.ScriptStarted(script);
+  if (outcome.ReadError != 0) listener.ScriptUnreadable(script, outcome.ReadError);
+  int dotted = 0;  // lines whose dots are out
+  const auto dotsUpTo = [&](int line) {
+    for (; dotted + kLinesPerProgressDot <= line; dotted += kLinesPerProgressDot)
+      listener.ProgressDot();
+  };
+  for (const TScriptHit& hit : outcome.Hits) {
+    if (stop) return false;
+    dotsUpTo(hit.LineNo - 1);
+    listener.LineMatched(script, hit);
+  }
+  dotsUpTo(outcome.LinesRead);
+  if (outcome.Error) std::rethrow_exception(outcome.Error);
+  return !stop;
+}
 
 }  // namespace
 
@@ -140,44 +163,30 @@ unsigned TScriptSearch::DefaultWorkers() {
 void TScriptSearch::Run(const std::atomic<bool>& stop, TScriptSearchListener& listener,
                         unsigned workers) const {
   const TScriptHitReader reader(FPattern, FStartPosition);
-  if (workers <= 1 || FScripts.size() <= 1) {
+  WalkScripts(
+      FScripts,
+      [&reader](const TScriptEntry& script, const std::atomic<bool>& stopped,
+                TScriptOutcome& outcome) { ReadScript(reader, script, stopped, outcome); },
+      stop, listener, workers);
+}
+
+void WalkScripts(const std::vector<TScriptEntry>& scripts, const TScriptScan& scan,
+                 const std::atomic<bool>& stop, TScriptSearchListener& listener, unsigned workers) {
+  if (workers <= 1 || scripts.size() <= 1) {
     TScriptOutcome outcome;
-    for (const TScriptEntry& script : FScripts) {
+    for (const TScriptEntry& script : scripts) {
       if (stop) return;
-      ReadScript(reader, script, stop, outcome);
+      scan(script, stop, outcome);
       if (!Report(script, outcome, stop, listener)) return;
     }
     return;
   }
-  TScanAhead ahead(FScripts, reader, stop, workers - 1);
-  for (std::size_t index = 0; index < FScripts.size(); ++index) {
+  TScanAhead ahead(scripts, scan, stop, workers - 1);
+  for (std::size_t index = 0; index < scripts.size(); ++index) {
     const TScriptOutcome* outcome = ahead.Take(index);
-    if (outcome == nullptr || !Report(FScripts[index], *outcome, stop, listener)) return;
+    if (outcome == nullptr || !Report(scripts[index], *outcome, stop, listener)) return;
     ahead.Release(index);
   }
-}
-
-// The events of one script in the order a line-by-line walk makes them: each hit, with the
-// dots of the lines before it, then the remaining dots, then the error that ended the script.
-// False once stop is set.
-bool TScriptSearch::Report(const TScriptEntry& script, const TScriptOutcome& outcome,
-                           const std::atomic<bool>& stop, TScriptSearchListener& listener) const {
-  if (stop) return false;
-  listener.ScriptStarted(script);
-  if (outcome.ReadError != 0) listener.ScriptUnreadable(script, outcome.ReadError);
-  int dotted = 0;  // lines whose dots are out
-  const auto dotsUpTo = [&](int line) {
-    for (; dotted + kLinesPerProgressDot <= line; dotted += kLinesPerProgressDot)
-      listener.ProgressDot();
-  };
-  for (const TScriptHit& hit : outcome.Hits) {
-    if (stop) return false;
-    dotsUpTo(hit.LineNo - 1);
-    listener.LineMatched(script, hit);
-  }
-  dotsUpTo(outcome.LinesRead);
-  if (outcome.Error) std::rethrow_exception(outcome.Error);
-  return !stop;
 }
 
 }  // namespace zolt

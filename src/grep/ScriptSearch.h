@@ -5,6 +5,7 @@
 #pragma once
 
 #include <atomic>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -55,13 +56,20 @@ class TScriptSearch {
            unsigned workers = DefaultWorkers()) const;
 
  private:
-  bool Report(const TScriptEntry& script, const TScriptOutcome& outcome,
-              const std::atomic<bool>& stop, TScriptSearchListener& listener) const;
-
   std::vector<TScriptEntry> FScripts;
   std::string FTerm;
   std::string FPattern;
   int FStartPosition;  // +1 or -1: the case mode travels in FindPattern's position
 };
+
+// Reads one script and finds what a walk over scripts reports of it; called on several threads
+// at once, each with an outcome of its own.
+using TScriptScan = std::function<void(const TScriptEntry& script, const std::atomic<bool>& stop,
+                                       TScriptOutcome& outcome)>;
+
+// The walk under every search across scripts: workers threads scan the scripts ahead, and the
+// caller reports each script's outcome in list order, as TScriptSearch::Run describes.
+void WalkScripts(const std::vector<TScriptEntry>& scripts, const TScriptScan& scan,
+                 const std::atomic<bool>& stop, TScriptSearchListener& listener, unsigned workers);
 
 }  // namespace zolt

@@ -17,13 +17,13 @@ class TGrepThread::Listener : public TScriptSearchListener {
   void ScriptStarted(const TScriptEntry& script) override {
     Flush();
     ++FScript;
-    FCaption = FormatMessage("Searching for %s in %s", {FThread.FTerm, script.Info.ScriptFile});
+    FCaption = FormatMessage(FThread.FCaptionPattern, {FThread.FTerm, script.Info.ScriptFile});
     FDots = 0;
   }
   void LineMatched(const TScriptEntry& script, const TScriptHit& hit) override {
     TGrepHit& result = FHits.emplace_back();
     result.Info.ScriptFile = script.Info.ScriptFile;
-    result.Info.CaretPos = {0, hit.LineNo};
+    result.Info.CaretPos = {FThread.FOpensAtMatch ? hit.MatchStart + 1 : 0, hit.LineNo};
     result.Info.SectionName = script.Info.SectionName;
     result.Line = hit.Line;
     result.ScriptText = script.Text;
@@ -59,7 +59,23 @@ class TGrepThread::Listener : public TScriptSearchListener {
 };
 
 TGrepThread::TGrepThread(std::vector<TScriptEntry> scripts, std::string term, QObject* parent)
-    : QThread(parent), FScripts(std::move(scripts)), FTerm(std::move(term)) {}
+    : TGrepThread(
+          // The term is compiled in the worker, where an invalid one ends the search as a
+          // failure.
+          [scripts = std::move(scripts), term](const std::atomic<bool>& stop,
+                                               TScriptSearchListener& listener) mutable {
+            const TScriptSearch search(std::move(scripts), term, TCaseMode::Sensitive);
+            search.Run(stop, listener);
+          },
+          "Searching for %s in %s", term, parent) {
+  FOpensAtMatch = false;  // a search's hit opens on its line
+}
+
+TGrepThread::TGrepThread(TWalk walk, std::string captionPattern, std::string term, QObject* parent)
+    : QThread(parent),
+      FWalk(std::move(walk)),
+      FCaptionPattern(std::move(captionPattern)),
+      FTerm(std::move(term)) {}
 
 TGrepThread::~TGrepThread() {
   RequestStop();
@@ -116,8 +132,7 @@ std::optional<std::string> TGrepThread::Failure() const {
 void TGrepThread::run() {
   Listener listener(*this);
   try {
-    const TScriptSearch search(std::move(FScripts), FTerm, TCaseMode::Sensitive);
-    search.Run(FStop, listener);
+    FWalk(FStop, listener);
   } catch (const std::exception& error) {
     std::lock_guard lock(FMutex);
     FFailure = error.what();

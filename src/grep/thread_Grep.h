@@ -1,4 +1,5 @@
-// The search across scripts in a worker thread. The worker owns copies of the scripts to
+// The search across scripts, or another walk over them that reports as it does (the uses of an
+// alias), in a worker thread. The worker owns copies of the scripts to
 // search, so it never touches the tree; it never waits for the GUI thread either: results,
 // the caption and progress dots go into an outbox, a script at a time, that the GUI thread
 // drains when told.
@@ -36,12 +37,22 @@ struct TGrepProgress {
   std::vector<TGrepHit> Hits;
 };
 
+class TScriptSearchListener;
+
 class TGrepThread : public QThread {
   Q_OBJECT
  public:
+  // What the worker runs: a walk over scripts that reports through the listener and returns
+  // once stop is set.
+  using TWalk = std::function<void(const std::atomic<bool>& stop, TScriptSearchListener& listener)>;
+
   // Everything is in place before the thread starts: the scripts, the term as typed and the
   // case mode.
   TGrepThread(std::vector<TScriptEntry> scripts, std::string term, QObject* parent = nullptr);
+  // Any other walk; captionPattern names what is looked for and where, for term and each
+  // script's file ("Searching for %s in %s"). Its hits open at their matched part: the
+  // CaretPos of each is the 1-based column of the match in the line as stored.
+  TGrepThread(TWalk walk, std::string captionPattern, std::string term, QObject* parent = nullptr);
   ~TGrepThread() override;
 
   // The worker stops before its next line or script; what it found before stays in the outbox.
@@ -68,8 +79,10 @@ class TGrepThread : public QThread {
   class Listener;
   void Post(const std::function<void(TGrepProgress&)>& change);
 
-  std::vector<TScriptEntry> FScripts;
+  TWalk FWalk;
+  std::string FCaptionPattern;
   std::string FTerm;
+  bool FOpensAtMatch = true;
   std::atomic<bool> FStop{false};
   mutable std::mutex FMutex;
   TGrepProgress FOutbox;

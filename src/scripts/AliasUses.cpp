@@ -95,6 +95,18 @@ void AddUsesInLine(TScriptKind kind, std::string_view line, std::size_t firstFou
 
 }  // namespace
 
+std::string_view AliasNameAt(TScriptKind kind, std::string_view line, std::size_t offset,
+                             bool definesAlias) {
+  // Up to the end of its name the head names the alias it defines: go to definition leaves
+  // the caret at the line's start.
+  if (const std::optional<TAliasHead> head =
+          definesAlias ? AliasDefinedBy(kind, line) : std::nullopt;
+      head && !head->Name.empty() &&
+      offset <= static_cast<std::size_t>(head->Name.data() - line.data()) + head->Name.size())
+    return head->Name;
+  return AliasCallAt(line, offset);
+}
+
 bool HoldsIgnoringCase(std::string_view text, std::string_view name) {
   return !name.empty() && TSoughtName(name).FindIn(text, 0) != std::string_view::npos;
 }

@@ -24,6 +24,12 @@ struct TAliasUse {
 std::vector<TAliasUse> AliasUses(TScriptKind kind, std::span<const std::string_view> lines,
                                  std::string_view name);
 
+// The alias the word at offset (0-based) of a line names: on a line that defines an alias (at
+// depth 0), up to the end of the head's name, the one the head defines; elsewhere the one it
+// calls, as AliasCallAt reads it. Empty for none.
+std::string_view AliasNameAt(TScriptKind kind, std::string_view line, std::size_t offset,
+                             bool definesAlias);
+
 // Whether text holds name anywhere, letter case ignored: a quick look that tells a file without
 // any use of the name.
 bool HoldsIgnoringCase(std::string_view text, std::string_view name);

@@ -190,9 +190,18 @@ std::vector<TDefinitionLocation> TDefinitionIndex::Find(std::string_view name) c
   for (const TIndexedScript& script : FScripts) {
     for (const TAliasDefinition& alias : script.Aliases) {
       if (EqualIgnoringAnsiCase(alias.Name, name))
-        found.push_back({script.Script, alias.Line, alias.Text});
+        found.push_back({script.Script, alias.Line, alias.Text, alias.Local});
     }
   }
+  return found;
+}
+
+std::vector<TDefinitionLocation> TDefinitionIndex::FindFrom(std::string_view name,
+                                                            std::string_view callerFile) const {
+  std::vector<TDefinitionLocation> found = Find(name);
+  std::stable_partition(found.begin(), found.end(), [callerFile](const TDefinitionLocation& at) {
+    return !at.Local || at.Script.ScriptFile == callerFile;
+  });
   return found;
 }
 

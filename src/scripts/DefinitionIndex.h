@@ -54,6 +54,7 @@ struct TDefinitionLocation {
   TScriptNodeInfo Script;
   int Line = 0;  // 1-based
   std::string Text;
+  bool Local = false;  // "alias -l": callable from its own file only
 
   friend bool operator==(const TDefinitionLocation&, const TDefinitionLocation&) = default;
 };
@@ -75,6 +76,10 @@ class TDefinitionIndex {
 
   // Every definition of the alias, letter case ignored, in tree order.
   std::vector<TDefinitionLocation> Find(std::string_view name) const;
+  // The same as a call from a script in callerFile sees them: first, in tree order, those it
+  // can call, then the local aliases of other files, which it cannot.
+  std::vector<TDefinitionLocation> FindFrom(std::string_view name,
+                                            std::string_view callerFile) const;
 
   // Each name once, letter case ignored, as first written, in tree order; the global variables
   // only (a script's locals are its LocalVariables).

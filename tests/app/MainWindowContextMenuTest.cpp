@@ -84,11 +84,12 @@ class MainWindowContextMenuTest : public test::MainWindowFixture {
 
 TEST_F(MainWindowContextMenuTest, TheEditorsEntriesAndTheWindowsShowTheKeysThatRunThem) {
   EditCalls({8, 1});  // on "echo"
-  EXPECT_THAT(MenuTexts(*Buff().CreateContextMenu()),
-              ElementsAre("&Undo\tCtrl+Z", "&Redo\tCtrl+Shift+Z", "-", "Cu&t\tCtrl+X",
-                          "&Copy\tCtrl+C", "&Paste\tCtrl+V", "&Delete\tDel", "-",
-                          "Select &All\tCtrl+A", "-", "&Go to Definition\tF12",
-                          "&Help on the Word\tF1", "-", "&Find...\tCtrl+F", "R&eplace...\tCtrl+H"));
+  EXPECT_THAT(
+      MenuTexts(*Buff().CreateContextMenu()),
+      ElementsAre("&Undo\tCtrl+Z", "&Redo\tCtrl+Shift+Z", "-", "Cu&t\tCtrl+X", "&Copy\tCtrl+C",
+                  "&Paste\tCtrl+V", "&Delete\tDel", "-", "Select &All\tCtrl+A", "-",
+                  "&Go to Definition\tF12", "Find &Uses\tShift+F12", "&Help on the Word\tF1", "-",
+                  "&Find...\tCtrl+F", "R&eplace...\tCtrl+H"));
 }
 
 struct TEnablingCase {
@@ -121,8 +122,8 @@ INSTANTIATE_TEST_SUITE_P(
                       [](MainWindowContextMenuTest& t) {
                         t.EditCalls({15, 1});
                       },
-                      {"&Paste", "Select &All", "&Go to Definition", "&Help on the Word",
-                       "&Find...", "R&eplace..."}}),
+                      {"&Paste", "Select &All", "&Go to Definition", "Find &Uses",
+                       "&Help on the Word", "&Find...", "R&eplace..."}}),
     [](const testing::TestParamInfo<TEnablingCase>& info) { return info.param.Name; });
 
 // What the window shows after an operation: the script and caret, the status bar, the dialog

@@ -33,6 +33,7 @@ TEST(WindowKeys, AKeyRunsItsCommandWithExactlyItsModifiersAndWhereItActs) {
   constexpr auto kEditor = TKeyPlace::Editor;
   constexpr auto kWindow = TKeyPlace::Window;
   EXPECT_EQ(find(Qt::Key_F3, Qt::ShiftModifier, kEditor), C::FindPrevious);
+  EXPECT_EQ(find(Qt::Key_F12, Qt::ShiftModifier, kEditor), C::ListUses);
   EXPECT_EQ(find(Qt::Key_F4, Qt::AltModifier, kEditor), std::nullopt) << "the desktop's close";
   EXPECT_EQ(find(Qt::Key_F, Qt::ControlModifier | Qt::KeypadModifier, kEditor), C::Find);
   EXPECT_EQ(find(Qt::Key_F, Qt::ControlModifier, kWindow), std::nullopt) << "the editor's only";

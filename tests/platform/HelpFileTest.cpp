@@ -273,6 +273,7 @@ TEST(ShippedHelpFile, CoversTheSampleWordsWithoutClashes) {
                            "Ctrl+L",
                            "Ctrl+Shift+B",
                            "F12",
+                           "Shift+F12",
                            "Ctrl+Shift+O"})
     EXPECT_TRUE(help.FindTopic(word)) << word;
   for (std::size_t topic = 0; topic < help.Topics().size(); ++topic) {

@@ -42,6 +42,14 @@ TEST(AliasUses, CallsAndDefinitionsByKindOfScript) {
        {"1:15", "1:22", "1:36"}},
       {"look-alikes", kRemote, "alias a echo %greet $greetx greet $mygreet greet.x dir/greet", {}},
       {"a comment line", kRemote, "; greet\n  ;greet", {}},
+      {"a comment line inside a block",
+       kRemote,
+       "alias a {\n  ; greet $greet\n  greet\n}",
+       {"3:3"}},
+      {"letter case ignored, arguments in parentheses",
+       kRemote,
+       "alias a return $GREET($1, $greet) $+ $Greet",
+       {"1:17", "1:28", "1:39"}},
       {"a remote alias head",
        kRemote,
        "alias greet echo hi\nalias -l x greet",
@@ -59,6 +67,35 @@ TEST(AliasUses, CallsAndDefinitionsByKindOfScript) {
   };
   for (const TCase& c : cases)
     EXPECT_EQ(Described(c.kind, c.text), c.uses) << c.name;
+}
+
+// What Shift+F12 looks for: the alias a call names, or on a definition's head the one it
+// defines.
+TEST(AliasUses, TheNameAtAPlaceInALine) {
+  struct TRow {
+    const char* name;
+    TScriptKind kind;
+    std::string_view line;
+    std::size_t offset;
+    bool definesAlias;
+    std::string_view named;
+  };
+  constexpr auto kRemote = TScriptKind::Remote;
+  constexpr auto kAlias = TScriptKind::Alias;
+  for (const TRow& row : {
+           TRow{"a command", kRemote, "  greet $1", 4, false, "greet"},
+           TRow{"an identifier's end", kRemote, "echo $greet($1)", 11, false, "greet"},
+           TRow{"a remote head's name", kRemote, "alias -l greet {", 10, true, "greet"},
+           TRow{"an alias file's head", kAlias, "/greet echo", 1, true, "greet"},
+           TRow{"a head's start", kRemote, "alias -l greet {", 0, true, "greet"},
+           TRow{"an alias file's head's /", kAlias, "/greet echo", 0, true, "greet"},
+           TRow{"a command after the head", kAlias, "/greet /msg $1", 9, true, "msg"},
+           TRow{"the head of another kind", kRemote, "on 1:JOIN:#:greet", 0, false, "on"},
+           TRow{"a line inside a block", kAlias, "  %greet $1", 4, false, ""},
+           TRow{"a command's argument", kRemote, "echo greet", 7, false, ""},
+           TRow{"a variable", kRemote, "echo %greet", 8, false, ""},
+       })
+    EXPECT_EQ(AliasNameAt(row.kind, row.line, row.offset, row.definesAlias), row.named) << row.name;
 }
 
 TEST(AliasUses, HoldsANameInAnyLetterCase) {

@@ -1,4 +1,4 @@
-// zoltscript check, outline and definition, run as a user would on the fixture catalogue in
+// zoltscript check, outline, definition and uses, run as a user would on the fixture catalogue in
 // tests/data/structure.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
@@ -98,6 +98,7 @@ TEST_F(CliStructure, ScriptsThatCannotBeReadAreNamed) {
   } cases[] = {
       {{"check", mainIni}, 2, "2 scripts could not be read\n"},
       {{"definition", "nowhere", mainIni}, 2, "2 scripts could not be read\n"},
+      {{"uses", "nowhere", mainIni}, 2, "2 scripts could not be read\n"},
       {{"complete", "--main", mainIni, "/zz"}, 0, ""},
   };
   for (const auto& c : cases) {
@@ -145,8 +146,37 @@ TEST_F(CliStructure, DefinitionListsWhereAnAliasIsDefined) {
   EXPECT_EQ(test::RunZoltscript({"definition", "x", "/nonexistent/zolt.ini"}).exitCode, 2);
 }
 
+TEST_F(CliStructure, UsesListsEveryCallInTreeOrderWithItsColumn) {
+  const auto found = test::RunZoltscript({"uses", "$HELLO", FMainIni});
+  EXPECT_EQ(found.exitCode, 0);
+  EXPECT_EQ(found.out, FFolder + "scripts/greet.ini:script:3:1:hello $nick\n" + FFolder +
+                           "popups.ini:mpopup:1:8:Hello:/hello $me\n");
+  // A definition is no call.
+  const auto none = test::RunZoltscript({"uses", "sum", FMainIni});
+  EXPECT_EQ(none.exitCode, 1);
+  EXPECT_EQ(none.out, "");
+  EXPECT_EQ(test::RunZoltscript({"uses", "x", "/nonexistent/zolt.ini"}).exitCode, 2);
+}
+
+// LINE counts the script's lines as grep does; TEXT and COLUMN are the line as stored, bytes
+// kept, several calls on one line a line each.
+TEST_F(CliStructure, UsesPlacesEachCallInTheLineAsStored) {
+  test::ScratchDir dir;
+  const std::string mainIni =
+      dir.Write("zolt.ini", "[rfiles]\nn0=u.ini\nn1=v.ini\nn2=r.ini\n[afiles]\nn0=a.txt\n");
+  dir.Write("u.ini", "[users]\r\nn0=1:caf\xE9!*@*\r\n");  // data, not calls
+  dir.Write("v.ini", "[variables]\r\nn0=%x caf\xE9\r\n");
+  dir.Write("r.ini", "[script]\r\nn1=  caf\xE9 | $CAF\xC9(1)\r\nn0=; caf\xE9\r\n");
+  dir.Write("a.txt", "/caf\xE9 {\r\n  %caf\xE9 $caf\xE9x\r\n  caf\xE9\r\n}\r\n");
+  const auto found = test::RunZoltscript({"uses", "caf\xE9", mainIni});
+  EXPECT_EQ(found.exitCode, 0);
+  EXPECT_EQ(found.out, dir.Path("r.ini") + ":script:2:1:caf\xE9 | $CAF\xC9(1)\n" +
+                           dir.Path("r.ini") + ":script:2:9:caf\xE9 | $CAF\xC9(1)\n" +
+                           dir.Path("a.txt") + ":aliases:3:3:  caf\xE9\n");
+}
+
 TEST_F(CliStructure, EachCommandExplainsItself) {
-  for (const char* command : {"check", "outline", "definition"}) {
+  for (const char* command : {"check", "outline", "definition", "uses"}) {
     const auto help = test::RunZoltscript({command, "--help"});
     EXPECT_EQ(help.exitCode, 0);
     EXPECT_EQ(help.out.rfind(std::string("Usage: zoltscript ") + command, 0), 0u) << help.out;

@@ -53,6 +53,31 @@ TEST_F(DefinitionIndexFixture, FindsEveryDefinitionInTreeOrderIgnoringCase) {
   EXPECT_TRUE(index.Find(";").empty());
 }
 
+// A local alias of another file cannot be called from the caller's file: it comes after the
+// others; the caller's own local alias is one of them.
+TEST_F(DefinitionIndexFixture, TheLocalAliasesOfOtherFilesComeLast) {
+  const TScriptNodeInfo first{"/c/first.ini", false, "script"};
+  const TScriptNodeInfo second{"/c/second.ini", false, "script"};
+  const TScriptNodeInfo aliases{"/c/aliases.ini", false, "aliases"};
+  const auto indexed = [](const TScriptNodeInfo& script, std::string_view line) {
+    const std::vector<std::string_view> lines = {line};
+    return IndexScriptLines(script, lines);
+  };
+  const TDefinitionIndex index({indexed(first, "alias -l note echo first"),
+                                indexed(second, "alias -l note echo second"),
+                                indexed(aliases, "/note echo everywhere")});
+  const auto files = [&index](std::string_view caller) {
+    std::vector<std::string> found;
+    for (const TDefinitionLocation& location : index.FindFrom("NOTE", caller))
+      found.push_back(location.Script.ScriptFile + (location.Local ? " local" : ""));
+    return found;
+  };
+  EXPECT_THAT(files("/c/second.ini"),
+              ElementsAre("/c/second.ini local", "/c/aliases.ini", "/c/first.ini local"));
+  EXPECT_THAT(files("/c/aliases.ini"),
+              ElementsAre("/c/aliases.ini", "/c/first.ini local", "/c/second.ini local"));
+}
+
 TEST_F(DefinitionIndexFixture, CollectsNamesAndProblemsForCompletionAndTheTree) {
   const TDefinitionIndex index = Built(FixtureScripts());
   EXPECT_THAT(index.AliasNames(), ElementsAre("hello", "Shout", "broken", "sum", "away"));

@@ -31,6 +31,7 @@ const auto kCommands = std::to_array<const Command*>({
     &kCheckCommand,
     &kOutlineCommand,
     &kDefinitionCommand,
+    &kUsesCommand,
     &kCompleteCommand,
     &kLspCommand,
 });

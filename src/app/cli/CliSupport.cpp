@@ -67,6 +67,11 @@ void RaiseIfUnread(int unreadable) {
 
 // The end of input counts only when reading succeeded: a script saved from a failed read (a
 // folder, a closed standard input) would be erased.
+std::string_view AliasNameOperand(std::string_view name) {
+  if (!name.empty() && (name.front() == '/' || name.front() == '$')) name.remove_prefix(1);
+  return name;
+}
+
 std::vector<std::string> ReadStdinLines() {
   std::string input;
   char buffer[65536];

@@ -47,6 +47,9 @@ int WarnUnreadable(const TDefinitionIndex& index);
 // fails with "N scripts could not be read".
 void RaiseIfUnread(int unreadable);
 
+// An alias's name as given on the command line, without the "/" or "$" it may be written with.
+std::string_view AliasNameOperand(std::string_view name);
+
 // Throws "Cannot read standard input: REASON" when reading fails.
 std::vector<std::string> ReadStdinLines();
 void WriteOut(std::string_view bytes);

@@ -1,5 +1,6 @@
-// "zoltscript grep": the search across scripts of a main INI file's catalogue, without the
-// editor, reading each script in its own layout as the editor's search does.
+// "zoltscript grep" and "uses": the search across scripts of a main INI file's catalogue and
+// the calls of an alias in it, without the editor, reading each script in its own layout as
+// the editor does.
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -11,6 +12,7 @@
 
 #include "Commands.h"
 #include "grep/ScriptSearch.h"
+#include "grep/UseSearch.h"
 
 namespace zolt::cli {
 namespace {
@@ -25,11 +27,15 @@ std::vector<TScriptEntry> ScriptsOf(const std::string& mainIniFile) {
   return scripts;
 }
 
-// Prints each hit as "SCRIPTFILE:SECTION:LINE:TEXT", collecting the output in large pieces:
-// a write per hit would cost more than finding it.
+// Prints each hit as "SCRIPTFILE:SECTION:LINE:TEXT", or with the match's 1-based column
+// "SCRIPTFILE:SECTION:LINE:COLUMN:TEXT", collecting the output in large pieces: a write per hit
+// would cost more than finding it.
 class THitPrinter final : public TScriptSearchListener {
  public:
-  THitPrinter() { FOut.reserve(kChunk + 4096); }
+  enum class TColumn { Without, With };
+  explicit THitPrinter(TColumn column) : FWithColumn(column == TColumn::With) {
+    FOut.reserve(kChunk + 4096);
+  }
 
   bool AnyHit() const { return FAnyHit; }
   int Unreadable() const { return FUnreadable; }
@@ -48,7 +54,13 @@ class THitPrinter final : public TScriptSearchListener {
   void LineMatched(const TScriptEntry&, const TScriptHit& hit) override {
     char number[16];
     const auto [numberEnd, error] = std::to_chars(std::begin(number), std::end(number), hit.LineNo);
-    FOut.append(FPrefix).append(number, numberEnd).append(":").append(hit.Line) += '\n';
+    FOut.append(FPrefix).append(number, numberEnd) += ':';
+    if (FWithColumn) {
+      const auto [columnEnd, ignored] =
+          std::to_chars(std::begin(number), std::end(number), hit.MatchStart + 1);
+      FOut.append(number, columnEnd) += ':';
+    }
+    FOut.append(hit.Line) += '\n';
     if (FOut.size() >= kChunk) Flush();
     FAnyHit = true;
   }
@@ -60,6 +72,7 @@ class THitPrinter final : public TScriptSearchListener {
  private:
   static constexpr std::size_t kChunk = 256 * 1024;
 
+  bool FWithColumn;
   std::string FPrefix;
   std::string FOut;
   bool FAnyHit = false;
@@ -76,15 +89,15 @@ void WidenOutputPipe() {
 #endif
 }
 
-int Grep(const Arguments& args) {
-  args.ExpectOperands(2, 2);
-  const TCaseMode caseMode = args.Has("-i") ? TCaseMode::IgnoreCase : TCaseMode::Sensitive;
-  const TScriptSearch search(ScriptsOf(args.Operands()[1]), args.Operands()[0], caseMode);
+// Runs the walk and prints what it reports: 0 with hits, 1 without, an error after the hits
+// found before it.
+template <class TWalk>
+int PrintHits(const TWalk& walk, THitPrinter::TColumn column) {
   const std::atomic<bool> never{false};
-  THitPrinter printer;
+  THitPrinter printer(column);
   WidenOutputPipe();
   try {
-    search.Run(never, printer);
+    walk.Run(never, printer);
   } catch (...) {
     printer.Flush();  // the hits found before the error stand
     throw;
@@ -92,6 +105,20 @@ int Grep(const Arguments& args) {
   printer.Flush();
   if (!printer.AnyHit()) RaiseIfUnread(printer.Unreadable());
   return printer.AnyHit() ? 0 : 1;
+}
+
+int Grep(const Arguments& args) {
+  args.ExpectOperands(2, 2);
+  const TCaseMode caseMode = args.Has("-i") ? TCaseMode::IgnoreCase : TCaseMode::Sensitive;
+  return PrintHits(TScriptSearch(ScriptsOf(args.Operands()[1]), args.Operands()[0], caseMode),
+                   THitPrinter::TColumn::Without);
+}
+
+int Uses(const Arguments& args) {
+  args.ExpectOperands(2, 2);
+  return PrintHits(
+      TUseSearch(ScriptsOf(args.Operands()[1]), std::string(AliasNameOperand(args.Operands()[0]))),
+      THitPrinter::TColumn::With);
 }
 
 }  // namespace
@@ -104,6 +131,20 @@ const Command kGrepCommand = {
     "could not be read; each such script is named on stderr).",
     Grep,
     {"-i"},
+    {}};
+
+const Command kUsesCommand = {
+    "uses",
+    "uses NAME MAIN_INI              every call of an alias\n"
+    "One line per call, in tree order: SCRIPTFILE:SECTION:LINE:COLUMN:TEXT, LINE as grep counts\n"
+    "it and COLUMN (1-based, in bytes) where the name starts in TEXT, the line as stored. A call\n"
+    "is the name as a command (with or without its /), $NAME or $NAME(...); a comment line,\n"
+    "%NAME, a longer name and the alias's own definitions are none. NAME is compared without\n"
+    "letter case and may be written with its / or $.\n"
+    "Exit status 0 with calls, 1 without, 2 on an error (also when there is no call and a\n"
+    "script could not be read; each such script is named on stderr).",
+    Uses,
+    {},
     {}};
 
 }  // namespace zolt::cli

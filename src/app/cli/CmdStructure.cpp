@@ -144,8 +144,7 @@ int Outline(const Arguments& args) {
 
 int Definition(const Arguments& args) {
   args.ExpectOperands(2, 2);
-  std::string_view name = args.Operands()[0];
-  if (!name.empty() && (name.front() == '/' || name.front() == '$')) name.remove_prefix(1);
+  const std::string_view name = AliasNameOperand(args.Operands()[0]);
   const std::atomic<bool> never{false};
   const std::optional<TDefinitionIndex> index =
       TDefinitionIndex::Build(ScriptsInTreeOrder(ReadMainIniCatalogue(args.Operands()[1])), never);

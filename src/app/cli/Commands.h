@@ -9,6 +9,7 @@ extern const Command kListCommand;     // CmdList.cpp
 extern const Command kCatCommand;      // CmdScript.cpp
 extern const Command kPutCommand;      // CmdScript.cpp
 extern const Command kGrepCommand;     // CmdGrep.cpp
+extern const Command kUsesCommand;     // CmdGrep.cpp
 extern const Command kCompileCommand;  // CmdPattern.cpp
 extern const Command kMatchCommand;    // CmdPattern.cpp
 extern const Command kTokensCommand;   // CmdHighlighter.cpp
