@@ -1,0 +1,93 @@
+#include "TextEncoding.h"
+
+namespace zolt {
+namespace {
+
+// The well-formed sequences (RFC 3629): the lead byte fixes the length and the range the
+// second byte may take, which rules out overlong forms, surrogates and code points past
+// U+10FFFF; later bytes are plain continuation bytes.
+struct TSequenceForm {
+  std::size_t Length;
+  unsigned char SecondLow;
+  unsigned char SecondHigh;
+};
+
+constexpr TSequenceForm FormOfLead(unsigned char lead) {
+  if (lead >= 0xC2 && lead <= 0xDF) return {2, 0x80, 0xBF};
+  if (lead == 0xE0) return {3, 0xA0, 0xBF};
+  if (lead == 0xED) return {3, 0x80, 0x9F};
+  if (lead >= 0xE1 && lead <= 0xEF) return {3, 0x80, 0xBF};
+  if (lead == 0xF0) return {4, 0x90, 0xBF};
+  if (lead >= 0xF1 && lead <= 0xF3) return {4, 0x80, 0xBF};
+  if (lead == 0xF4) return {4, 0x80, 0x8F};
+  return {0, 0, 0};  // ASCII, a continuation byte, or a byte no sequence starts with
+}
+
+// The length of the well-formed multi-byte sequence at offset, 0 when there is none.
+std::size_t MultiByteSequenceAt(std::string_view text, std::size_t offset) {
+  const TSequenceForm form = FormOfLead(static_cast<unsigned char>(text[offset]));
+  if (form.Length == 0 || text.size() - offset < form.Length) return 0;
+  const auto second = static_cast<unsigned char>(text[offset + 1]);
+  if (second < form.SecondLow || second > form.SecondHigh) return 0;
+  for (std::size_t i = 2; i < form.Length; ++i) {
+    if (!IsUtf8Continuation(text[offset + i])) return 0;
+  }
+  return form.Length;
+}
+
+}  // namespace
+
+std::string_view EncodingName(TTextEncoding encoding) {
+  return encoding == TTextEncoding::Utf8 ? "UTF-8" : "ANSI";
+}
+
+TFileEncoding DetectEncoding(std::string_view bytes) {
+  if (bytes.starts_with(kUtf8ByteOrderMark)) return {TTextEncoding::Utf8, true};
+  bool multiByte = false;
+  for (std::size_t i = 0; i < bytes.size();) {
+    if (static_cast<unsigned char>(bytes[i]) < 0x80) {
+      ++i;
+      continue;
+    }
+    const std::size_t length = MultiByteSequenceAt(bytes, i);
+    if (length == 0) return {};
+    multiByte = true;
+    i += length;
+  }
+  return multiByte ? TFileEncoding{TTextEncoding::Utf8, false} : TFileEncoding{};
+}
+
+bool IsValidUtf8(std::string_view bytes) {
+  for (std::size_t i = 0; i < bytes.size();) {
+    if (static_cast<unsigned char>(bytes[i]) < 0x80) {
+      ++i;
+      continue;
+    }
+    const std::size_t length = MultiByteSequenceAt(bytes, i);
+    if (length == 0) return false;
+    i += length;
+  }
+  return true;
+}
+
+std::size_t Utf8SequenceLength(std::string_view text, std::size_t offset) {
+  if (offset >= text.size()) return 0;
+  const std::size_t length = MultiByteSequenceAt(text, offset);
+  return length == 0 ? 1 : length;
+}
+
+std::size_t Utf8CharCount(std::string_view text) {
+  std::size_t count = 0;
+  for (std::size_t i = 0; i < text.size(); i += Utf8SequenceLength(text, i))
+    ++count;
+  return count;
+}
+
+std::size_t Utf8OffsetOfChar(std::string_view text, std::size_t charIndex) {
+  std::size_t offset = 0;
+  for (; offset < text.size() && charIndex > 0; --charIndex)
+    offset += Utf8SequenceLength(text, offset);
+  return offset;
+}
+
+}  // namespace zolt

@@ -1,0 +1,66 @@
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "platform/TextEncoding.h"
+
+namespace zolt {
+namespace {
+
+struct EncodingCase {
+  const char* name;
+  std::string bytes;
+  TFileEncoding expected;
+};
+
+constexpr TFileEncoding kAnsi{};
+constexpr TFileEncoding kUtf8{TTextEncoding::Utf8, false};
+constexpr TFileEncoding kUtf8WithMark{TTextEncoding::Utf8, true};
+
+class FileEncoding : public testing::TestWithParam<EncodingCase> {};
+
+TEST_P(FileEncoding, IsDecidedByTheWholeFile) {
+  EXPECT_EQ(DetectEncoding(GetParam().bytes), GetParam().expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, FileEncoding,
+    testing::Values(
+        EncodingCase{"Empty", "", kAnsi},
+        EncodingCase{"AsciiOnly", "alias x { echo hi }\r\n", kAnsi},
+        EncodingCase{"AnsiAccents", "echo caf\xE9 \xA9 2024\r\n", kAnsi},
+        EncodingCase{"Utf8Accents", "echo caf\xC3\xA9 \xC2\xA9 2024\r\n", kUtf8},
+        EncodingCase{"Utf8Emoji", "echo \xF0\x9F\x98\x80\n", kUtf8},
+        EncodingCase{"Utf8BoxDrawing", "; \xE2\x94\x8C\xE2\x94\x80\xE2\x94\x90\n", kUtf8},
+        EncodingCase{"MarkOnly", "\xEF\xBB\xBF", kUtf8WithMark},
+        EncodingCase{"MarkBeforeAscii", "\xEF\xBB\xBF[script]\r\nn0=hi\r\n", kUtf8WithMark},
+        EncodingCase{"UnicodeCharactersAndOneStrayByte", "caf\xC3\xA9 caf\xE9", kAnsi},
+        EncodingCase{"LoneContinuationByte", "a\x80z", kAnsi},
+        EncodingCase{"OverlongSlash", "a\xC0\xAFz", kAnsi},
+        EncodingCase{"OverlongThreeBytes", "\xE0\x80\xAF", kAnsi},
+        EncodingCase{"Surrogate", "\xED\xA0\x80", kAnsi},
+        EncodingCase{"PastTheLastCodePoint", "\xF4\x90\x80\x80", kAnsi},
+        EncodingCase{"CutAtTheEnd", "caf\xC3", kAnsi},
+        EncodingCase{"CutFourBytes", "x\xF0\x9F\x98", kAnsi}),
+    [](const testing::TestParamInfo<EncodingCase>& info) { return std::string(info.param.name); });
+
+TEST(Utf8Text, CountsAndFindsCharacters) {
+  const std::string text = "a\xC3\xA9\xE2\x94\x80\xF0\x9F\x98\x80z";  // a é ─ 😀 z
+  EXPECT_EQ(Utf8CharCount(text), 5u);
+  EXPECT_EQ(Utf8OffsetOfChar(text, 0), 0u);
+  EXPECT_EQ(Utf8OffsetOfChar(text, 2), 3u);
+  EXPECT_EQ(Utf8OffsetOfChar(text, 4), 10u);
+  EXPECT_EQ(Utf8OffsetOfChar(text, 5), text.size());
+  EXPECT_EQ(Utf8OffsetOfChar(text, 9), text.size());
+  EXPECT_EQ(Utf8SequenceLength(text, 6), 4u);
+  // A stray byte stands for itself.
+  EXPECT_EQ(Utf8CharCount("\x80\xC3"), 2u);
+  EXPECT_EQ(Utf8SequenceLength("\xC3(", 0), 1u);
+  EXPECT_TRUE(IsValidUtf8(text));
+  EXPECT_FALSE(IsValidUtf8("\xC3("));
+  EXPECT_EQ(EncodingName(TTextEncoding::Utf8), "UTF-8");
+  EXPECT_EQ(EncodingName(TTextEncoding::Ansi), "ANSI");
+}
+
+}  // namespace
+}  // namespace zolt
