@@ -12,7 +12,6 @@
 #include <QElapsedTimer>
 #include <QKeyEvent>
 #include <QStatusBar>
-#include <QTemporaryDir>
 #include <QTimer>
 #include <algorithm>
 #include <cstring>
@@ -28,21 +27,14 @@
 #include "platform/DdeLocalLink.h"
 #include "scripts/ClientLink.h"
 #include "scripts/zoltscript_Classes.h"
+#include "support/ScratchFiles.h"
 #include "support/WindowBench.h"
 
 namespace zolt {
 namespace {
 
-QTemporaryDir& Scratch() {
-  static QTemporaryDir dir;
-  return dir;
-}
-
-std::string Write(const std::string& name, const std::string& bytes) {
-  const std::string path = Scratch().path().toStdString() + "/" + name;
-  std::ofstream(path, std::ios::binary) << bytes;
-  return path;
-}
+using bench::ScratchDir;
+using bench::WriteScratchFile;
 
 std::string MainIniWithEntries(int perList) {
   std::string bytes;
@@ -53,38 +45,25 @@ std::string MainIniWithEntries(int perList) {
       bytes.append(std::to_string(i)).append(".ini\r\n");
     }
   }
-  return Write("big-zolt.ini", bytes);
-}
-
-// A remote script of typical lines, in the INI layout.
-std::string WriteIniScript(const std::string& name, int lineCount) {
-  std::string script = "[script]\r\n";
-  for (int i = 0; i < lineCount; ++i) {
-    script.append("n").append(std::to_string(i)).append("=");
-    script.append(i % 10 == 0   ? "on 1:TEXT:*hello*:#lounge:{"
-                  : i % 10 == 9 ? "}"
-                                : "msg $chan Hello $nick, welcome to %room ; 12 /MSG");
-    script.append("\r\n");
-  }
-  return Write(name, script);
+  return WriteScratchFile("big-zolt.ini", bytes);
 }
 
 // A window listing remote scripts of 100,000 and 200,000 typical lines beside small ones.
 struct LargeScriptWindow {
   LargeScriptWindow() {
-    WriteIniScript("big.ini", 100000);
-    WriteIniScript("huge.ini", 200000);
+    WriteScratchFile("big.ini", bench::TypicalIniScript(100000));
+    WriteScratchFile("huge.ini", bench::TypicalIniScript(200000));
     window.resize(800, 600);
     window.show();
     QApplication::processEvents();
-    window.OpenMainIniFile(
-        Write("zolt.ini", "[rfiles]\r\nn0=u.ini\r\nn1=v.ini\r\nn2=big.ini\r\nn3=huge.ini\r\n"));
+    window.OpenMainIniFile(WriteScratchFile(
+        "zolt.ini", "[rfiles]\r\nn0=u.ini\r\nn1=v.ini\r\nn2=big.ini\r\nn3=huge.ini\r\n"));
     node = window.Tree()->NodesInTreeOrder()[4];
     other = window.Tree()->NodesInTreeOrder()[2];
     huge = window.Tree()->NodesInTreeOrder()[5];
   }
   TfrmMain window{std::make_unique<bench::TAnsweringPrompts>(TPromptAnswer::Yes),
-                  Scratch().path().toStdString()};
+                  ScratchDir().path().toStdString()};
   QTreeWidgetItem* node;
   QTreeWidgetItem* other;
   QTreeWidgetItem* huge;
@@ -97,7 +76,7 @@ LargeScriptWindow& Large() {
 void BM_BuildScriptTree10000PerList(benchmark::State& state) {
   const std::string mainIni = MainIniWithEntries(10000);
   TfrmMain window(std::make_unique<bench::TAnsweringPrompts>(TPromptAnswer::Yes),
-                  Scratch().path().toStdString());
+                  ScratchDir().path().toStdString());
   for (auto _ : state)
     window.OpenMainIniFile(mainIni);
 }
@@ -176,7 +155,7 @@ void BM_GuiResponsivenessDuringGrep(benchmark::State& state) {
   }
   std::string mainIni = "[rfiles]\r\nn0=u.ini\r\nn1=v.ini\r\n";
   for (int i = 0; i < 40; ++i) {
-    Write("g" + std::to_string(i) + ".ini", script);
+    WriteScratchFile("g" + std::to_string(i) + ".ini", script);
     mainIni.append("n")
         .append(std::to_string(i + 2))
         .append("=g")
@@ -185,9 +164,9 @@ void BM_GuiResponsivenessDuringGrep(benchmark::State& state) {
   }
   auto prompts = std::make_unique<bench::TAnsweringPrompts>(TPromptAnswer::Yes);
   prompts->Term = QStringLiteral("hit");
-  TfrmMain window(std::move(prompts), Scratch().path().toStdString());
+  TfrmMain window(std::move(prompts), ScratchDir().path().toStdString());
   window.show();
-  window.OpenMainIniFile(Write("grep-zolt.ini", mainIni));
+  window.OpenMainIniFile(WriteScratchFile("grep-zolt.ini", mainIni));
   double longestGapMs = 0;
   for (auto _ : state) {
     QElapsedTimer clock;
@@ -210,8 +189,8 @@ BENCHMARK(BM_GuiResponsivenessDuringGrep)->Unit(benchmark::kMillisecond)->Iterat
 
 // A socket file left behind by a client that died.
 void BM_ReloadPokeWithStaleSocket(benchmark::State& state) {
-  ::setenv("XDG_RUNTIME_DIR", Scratch().path().toUtf8().constData(), 1);
-  const std::string root = Scratch().path().toStdString() + "/zoltscript";
+  ::setenv("XDG_RUNTIME_DIR", ScratchDir().path().toUtf8().constData(), 1);
+  const std::string root = ScratchDir().path().toStdString() + "/zoltscript";
   ::mkdir(root.c_str(), 0700);
   ::mkdir((root + "/dde").c_str(), 0700);
   const std::string path = *LocalLinkSocketPath("stale");

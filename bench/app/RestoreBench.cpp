@@ -4,12 +4,12 @@
 #include <benchmark/benchmark.h>
 
 #include <QTabBar>
-#include <QTemporaryDir>
 #include <fstream>
 
 #include "app/F_Main.h"
 #include "app/WindowSettings.h"
 #include "editor/SynEdit.h"
+#include "support/ScratchFiles.h"
 #include "support/WindowBench.h"
 
 namespace zolt {
@@ -18,57 +18,35 @@ namespace {
 constexpr int kTabs = 10;
 constexpr int kLines = 10000;
 
-QTemporaryDir& Scratch() {
-  static QTemporaryDir dir;
-  return dir;
-}
-
-std::string PathOf(const std::string& name) {
-  return Scratch().path().toStdString() + "/" + name;
-}
-
-std::string Write(const std::string& name, const std::string& bytes) {
-  const std::string path = PathOf(name);
-  std::ofstream(path, std::ios::binary) << bytes;
-  return path;
-}
-
-std::string ScriptOfTypicalLines() {
-  std::string script = "[script]\r\n";
-  for (int i = 0; i < kLines; ++i) {
-    script.append("n").append(std::to_string(i)).append("=");
-    script.append(i % 10 == 0   ? "on 1:TEXT:*hello*:#lounge:{"
-                  : i % 10 == 9 ? "}"
-                                : "msg $chan Hello $nick, welcome to %room ; 12 /MSG");
-    script.append("\r\n");
-  }
-  return script;
-}
+using bench::ScratchDir;
+using bench::ScratchPath;
+using bench::WriteScratchFile;
 
 // The catalogue of ten remote scripts, and a settings file that has them all open (the caret
 // half-way down each, the last tab in front) or none.
 std::string SettingsFile(bool withTabs) {
-  const std::string script = ScriptOfTypicalLines();
+  const std::string script = bench::TypicalIniScript(kLines);
   std::string mainIni = "[rfiles]\r\nn0=users.ini\r\nn1=vars.ini\r\n";
-  TCatalogueMemory catalogue{PathOf("zolt.ini"), {"ZOLT SCRIPTS", "ZOLT SCRIPTS/Remote"}, {}, -1};
+  TCatalogueMemory catalogue{
+      ScratchPath("zolt.ini"), {"ZOLT SCRIPTS", "ZOLT SCRIPTS/Remote"}, {}, -1};
   for (int i = 0; i < kTabs; ++i) {
     const std::string name = "s" + std::to_string(i) + ".ini";
-    Write(name, script);
+    WriteScratchFile(name, script);
     mainIni.append("n").append(std::to_string(i + 2)).append("=").append(name).append("\r\n");
     TTabMemory tab;
-    tab.ScriptFile = PathOf(name);
+    tab.ScriptFile = ScratchPath(name);
     tab.SectionName = "script";
     tab.CaretLine = kLines / 2;
     tab.TopLine = kLines / 2 - 10;
     tab.Bookmarks = {{1, 1, 100}};
     if (withTabs) catalogue.Tabs.push_back(tab);
   }
-  Write("zolt.ini", mainIni);
+  WriteScratchFile("zolt.ini", mainIni);
   catalogue.CurrentTab = withTabs ? kTabs - 1 : -1;
   TWindowSettings settings;
   settings.Geometry = QRect(0, 0, 1000, 700);
   settings.Remember(catalogue);
-  const std::string path = PathOf(withTabs ? "tabs/zoltscript.ini" : "none/zoltscript.ini");
+  const std::string path = ScratchPath(withTabs ? "tabs/zoltscript.ini" : "none/zoltscript.ini");
   WriteWindowSettings(path, settings);
   return path;
 }
@@ -79,7 +57,7 @@ void StartUntilPainted(benchmark::State& state, const std::string& settingsFile)
   for (auto _ : state) {
     auto window =
         std::make_unique<TfrmMain>(std::make_unique<bench::TAnsweringPrompts>(TPromptAnswer::No),
-                                   Scratch().path().toStdString());
+                                   ScratchDir().path().toStdString());
     window->UseSettingsFile(settingsFile);
     window->show();
     window->OpenAtStart(std::nullopt);

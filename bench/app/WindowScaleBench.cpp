@@ -6,7 +6,6 @@
 #include <QApplication>
 #include <QKeyEvent>
 #include <QTabBar>
-#include <QTemporaryDir>
 #include <fstream>
 #include <string>
 
@@ -15,34 +14,14 @@
 #include "editor/SynEdit.h"
 #include "scripts/ScriptCatalogue.h"
 #include "scripts/zoltscript_Classes.h"
+#include "support/ScratchFiles.h"
 #include "support/WindowBench.h"
 
 namespace zolt {
 namespace {
 
-QTemporaryDir& Scratch() {
-  static QTemporaryDir dir;
-  return dir;
-}
-
-std::string Write(const std::string& name, const std::string& bytes) {
-  const std::string path = Scratch().path().toStdString() + "/" + name;
-  std::ofstream(path, std::ios::binary) << bytes;
-  return path;
-}
-
-// A remote script of typical lines in the INI layout: an event every ten lines.
-void WriteRemoteScript(const std::string& name, int lineCount) {
-  std::string script = "[script]\r\n";
-  for (int i = 0; i < lineCount; ++i) {
-    script.append("n").append(std::to_string(i)).append("=");
-    script.append(i % 10 == 0   ? "on 1:TEXT:*hello*:#lounge:{"
-                  : i % 10 == 9 ? "}"
-                                : "msg $chan Hello $nick, welcome to %room ; 12 /MSG");
-    script.append("\r\n");
-  }
-  Write(name, script);
-}
+using bench::ScratchDir;
+using bench::WriteScratchFile;
 
 // A window listing scriptCount remote scripts of lineCount lines each.
 struct TCatalogueWindow {
@@ -52,13 +31,14 @@ struct TCatalogueWindow {
     for (int i = 0; i < scriptCount; ++i) {
       const std::string name = "s" + std::to_string(scriptCount) + "-" + std::to_string(lineCount) +
                                "-" + std::to_string(i) + ".ini";
-      WriteRemoteScript(name, lineCount);
+      WriteScratchFile(name, bench::TypicalIniScript(lineCount));
       mainIni.append("n").append(std::to_string(i + 2)).append("=").append(name).append("\r\n");
     }
     window.resize(800, 600);
     window.show();
     QApplication::processEvents();
-    window.OpenMainIniFile(Write("zolt-" + std::to_string(scriptCount) + ".ini", mainIni));
+    window.OpenMainIniFile(
+        WriteScratchFile("zolt-" + std::to_string(scriptCount) + ".ini", mainIni));
     QApplication::processEvents();
   }
   // The scripts' nodes, in tree order.
@@ -77,7 +57,7 @@ struct TCatalogueWindow {
   }
 
   TfrmMain window{std::make_unique<bench::TAnsweringPrompts>(TPromptAnswer::No),
-                  Scratch().path().toStdString()};
+                  ScratchDir().path().toStdString()};
 };
 
 void SendKey(QWidget* to, int key, const QString& text = {}) {
