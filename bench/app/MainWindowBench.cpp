@@ -15,7 +15,6 @@
 #include <QTimer>
 #include <algorithm>
 #include <cstring>
-#include <fstream>
 
 #include "app/F_Main.h"
 #include "app/ScriptTree.h"

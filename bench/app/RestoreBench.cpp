@@ -4,7 +4,6 @@
 #include <benchmark/benchmark.h>
 
 #include <QTabBar>
-#include <fstream>
 
 #include "app/F_Main.h"
 #include "app/WindowSettings.h"
