@@ -57,12 +57,17 @@ TTabMemory TabMemoryOf(const TScriptView& view) {
     TBufferCoord mark;
     if (editor.GetBookmark(number, mark)) tab.Bookmarks.push_back({number, mark.Char, mark.Line});
   }
+  for (const TFoldRange& fold : editor.Folds())
+    tab.FoldedLines.push_back(fold.First);
   return tab;
 }
 
 void RestoreView(TSynEdit& editor, const TTabMemory& tab) {
   for (const TBookmarkMemory& mark : tab.Bookmarks)
     editor.SetBookmark(mark.Number, {mark.Char, mark.Line});
+  // Folded before the caret is placed: a line that is no longer a range's first folds nothing.
+  for (const int line : tab.FoldedLines)
+    editor.Fold(line);
   editor.SetCaretXY({tab.CaretChar, tab.CaretLine});
   editor.SetTopLine(tab.TopLine);
   editor.horizontalScrollBar()->setValue(tab.LeftColumn - 1);

@@ -68,6 +68,24 @@ std::vector<TBookmarkMemory> ReadBookmarks(QSettings& file) {
   return bookmarks;
 }
 
+void WriteFoldedLines(QSettings& file, const std::vector<int>& lines) {
+  if (lines.empty()) return;
+  QStringList numbers;
+  for (const int line : lines)
+    numbers.append(QString::number(line));
+  file.setValue(QStringLiteral("Folds"), numbers);
+}
+
+std::vector<int> ReadFoldedLines(const QSettings& file) {
+  std::vector<int> lines;
+  for (const QString& number : file.value(QStringLiteral("Folds")).toStringList()) {
+    bool ok = false;
+    const int line = number.toInt(&ok);
+    if (ok && line > 0) lines.push_back(line);
+  }
+  return lines;
+}
+
 void WriteTabs(QSettings& file, const std::vector<TTabMemory>& tabs) {
   file.beginWriteArray(QStringLiteral("Tabs"), static_cast<int>(tabs.size()));
   for (std::size_t i = 0; i < tabs.size(); ++i) {
@@ -81,6 +99,7 @@ void WriteTabs(QSettings& file, const std::vector<TTabMemory>& tabs) {
     file.setValue(QStringLiteral("TopLine"), tab.TopLine);
     file.setValue(QStringLiteral("LeftColumn"), tab.LeftColumn);
     WriteBookmarks(file, tab.Bookmarks);
+    WriteFoldedLines(file, tab.FoldedLines);
   }
   file.endArray();
 }
@@ -99,6 +118,7 @@ std::vector<TTabMemory> ReadTabs(QSettings& file) {
     tab.TopLine = IntValue(file, QStringLiteral("TopLine"), 1);
     tab.LeftColumn = IntValue(file, QStringLiteral("LeftColumn"), 1);
     tab.Bookmarks = ReadBookmarks(file);
+    tab.FoldedLines = ReadFoldedLines(file);
     if (!tab.ScriptFile.empty()) tabs.push_back(std::move(tab));
   }
   file.endArray();

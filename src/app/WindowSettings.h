@@ -29,6 +29,7 @@ struct TTabMemory {
   int TopLine = 1;
   int LeftColumn = 1;
   std::vector<TBookmarkMemory> Bookmarks;
+  std::vector<int> FoldedLines;  // the first lines of the folded ranges
   friend bool operator==(const TTabMemory&, const TTabMemory&) = default;
 };
 

@@ -36,7 +36,7 @@ class MainWindowSettingsTest : public test::MainWindowFixture {
  protected:
   MainWindowSettingsTest() {
     FDir.Write("aliases.ini", ManyLines("[aliases]\r\n", 200));
-    FDir.Write("plain.txt", "line 1\r\nline 2\r\nline 3\r\n");
+    FDir.Write("plain.txt", "line 1\r\nline 2\r\nline 3\r\n/greet {\r\n  echo hi\r\n}\r\n");
     FDir.Write("r.ini", "[script]\r\nn0=on 1:TEXT:*:#:{ }\r\n");
     FDir.Write(
         "zolt.ini",
@@ -75,6 +75,7 @@ TEST_F(MainWindowSettingsTest, ANewWindowReopensTheTabsWithTheirCaretsViewsAndBo
   FWindow->Buff()->SetTopLine(100);
   Select(Node("Alias", "plain.txt"));
   FWindow->Buff()->SetCaretXY({3, 2});
+  FWindow->Buff()->Fold(4);
   Select(Node("Alias", "aliases.ini"));
   Node("Remote", "r.ini")->parent()->setExpanded(false);
   Node("Alias", "plain.txt")->parent()->setExpanded(true);
@@ -96,6 +97,7 @@ TEST_F(MainWindowSettingsTest, ANewWindowReopensTheTabsWithTheirCaretsViewsAndBo
   EXPECT_EQ(mark, (TBufferCoord{1, 10}));
   EXPECT_FALSE(EditorOfTab(0)->GetBookmark(0, mark));
   EXPECT_EQ(EditorOfTab(1)->CaretXY(), (TBufferCoord{3, 2}));
+  EXPECT_TRUE(EditorOfTab(1)->IsFolded(4));
   EXPECT_FALSE(EditorOfTab(0)->Modified());
   EXPECT_TRUE(Node("Alias", "plain.txt")->parent()->isExpanded());
   EXPECT_FALSE(Node("Remote", "r.ini")->parent()->isExpanded());
@@ -172,7 +174,8 @@ TEST_F(MainWindowSettingsTest, ARecoveryCopyIsOfferedBeforeTheFileOfARestoredTab
   ASSERT_EQ(FPrompts->Questions.size(), 1u);
   EXPECT_THAT(FPrompts->Questions[0].toStdString(),
               testing::StartsWith("Unsaved edits of file " + FDir.Path("plain.txt")));
-  EXPECT_THAT(EditorLines(), ElementsAre("xline 1", "line 2", "line 3"));
+  EXPECT_THAT(EditorLines(),
+              ElementsAre("xline 1", "line 2", "line 3", "/greet {", "  echo hi", "}"));
   EXPECT_TRUE(FWindow->Buff()->Modified());
 }
 

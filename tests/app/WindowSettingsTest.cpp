@@ -43,6 +43,7 @@ TWindowSettings EverythingSet() {
   plain.TopLine = 3990;
   plain.LeftColumn = 12;
   plain.Bookmarks = {{0, 1, 5}, {9, 3, 4012}};
+  plain.FoldedLines = {2, 40, 4013};
   TTabMemory ini;
   ini.ScriptFile = "/home/me/zolt/aliases.ini";
   ini.SectionName = "aliases";
