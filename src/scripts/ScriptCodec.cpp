@@ -113,7 +113,7 @@ void WriteIniScript(TIniFile& ini, std::string_view section, const TScriptLines&
 }
 
 std::vector<std::string_view> SplitPlainTextViews(std::string_view bytes) {
-  bytes = bytes.substr(0, bytes.find('\0'));
+  bytes = WithoutByteOrderMark(bytes.substr(0, bytes.find('\0')));
   std::vector<std::string_view> lines;
   std::size_t start = 0;
   while (start < bytes.size()) {
@@ -135,12 +135,14 @@ TScriptLines SplitPlainText(std::string_view bytes) {
   return TScriptLines(views.begin(), views.end());
 }
 
-std::string JoinPlainText(const TScriptLines& lines) {
-  std::size_t size = 0;
+std::string JoinPlainText(const TScriptLines& lines, const TFileEncoding& encoding) {
+  const std::string_view mark = encoding.ByteOrderMark ? kUtf8ByteOrderMark : std::string_view();
+  std::size_t size = mark.size();
   for (const std::string& line : lines)
     size += line.size() + 2;
   std::string bytes;
   bytes.reserve(size);
+  bytes.append(mark);
   for (const std::string& line : lines)
     bytes.append(line).append("\r\n");
   return bytes;

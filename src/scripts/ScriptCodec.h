@@ -8,6 +8,8 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/TextEncoding.h"
+
 namespace zolt {
 
 class TIniFile;
@@ -41,10 +43,12 @@ void CheckLinesStorable(const std::string& file, bool plainText, const TScriptLi
 void WriteIniScript(TIniFile& ini, std::string_view section, const TScriptLines& lines);
 
 // Lines end at CR LF, lone CR or lone LF; a final line end adds no empty line; NUL ends the text.
+// A UTF-8 byte order mark at the start is no part of the first line.
 TScriptLines SplitPlainText(std::string_view bytes);
 // The same lines as views into bytes, for reading without copying them.
 std::vector<std::string_view> SplitPlainTextViews(std::string_view bytes);
-std::string JoinPlainText(const TScriptLines& lines);
+// The lines with CR LF after each, after the byte order mark when encoding has one.
+std::string JoinPlainText(const TScriptLines& lines, const TFileEncoding& encoding = {});
 
 // Throws "Cannot open file %s: REASON".
 TScriptLines ReadPlainScript(const std::string& path);

@@ -37,7 +37,7 @@ TProblemReport ProblemReport(const std::string& file, TScriptKind kind, const TS
   report.ReadError = text.FileRead() ? 0 : text.ReadError();
   const std::vector<TScriptProblem> problems = ScriptProblems(kind, text.Lines());
   if (problems.empty()) return report;
-  const TFilePlaces places(text);
+  const TFilePlaces places(text, text.Encoding().Encoding);
   for (const TScriptProblem& problem : problems) {
     const TFilePlace place = places.Of(static_cast<std::size_t>(problem.Line - 1), problem.Column);
     std::string& out = report.Lines;
