@@ -134,6 +134,7 @@ const Command kTokensCommand = {
     "tokens",
     "tokens [--scheme FILE]   the scanner's tokens of each stdin line\n"
     "Per line the tokens KIND:START:LENGTH separated by blanks, the final skLineEnd included.\n"
+    "START and LENGTH count characters when all of stdin is UTF-8, else bytes.\n"
     "The word lists and flag are the main window's settings, then FILE's when given.",
     Tokens,
     {},
