@@ -161,19 +161,30 @@ TEST(ScriptEncoding, ASaveWithoutALoadKeepsTheMarkTheFileHas) {
   EXPECT_EQ(ReadBytes(unmarked), "new \xC3\xA9\r\n");
 }
 
-TEST(ScriptEncoding, TheLinesOnDiskLeaveOutTheMark) {
+// Someone else's change: the disk version shows without the mark, and writing over it keeps
+// the mark in both layouts.
+TEST(ScriptEncoding, OverwritingSomeoneElsesChangeKeepsTheMark) {
+  const std::string mark(kUtf8ByteOrderMark);
   test::ScratchDir dir;
-  const std::string path = dir.Write("a.txt",
-                                     "\xEF\xBB\xBF"
-                                     "a\r\n");
-  TScriptDocument document({path, true, ""});
-  document.Load();
+  const std::string plain = dir.Write("a.txt", mark + "a\r\n");
+  const std::string ini = dir.Write("a.ini", mark + "[script]\r\nn0=a\r\n");
+  TDdeClientConv conversation;
+  TScriptDocument plainDocument({plain, true, ""});
+  TScriptDocument iniDocument({ini, false, "script"});
+  plainDocument.Load();
+  iniDocument.Load();
   std::this_thread::sleep_for(std::chrono::milliseconds(20));
-  ASSERT_TRUE(WriteFileAtomically(path,
-                                  "\xEF\xBB\xBF"
-                                  "b\r\n"));
-  EXPECT_EQ(document.CheckDisk(), TDiskChange::Changed);
-  EXPECT_THAT(document.DiskLines(), ElementsAre("b"));
+  ASSERT_TRUE(WriteFileAtomically(plain, mark + "b\r\n"));
+  ASSERT_TRUE(WriteFileAtomically(ini, mark + "[script]\r\nn0=b\r\n"));
+  for (TScriptDocument* document : {&plainDocument, &iniDocument}) {
+    EXPECT_EQ(document->CheckDisk(), TDiskChange::Changed);
+    EXPECT_THAT(document->DiskLines(), ElementsAre("b"));
+    EXPECT_EQ(document->Save({"mine \xC3\xA9"}, false, conversation, "nobody-listens"),
+              std::nullopt);
+    EXPECT_TRUE(document->Save({"mine \xC3\xA9"}, true, conversation, "nobody-listens"));
+  }
+  EXPECT_EQ(ReadBytes(plain), mark + "mine \xC3\xA9\r\n");
+  EXPECT_EQ(ReadBytes(ini), mark + "[script]\r\nn0=mine \xC3\xA9\r\n");
 }
 
 // ---- re-encoding a file ----------------------------------------------------------------------
