@@ -99,6 +99,15 @@ void CheckLinesStorable(const std::string& file, bool plainText, const TScriptLi
   }
 }
 
+void CheckPlainLinesStorable(const std::string& file, const TScriptLines& lines,
+                             const TFileEncoding& encoding) {
+  CheckLinesStorable(file, true, lines);
+  if (!encoding.ByteOrderMark && !lines.empty() && lines[0].starts_with(kUtf8ByteOrderMark)) {
+    RaiseError("Cannot save %s: line %d holds %s, which would not read back",
+               {file, "1", "a byte order mark at its start"});
+  }
+}
+
 void WriteIniScript(TIniFile& ini, std::string_view section, const TScriptLines& lines) {
   CheckLinesStorable(ini.FileName(), false, lines);
   ini.EraseSection(section);
@@ -157,7 +166,7 @@ TScriptLines ReadPlainScript(const std::string& path) {
 }
 
 void WritePlainScript(const std::string& path, const TScriptLines& lines) {
-  CheckLinesStorable(path, true, lines);
+  CheckPlainLinesStorable(path, lines, {});
   WritePlainBytes(path, JoinPlainText(lines));
 }
 

@@ -37,6 +37,10 @@ TScriptLines ReadIndentedIniScript(const TIniFile& ini, std::string_view section
 // Throws "Cannot save %s: line %d holds ..." for the first line that would not read back as
 // written: in either layout one holding CR or LF, in a plain file also one holding NUL.
 void CheckLinesStorable(const std::string& file, bool plainText, const TScriptLines& lines);
+// The same for a plain file written with encoding's byte order mark or without one: without it,
+// a first line that starts with the mark would read back without it.
+void CheckPlainLinesStorable(const std::string& file, const TScriptLines& lines,
+                             const TFileEncoding& encoding);
 
 // Erases the section, writes the lines as n0..n(N-1) (nothing when there are none) and
 // flushes the file atomically. Throws CheckLinesStorable's error and "Unable to write to %s".

@@ -88,8 +88,6 @@ TScriptLines TScriptDiskState::DiskLines() const {
 // change made right after ours is not taken for ours. The lock keeps our other writers (the
 // command line, another window) from changing the file between its reading and our rename.
 bool TScriptDiskState::Save(const TScriptLines& lines, bool overwrite) {
-  // WriteIniScript checks its lines itself; the plain layout is written from joined bytes.
-  if (FScript.IsPlainText) CheckLinesStorable(FScript.ScriptFile, true, lines);
   const TFileWriteLock lock(FScript.ScriptFile);
   if (!FScript.IsPlainText) {
     TIniFile ini(FScript.ScriptFile);
@@ -98,10 +96,13 @@ bool TScriptDiskState::Save(const TScriptLines& lines, bool overwrite) {
     Remember(std::nullopt, {true, ini.SectionText(FScript.SectionName)});
     return true;
   }
-  const bool unchanged = FStamp == FileStampOf(FScript.ScriptFile);
-  if (!overwrite && !unchanged && ChangedBySomeoneElse(ReadVersion())) return false;
+  // The plain layout is written from joined bytes, so checked here (WriteIniScript checks its
+  // own); whether a first line may start with the mark depends on the file's.
   if (!FEncoding)
     FEncoding = DetectEncoding(ReadWholeFile(FScript.ScriptFile).value_or(std::string()));
+  CheckPlainLinesStorable(FScript.ScriptFile, lines, *FEncoding);
+  const bool unchanged = FStamp == FileStampOf(FScript.ScriptFile);
+  if (!overwrite && !unchanged && ChangedBySomeoneElse(ReadVersion())) return false;
   std::string bytes = JoinPlainText(lines, *FEncoding);
   WritePlainBytes(FScript.ScriptFile, bytes);
   Remember(std::nullopt, {true, std::move(bytes)});

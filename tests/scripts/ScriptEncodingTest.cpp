@@ -187,6 +187,26 @@ TEST(ScriptEncoding, OverwritingSomeoneElsesChangeKeepsTheMark) {
   EXPECT_EQ(ReadBytes(ini), mark + "[script]\r\nn0=mine \xC3\xA9\r\n");
 }
 
+// A first line that starts with the mark reads back as written only after the file's own mark.
+TEST(ScriptEncoding, AFirstLineStartingWithTheMarkIsSavedOnlyAfterTheFilesMark) {
+  const std::string mark(kUtf8ByteOrderMark);
+  test::ScratchDir dir;
+  const std::string marked = dir.Write("m.txt", mark + "a\r\n");
+  const std::string unmarked = dir.Write("u.txt", "a \xC3\xA9\r\n");
+  const TScriptLines lines = {mark + "b"};
+  TScriptDiskState withMark({marked, true, ""});
+  withMark.Load();
+  EXPECT_TRUE(withMark.Save(lines, false));
+  EXPECT_EQ(TScriptDiskState({marked, true, ""}).Load(), lines);
+  TScriptDiskState withoutMark({unmarked, true, ""});
+  withoutMark.Load();
+  EXPECT_THAT([&] { withoutMark.Save(lines, false); },
+              testing::ThrowsMessage<std::runtime_error>(
+                  "Cannot save " + unmarked +
+                  ": line 1 holds a byte order mark at its start, which would not read back"));
+  EXPECT_EQ(ReadBytes(unmarked), "a \xC3\xA9\r\n");
+}
+
 // ---- re-encoding a file ----------------------------------------------------------------------
 
 struct ConversionCase {
