@@ -20,7 +20,16 @@ void FuzzPlainScript(std::string_view bytes) {
   }
   Check(characters <= text.size() + 1, "every line takes its bytes and one line end");
 
-  WritePlainScript(path, lines);
+  // Written without the byte order mark, a first line that starts with one (after the file's
+  // own) would read back without it, and is refused.
+  const bool refused = !lines.empty() && lines[0].starts_with(kUtf8ByteOrderMark);
+  const bool saved =
+      ExpectHandled([&] { WritePlainScript(path, lines); },
+                    [&](std::string_view error) {
+                      return refused && error.find("byte order mark") != std::string_view::npos;
+                    });
+  Check(saved != refused, "only a first line starting with the mark is refused");
+  if (!saved) return;
   Check(ReadScratch(path) == JoinPlainText(lines), "the saved file is the lines with CR LF");
   Check(ReadPlainScript(path) == lines, "a saved script reads back unchanged");
 }

@@ -6,10 +6,12 @@
 #include <array>
 #include <fstream>
 
+#include "platform/AnsiBytes.h"
 #include "platform/FileIO.h"
 #include "platform/IniFile.h"
 #include "scripts/ScriptCatalogue.h"
 #include "scripts/ScriptCodec.h"
+#include "scripts/ScriptDocument.h"
 
 namespace zolt {
 namespace {
@@ -123,6 +125,35 @@ void BM_CatFromManySections(benchmark::State& state) {
 BENCHMARK(BM_CatFromManySections)
     ->ArgsProduct({{50000, 400000}, {0, 1, 2}})
     ->Unit(benchmark::kMillisecond);
+
+// The same 100,000-line script opened as the window opens it, in Windows-1252 and in UTF-8
+// (with and without the byte order mark), in both layouts: deciding the encoding must keep a
+// UTF-8 script within 1.5 times the ANSI one (range 0: 0 ANSI, 1 UTF-8, 2 UTF-8 with the mark;
+// range 1: 0 INI layout, 1 plain).
+void BM_LoadScriptDocument(benchmark::State& state) {
+  const int encoding = static_cast<int>(state.range(0));
+  const bool plain = state.range(1) == 1;
+  std::string ansi = plain ? "" : "[settings]\r\nfont=Courier\r\n[script]\r\n";
+  for (int i = 0; i < 100000; ++i) {
+    if (!plain) ansi += "n" + std::to_string(i) + "=";
+    ansi += (i % 5 == 0)   ? "on 1:TEXT:*h\xE9llo*:#caf\xE9:{"
+            : (i % 5 == 4) ? "}"
+                           : "  msg $chan H\xE9 $nick, welcome to %channel \xA9 2024";
+    ansi += "\r\n";
+  }
+  const std::string bytes = encoding == 0   ? ansi
+                            : encoding == 1 ? AnsiToUtf8(ansi)
+                                            : "\xEF\xBB\xBF" + AnsiToUtf8(ansi);
+  const std::string path = WriteFile(plain ? "document.txt" : "document.ini", bytes);
+  for (auto _ : state) {
+    TScriptDocument document({path, plain, "script"});
+    benchmark::DoNotOptimize(document.Load());
+  }
+  state.SetLabel(
+      std::string(EncodingName(encoding == 0 ? TTextEncoding::Ansi : TTextEncoding::Utf8)) +
+      (encoding == 2 ? " with the mark" : "") + (plain ? ", plain" : ", INI"));
+}
+BENCHMARK(BM_LoadScriptDocument)->ArgsProduct({{0, 1, 2}, {0, 1}})->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace zolt

@@ -3,6 +3,7 @@
 #include <array>
 #include <cstdio>
 
+#include "LineTokens.h"
 #include "SynIrc.h"
 #include "platform/HtmlText.h"
 
@@ -53,34 +54,37 @@ std::string PageCss(const TSynIrc& syn, std::array<bool, kTokenKindCount>& style
 
 // Bytes after a NUL end the scan but not the line: they follow unstyled.
 void AppendLine(std::string& out, TSynIrc& syn, std::string_view line, int lineIndex,
-                const std::array<bool, kTokenKindCount>& styled) {
-  for (syn.BeginLine(line, lineIndex); !syn.AtLineEnd(); syn.NextToken()) {
-    const int kind = syn.TokenKind();
-    if (!styled[static_cast<std::size_t>(kind)]) {
-      AppendHtmlEscaped(out, syn.TokenText());
+                TTextEncoding encoding, const std::array<bool, kTokenKindCount>& styled) {
+  const std::vector<TLineToken> tokens = ScanLineTokens(syn, line, lineIndex, encoding);
+  for (const TLineToken& token : tokens) {
+    const std::string_view text =
+        token.Kind == skLineEnd ? line.substr(token.Start) : line.substr(token.Start, token.Length);
+    if (token.Kind == skLineEnd || !styled[static_cast<std::size_t>(token.Kind)]) {
+      AppendHtmlEscaped(out, text);
       continue;
     }
-    out.append("<span class=\"").append(TokenKindName(kind)).append("\">");
-    AppendHtmlEscaped(out, syn.TokenText());
+    out.append("<span class=\"").append(TokenKindName(token.Kind)).append("\">");
+    AppendHtmlEscaped(out, text);
     out += "</span>";
   }
-  AppendHtmlEscaped(out, line.substr(static_cast<std::size_t>(syn.TokenStart())));
   out += '\n';
 }
 
 }  // namespace
 
-std::string ExportHtml(TSynIrc& syn, const std::vector<std::string>& lines,
-                       std::string_view title) {
+std::string ExportHtml(TSynIrc& syn, const std::vector<std::string>& lines, std::string_view title,
+                       TTextEncoding encoding) {
   std::array<bool, kTokenKindCount> styled{};
-  std::string out = "<!DOCTYPE html>\n<html>\n<head>\n<meta charset=\"windows-1252\">\n<title>";
+  std::string out = "<!DOCTYPE html>\n<html>\n<head>\n<meta charset=\"";
+  out += encoding == TTextEncoding::Utf8 ? "utf-8" : "windows-1252";
+  out += "\">\n<title>";
   AppendHtmlEscaped(out, title);
   // A parser drops the first line break after <pre>: this one, never a script's empty line.
   out += "</title>\n<style>\n" + PageCss(syn, styled) + "</style>\n</head>\n<body>\n<pre>\n";
   // Nothing continues from one line to the next, so the range needs no carrying.
   syn.ClearRange();
   for (std::size_t i = 0; i < lines.size(); ++i)
-    AppendLine(out, syn, lines[i], static_cast<int>(i), styled);
+    AppendLine(out, syn, lines[i], static_cast<int>(i), encoding, styled);
   out += "</pre>\n</body>\n</html>\n";
   return out;
 }

@@ -73,6 +73,11 @@ class TLineEnds {
   bool FSearched = false;
 };
 
+// The UTF-8 byte order mark the file starts with, or nothing: it is kept, on no line.
+std::string_view LeadingMark(std::string_view text) {
+  return text.substr(0, text.size() - WithoutByteOrderMark(text).size());
+}
+
 bool IsBlankLine(std::string_view text) {
   return TrimLeadingBlanks(text).empty();
 }
@@ -163,7 +168,7 @@ void TIniFile::Parse() {
   FParsedLines.reserve(static_cast<std::size_t>(std::count(FText.begin(), FText.end(), '\n')) + 1);
   const std::string_view text = FText;
   TLineEnds lineEnds(text);
-  std::size_t start = 0;
+  std::size_t start = LeadingMark(text).size();
   while (start < text.size()) {
     const std::size_t end = lineEnds.From(start);
     std::size_t eolLength = 0;
@@ -377,6 +382,7 @@ void TIniFile::AppendEntries(std::string_view section,
 std::string TIniFile::Serialize() const {
   std::string bytes;
   bytes.reserve(FText.size() + 1024);
+  bytes.append(LeadingMark(FText));
   const Line* previous = nullptr;
   for (const auto& block : FBlocks) {
     if (block->erased) continue;

@@ -10,6 +10,8 @@
 #include <unordered_map>
 #include <vector>
 
+#include "TextEncoding.h"
+
 namespace zolt {
 
 struct TIniEntry {
@@ -36,8 +38,11 @@ class TIniFile {
   int ReadError() const { return FReadError; }
   // Throws "Cannot open file %s: REASON" unless the file could be read.
   void RequireLoaded() const;
-  // The file's bytes as read, which ScriptEntries' views point into.
+  // The file's bytes as read, which ScriptEntries' views point into. A UTF-8 byte order mark
+  // they start with belongs to no line and is written back with the file.
   std::string_view Text() const { return FText; }
+  // Decided from the whole file, so that all its sections share one.
+  TFileEncoding Encoding() const { return DetectEncoding(FText); }
 
   // The section's entries in file order; a key repeated (letter case ignored) counts once,
   // at its first position with its first value. Values follow the reading rules below.

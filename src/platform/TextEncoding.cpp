@@ -1,7 +1,23 @@
 #include "TextEncoding.h"
 
+#include <cstdint>
+#include <cstring>
+
 namespace zolt {
 namespace {
+
+// The end of the run of ASCII bytes that starts at offset, eight bytes at a time: scripts are
+// mostly ASCII, and a whole file is checked on every load.
+std::size_t AsciiRunEnd(std::string_view bytes, std::size_t offset) {
+  constexpr std::uint64_t kHighBits = 0x8080808080808080u;
+  for (std::uint64_t word = 0; bytes.size() - offset >= sizeof word; offset += sizeof word) {
+    std::memcpy(&word, bytes.data() + offset, sizeof word);
+    if ((word & kHighBits) != 0) break;
+  }
+  while (offset < bytes.size() && static_cast<unsigned char>(bytes[offset]) < 0x80)
+    ++offset;
+  return offset;
+}
 
 // The well-formed sequences (RFC 3629): the lead byte fixes the length and the range the
 // second byte may take, which rules out overlong forms, surrogates and code points past
@@ -44,11 +60,7 @@ std::string_view EncodingName(TTextEncoding encoding) {
 TFileEncoding DetectEncoding(std::string_view bytes) {
   if (bytes.starts_with(kUtf8ByteOrderMark)) return {TTextEncoding::Utf8, true};
   bool multiByte = false;
-  for (std::size_t i = 0; i < bytes.size();) {
-    if (static_cast<unsigned char>(bytes[i]) < 0x80) {
-      ++i;
-      continue;
-    }
+  for (std::size_t i = AsciiRunEnd(bytes, 0); i < bytes.size(); i = AsciiRunEnd(bytes, i)) {
     const std::size_t length = MultiByteSequenceAt(bytes, i);
     if (length == 0) return {};
     multiByte = true;
@@ -58,11 +70,7 @@ TFileEncoding DetectEncoding(std::string_view bytes) {
 }
 
 bool IsValidUtf8(std::string_view bytes) {
-  for (std::size_t i = 0; i < bytes.size();) {
-    if (static_cast<unsigned char>(bytes[i]) < 0x80) {
-      ++i;
-      continue;
-    }
+  for (std::size_t i = AsciiRunEnd(bytes, 0); i < bytes.size(); i = AsciiRunEnd(bytes, i)) {
     const std::size_t length = MultiByteSequenceAt(bytes, i);
     if (length == 0) return false;
     i += length;

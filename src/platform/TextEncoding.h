@@ -27,6 +27,12 @@ std::string_view EncodingName(TTextEncoding encoding);
 // Decides a whole file's encoding from its bytes.
 TFileEncoding DetectEncoding(std::string_view bytes);
 
+// The bytes after the byte order mark they may start with: the mark is no part of a file's
+// first line.
+constexpr std::string_view WithoutByteOrderMark(std::string_view bytes) {
+  return bytes.starts_with(kUtf8ByteOrderMark) ? bytes.substr(kUtf8ByteOrderMark.size()) : bytes;
+}
+
 // Whether bytes are well-formed UTF-8: no stray continuation byte, no overlong form, no
 // surrogate, nothing above U+10FFFF, no sequence cut at the end.
 bool IsValidUtf8(std::string_view bytes);

@@ -99,6 +99,15 @@ void CheckLinesStorable(const std::string& file, bool plainText, const TScriptLi
   }
 }
 
+void CheckPlainLinesStorable(const std::string& file, const TScriptLines& lines,
+                             const TFileEncoding& encoding) {
+  CheckLinesStorable(file, true, lines);
+  if (!encoding.ByteOrderMark && !lines.empty() && lines[0].starts_with(kUtf8ByteOrderMark)) {
+    RaiseError("Cannot save %s: line %d holds %s, which would not read back",
+               {file, "1", "a byte order mark at its start"});
+  }
+}
+
 void WriteIniScript(TIniFile& ini, std::string_view section, const TScriptLines& lines) {
   CheckLinesStorable(ini.FileName(), false, lines);
   ini.EraseSection(section);
@@ -113,7 +122,7 @@ void WriteIniScript(TIniFile& ini, std::string_view section, const TScriptLines&
 }
 
 std::vector<std::string_view> SplitPlainTextViews(std::string_view bytes) {
-  bytes = bytes.substr(0, bytes.find('\0'));
+  bytes = WithoutByteOrderMark(bytes.substr(0, bytes.find('\0')));
   std::vector<std::string_view> lines;
   std::size_t start = 0;
   while (start < bytes.size()) {
@@ -135,12 +144,14 @@ TScriptLines SplitPlainText(std::string_view bytes) {
   return TScriptLines(views.begin(), views.end());
 }
 
-std::string JoinPlainText(const TScriptLines& lines) {
-  std::size_t size = 0;
+std::string JoinPlainText(const TScriptLines& lines, const TFileEncoding& encoding) {
+  const std::string_view mark = encoding.ByteOrderMark ? kUtf8ByteOrderMark : std::string_view();
+  std::size_t size = mark.size();
   for (const std::string& line : lines)
     size += line.size() + 2;
   std::string bytes;
   bytes.reserve(size);
+  bytes.append(mark);
   for (const std::string& line : lines)
     bytes.append(line).append("\r\n");
   return bytes;
@@ -155,7 +166,7 @@ TScriptLines ReadPlainScript(const std::string& path) {
 }
 
 void WritePlainScript(const std::string& path, const TScriptLines& lines) {
-  CheckLinesStorable(path, true, lines);
+  CheckPlainLinesStorable(path, lines, {});
   WritePlainBytes(path, JoinPlainText(lines));
 }
 

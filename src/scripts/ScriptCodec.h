@@ -8,6 +8,8 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/TextEncoding.h"
+
 namespace zolt {
 
 class TIniFile;
@@ -35,16 +37,22 @@ TScriptLines ReadIndentedIniScript(const TIniFile& ini, std::string_view section
 // Throws "Cannot save %s: line %d holds ..." for the first line that would not read back as
 // written: in either layout one holding CR or LF, in a plain file also one holding NUL.
 void CheckLinesStorable(const std::string& file, bool plainText, const TScriptLines& lines);
+// The same for a plain file written with encoding's byte order mark or without one: without it,
+// a first line that starts with the mark would read back without it.
+void CheckPlainLinesStorable(const std::string& file, const TScriptLines& lines,
+                             const TFileEncoding& encoding);
 
 // Erases the section, writes the lines as n0..n(N-1) (nothing when there are none) and
 // flushes the file atomically. Throws CheckLinesStorable's error and "Unable to write to %s".
 void WriteIniScript(TIniFile& ini, std::string_view section, const TScriptLines& lines);
 
 // Lines end at CR LF, lone CR or lone LF; a final line end adds no empty line; NUL ends the text.
+// A UTF-8 byte order mark at the start is no part of the first line.
 TScriptLines SplitPlainText(std::string_view bytes);
 // The same lines as views into bytes, for reading without copying them.
 std::vector<std::string_view> SplitPlainTextViews(std::string_view bytes);
-std::string JoinPlainText(const TScriptLines& lines);
+// The lines with CR LF after each, after the byte order mark when encoding has one.
+std::string JoinPlainText(const TScriptLines& lines, const TFileEncoding& encoding = {});
 
 // Throws "Cannot open file %s: REASON".
 TScriptLines ReadPlainScript(const std::string& path);

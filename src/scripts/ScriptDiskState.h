@@ -1,7 +1,8 @@
 // What a script was on disk when the editor last loaded or saved it, so that a change made
 // since by someone else (the running client rewrites its files) is told apart from our own.
 // For an INI-layout script only its own section counts; for a plain script the file's bytes.
-// The file's stamp decides cheaply when the contents need to be compared again.
+// The file's stamp decides cheaply when the contents need to be compared again. The script's
+// lines are bytes in its file's encoding, decided from the whole file when it is loaded.
 #pragma once
 
 #include <optional>
@@ -10,6 +11,7 @@
 
 #include "ScriptCodec.h"
 #include "platform/FileIO.h"
+#include "platform/TextEncoding.h"
 #include "zoltscript_Classes.h"
 
 namespace zolt {
@@ -42,6 +44,9 @@ class TScriptDiskState {
   explicit TScriptDiskState(TScriptNodeInfo script);
 
   const TScriptNodeInfo& Script() const { return FScript; }
+  // The encoding of the file as loaded (ANSI before a load, and for a file that did not exist).
+  TTextEncoding Encoding() const { return FileEncoding().Encoding; }
+  const TFileEncoding& FileEncoding() const;
 
   // Reads the script's lines as the editor shows them (an INI-layout script indented by brace
   // depth) and remembers the version they come from. A plain script that cannot be read throws
@@ -61,12 +66,20 @@ class TScriptDiskState {
   // read afresh, so that its other sections stay as they are now; a deleted file is made
   // again. Our other saves of the file wait (up to 5 s) until this one is over. Throws the
   // codec's errors, refusing lines that would not read back, before anything is written.
+  // The lines are stored as given, in the file's encoding; a file that had the byte order mark
+  // keeps it (one saved without being loaded keeps the mark it has on disk).
   bool Save(const TScriptLines& lines, bool overwrite);
+
+  // Re-encodes the whole file from Windows-1252 to UTF-8 (ConvertFileToUtf8), after which the
+  // script is UTF-8. A script that someone else changed on disk stays changed for Check.
+  void ConvertToUtf8();
 
  private:
   void Remember(std::optional<TFileStamp> stamp, TScriptDiskVersion version);
   TScriptDiskVersion SectionVersion(const TIniFile& ini) const;
   TScriptDiskVersion ReadVersion() const;
+  // The script's version in bytes, the whole text of its file.
+  TScriptDiskVersion VersionIn(std::string bytes) const;
   // Whether the version on disk holds another script than the one loaded or saved.
   bool ChangedBySomeoneElse(const TScriptDiskVersion& now) const;
 
@@ -74,6 +87,8 @@ class TScriptDiskState {
   // nullopt: unknown, so that the next Check compares the contents.
   std::optional<TFileStamp> FStamp;
   TScriptDiskVersion FKnown;
+  // nullopt until the file is loaded (or saved without that).
+  std::optional<TFileEncoding> FEncoding;
 };
 
 }  // namespace zolt

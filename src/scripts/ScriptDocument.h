@@ -25,6 +25,9 @@ class TScriptDocument {
   explicit TScriptDocument(TScriptNodeInfo script) : FDisk(std::move(script)) {}
 
   const TScriptNodeInfo& Script() const { return FDisk.Script(); }
+  // The encoding of the script's file, decided when it is loaded: its lines are bytes in it.
+  TTextEncoding Encoding() const { return FDisk.Encoding(); }
+  const TFileEncoding& FileEncoding() const { return FDisk.FileEncoding(); }
   // Since the last load, save or check.
   TDiskChange Change() const { return FChange; }
 
@@ -42,6 +45,12 @@ class TScriptDocument {
   // with service. Throws the codec's and the file's errors before anything is written.
   std::optional<TReload> Save(const TScriptLines& lines, bool overwrite,
                               TDdeClientConv& conversation, const std::string& service);
+
+  // Re-encodes the script's whole file from Windows-1252 to UTF-8 (for an INI file all of its
+  // sections), after which the script is UTF-8; the editor's lines are the caller's to convert.
+  // A file that does not exist yet, or holds ASCII only, is left as it is. Throws the file's
+  // errors, leaving it as it was.
+  void ConvertToUtf8() { FDisk.ConvertToUtf8(); }
 
   // The pattern with the script's description ("section S in file F" or "file F") for %s,
   // capitalised at a sentence's start.

@@ -34,9 +34,10 @@ std::string_view TScriptText::FileText() const {
   return FIni ? FIni->Text() : std::string_view(FPlainText);
 }
 
-TFilePlaces::TFilePlaces(const TScriptText& text) : FText(text) {
+TFilePlaces::TFilePlaces(const TScriptText& text, TTextEncoding encoding)
+    : FText(text), FEncoding(encoding) {
   const std::string_view bytes = text.FileText();
-  FLineStarts.push_back(0);
+  FLineStarts.push_back(bytes.size() - WithoutByteOrderMark(bytes).size());
   // memchr finds the line ends, much faster than a look at every byte of a large file; the next
   // CR is kept for the lines before it, as most files end their lines in CR LF or LF alone.
   const auto next = [bytes](char c, std::size_t from) {
@@ -45,7 +46,7 @@ TFilePlaces::TFilePlaces(const TScriptText& text) : FText(text) {
                  : bytes.size();
   };
   std::size_t carriageReturn = next('\r', 0);
-  for (std::size_t start = 0; start < bytes.size();) {
+  for (std::size_t start = FLineStarts[0]; start < bytes.size();) {
     if (carriageReturn < start) carriageReturn = next('\r', start);
     const std::size_t lineFeed = next('\n', start);
     const std::size_t end = std::min(lineFeed, carriageReturn);
@@ -61,7 +62,12 @@ TFilePlace TFilePlaces::Of(std::size_t line, int column) const {
       static_cast<std::size_t>(column - 1);
   const auto after = std::upper_bound(FLineStarts.begin(), FLineStarts.end(), offset);
   const std::size_t fileLine = static_cast<std::size_t>(after - FLineStarts.begin());
-  return {static_cast<int>(fileLine), static_cast<int>(offset - *(after - 1)) + 1};
+  const std::size_t lineStart = *(after - 1);
+  const std::size_t before =
+      FEncoding == TTextEncoding::Utf8
+          ? Utf8CharCount(FText.FileText().substr(lineStart, offset - lineStart))
+          : offset - lineStart;
+  return {static_cast<int>(fileLine), static_cast<int>(before) + 1};
 }
 
 }  // namespace zolt

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/IniFile.h"
+#include "platform/TextEncoding.h"
 #include "zoltscript_Classes.h"
 
 namespace zolt {
@@ -26,6 +27,8 @@ class TScriptText {
   int ReadError() const { return FReadError; }
   // The file's bytes as read, which the lines point into.
   std::string_view FileText() const;
+  // Decided from the whole file on each call.
+  TFileEncoding Encoding() const { return DetectEncoding(FileText()); }
 
  private:
   std::optional<TIniFile> FIni;
@@ -37,22 +40,24 @@ class TScriptText {
 // A place in the file as it lies on disk: for an INI-layout script inside the line of its key.
 struct TFilePlace {
   int Line = 0;    // 1-based
-  int Column = 0;  // 1-based, in bytes of that file line
+  int Column = 0;  // 1-based, in characters of that file line (bytes in a Windows-1252 file)
 
   friend bool operator==(const TFilePlace&, const TFilePlace&) = default;
 };
 
 // Finds where the places of a script's lines lie in its file. The file's lines end at CR LF,
-// lone CR or lone LF, as both layouts read them.
+// lone CR or lone LF, as both layouts read them; a byte order mark is no part of the first.
 class TFilePlaces {
  public:
-  explicit TFilePlaces(const TScriptText& text);
+  // Columns counted in characters of encoding.
+  TFilePlaces(const TScriptText& text, TTextEncoding encoding);
 
-  // The place of column (1-based) of the script's line index (0-based).
+  // The place of column (1-based, in bytes) of the script's line index (0-based).
   TFilePlace Of(std::size_t line, int column) const;
 
  private:
   const TScriptText& FText;
+  TTextEncoding FEncoding;
   std::vector<std::size_t> FLineStarts;  // offsets in the file
 };
 

@@ -91,6 +91,11 @@ TEST(CliPut, RefusesALineThatWouldNotReadBack) {
       {{"put", plain},
        "a\rb\n",
        "Cannot save " + plain + ": line 1 holds a carriage return (CR), which would not read back"},
+      {{"put", plain},
+       "\xEF\xBB\xBF"
+       "a\n",
+       "Cannot save " + plain +
+           ": line 1 holds a byte order mark at its start, which would not read back"},
   };
   for (const auto& c : cases) {
     const auto result = RunZoltscript(c.args, c.input);

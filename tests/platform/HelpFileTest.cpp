@@ -274,7 +274,9 @@ TEST(ShippedHelpFile, CoversTheSampleWordsWithoutClashes) {
                            "Ctrl+Shift+B",
                            "F12",
                            "Shift+F12",
-                           "Ctrl+Shift+O"})
+                           "Ctrl+Shift+O",
+                           "UTF-8",
+                           "ANSI"})
     EXPECT_TRUE(help.FindTopic(word)) << word;
   for (std::size_t topic = 0; topic < help.Topics().size(); ++topic) {
     const HelpTopic& shown = help.Topics()[topic];

@@ -36,6 +36,8 @@ TEST_P(IniReading, FollowsTheProfileRules) {
 INSTANTIATE_TEST_SUITE_P(
     Cases, IniReading,
     testing::Values(
+        ReadCase{"HeaderAfterTheByteOrderMark", "\xEF\xBB\xBF[files]\r\nn0=a.ini\r\n", "files",
+                 "n0", "a.ini"},
         ReadCase{"Plain", "[s]\r\nk=v\r\n", "s", "k", "v"},
         ReadCase{"BlanksTrimmed", "[s]\n  k \t=  v w \t\n", "s", "k", "v w"},
         ReadCase{"DoubleQuotesRemoved", "[s]\nk= \" v \" \n", "s", "k", " v "},
@@ -122,7 +124,12 @@ INSTANTIATE_TEST_SUITE_P(
         WriteCase{"BlankLinesAsTheyWere", "[s]\nn0=old\n\n \t\n[b]\n",
                   "[s]\r\nn0=x\r\nn1=y\r\n\n \t\n[b]\n"},
         WriteCase{"BlankLinesAtTheEndStay", "[b]\n[s]\nn0=old\n\n",
-                  "[b]\n[s]\r\nn0=x\r\nn1=y\r\n\n"}),
+                  "[b]\n[s]\r\nn0=x\r\nn1=y\r\n\n"},
+        WriteCase{"ByteOrderMarkBeforeTheSection", "\xEF\xBB\xBF[s]\r\nn0=\xC3\xA9\r\n[b]\r\n",
+                  "\xEF\xBB\xBF[s]\r\nn0=x\r\nn1=y\r\n[b]\r\n"},
+        WriteCase{"ByteOrderMarkBeforeAComment", "\xEF\xBB\xBF; \xC2\xA9\n[a]\nk=1\n",
+                  "\xEF\xBB\xBF; \xC2\xA9\n[a]\nk=1\n[s]\r\nn0=x\r\nn1=y\r\n"},
+        WriteCase{"ByteOrderMarkAlone", "\xEF\xBB\xBF", "\xEF\xBB\xBF[s]\r\nn0=x\r\nn1=y\r\n"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(IniFile, SectionTextIsTheSectionsOwnLines) {

@@ -72,7 +72,7 @@ std::string_view AliasNameOperand(std::string_view name) {
   return name;
 }
 
-std::vector<std::string> ReadStdinLines() {
+std::string ReadStdin() {
   std::string input;
   char buffer[65536];
   std::size_t got = 0;
@@ -85,15 +85,23 @@ std::vector<std::string> ReadStdinLines() {
   if (std::ferror(stdin)) {
     throw CliError("Cannot read standard input: " + FileErrorText(errno != 0 ? errno : EIO));
   }
+  return input;
+}
+
+std::vector<std::string> SplitInputLines(std::string_view input) {
   std::vector<std::string> lines;
   std::size_t start = 0;
   while (start < input.size()) {
     std::size_t end = input.find('\n', start);
     if (end == std::string::npos) end = input.size();
-    lines.push_back(input.substr(start, end - start));
+    lines.emplace_back(input.substr(start, end - start));
     start = end + 1;
   }
   return lines;
+}
+
+std::vector<std::string> ReadStdinLines() {
+  return SplitInputLines(ReadStdin());
 }
 
 void WriteOut(std::string_view bytes) {

@@ -51,6 +51,10 @@ void RaiseIfUnread(int unreadable);
 std::string_view AliasNameOperand(std::string_view name);
 
 // Throws "Cannot read standard input: REASON" when reading fails.
+std::string ReadStdin();
+// Lines split at LF only.
+std::vector<std::string> SplitInputLines(std::string_view input);
+// Both: stdin's lines.
 std::vector<std::string> ReadStdinLines();
 void WriteOut(std::string_view bytes);
 void FlushOut();

@@ -4,12 +4,14 @@
 
 #include "Commands.h"
 #include "highlighter/HtmlExport.h"
+#include "highlighter/LineTokens.h"
 #include "highlighter/NamedSchemes.h"
 #include "highlighter/SynIrc.h"
 #include "highlighter/SynIrcScheme.h"
 #include "platform/FileIO.h"
 #include "platform/IniFile.h"
 #include "platform/Messages.h"
+#include "platform/TextEncoding.h"
 #include "scripts/Completion.h"
 #include "scripts/ScriptCodec.h"
 
@@ -22,27 +24,32 @@ void SetUpAsAtStart(TSynIrc& syn, const Arguments& args) {
   if (const std::string* scheme = args.Value("--scheme")) syn.LoadSchemeFromFile(*scheme);
 }
 
-// KIND:START:LENGTH of every token of the line, the final skLineEnd included.
-std::string DescribeTokens(TSynIrc& syn, std::string_view line, int lineIndex) {
+// KIND:START:LENGTH of each token, then LF.
+std::string DescribeTokens(const std::vector<TLineToken>& tokens) {
   std::string out;
-  for (syn.BeginLine(line, lineIndex);; syn.NextToken()) {
-    out.append(TokenKindName(syn.TokenKind())).append(":");
-    out.append(std::to_string(syn.TokenStart())).append(":");
-    out.append(std::to_string(syn.TokenText().size()));
-    if (syn.AtLineEnd()) return out + "\n";
-    out += ' ';
+  for (const TLineToken& token : tokens) {
+    if (!out.empty()) out += ' ';
+    out.append(TokenKindName(token.Kind)).append(":");
+    out.append(std::to_string(token.Start)).append(":").append(std::to_string(token.Length));
   }
+  return out + "\n";
 }
 
+// Stdin is one text: its encoding is decided from all of it, as a file's is.
 int Tokens(const Arguments& args) {
   args.ExpectOperands(0, 0);
   TSynIrc syn;
   SetUpAsAtStart(syn, args);
-  const std::vector<std::string> lines = ReadStdinLines();
+  const std::string input = ReadStdin();
+  const TTextEncoding encoding = DetectEncoding(input).Encoding;
+  const std::vector<std::string> lines = SplitInputLines(WithoutByteOrderMark(input));
   // Nothing continues from one line to the next, so the range needs no carrying.
   syn.ClearRange();
-  for (std::size_t i = 0; i < lines.size(); ++i)
-    WriteOut(DescribeTokens(syn, lines[i], static_cast<int>(i)));
+  for (std::size_t i = 0; i < lines.size(); ++i) {
+    std::vector<TLineToken> tokens = ScanLineTokens(syn, lines[i], static_cast<int>(i), encoding);
+    if (encoding == TTextEncoding::Utf8) tokens = InCharacters(std::move(tokens), lines[i]);
+    WriteOut(DescribeTokens(tokens));
+  }
   return 0;
 }
 
@@ -92,12 +99,20 @@ int Scheme(const Arguments& args) {
 }
 
 // As the editor shows it: an INI-layout script with its brace indentation.
-std::vector<std::string> ReadScript(const Arguments& args) {
+struct TShownScript {
+  std::vector<std::string> Lines;
+  TTextEncoding Encoding = TTextEncoding::Ansi;
+};
+
+TShownScript ReadScript(const Arguments& args) {
   const std::string& file = args.Operands()[0];
-  if (args.Operands().size() == 1) return ReadPlainScript(file);
+  if (args.Operands().size() == 1) {
+    const std::string bytes = ReadWholeFileOrThrow(file);
+    return {SplitPlainText(bytes), DetectEncoding(bytes).Encoding};
+  }
   const TIniFile ini(file);
   if (!ini.Loaded()) RaiseError("Cannot open file %s", {file});
-  return ReadIndentedIniScript(ini, args.Operands()[1]);
+  return {ReadIndentedIniScript(ini, args.Operands()[1]), ini.Encoding().Encoding};
 }
 
 int Export(const Arguments& args) {
@@ -105,11 +120,11 @@ int Export(const Arguments& args) {
   if (!args.Has("--html")) throw CliError("Only --html is available (see --help)");
   TSynIrc syn;
   SetUpAsAtStart(syn, args);
-  const std::vector<std::string> lines = ReadScript(args);
+  const TShownScript script = ReadScript(args);
   const std::string& file = args.Operands()[0];
   std::string title = file.substr(file.rfind('/') + 1);
   if (args.Operands().size() == 2) title += " [" + args.Operands()[1] + "]";
-  WriteOut(ExportHtml(syn, lines, title));
+  WriteOut(ExportHtml(syn, script.Lines, title, script.Encoding));
   return 0;
 }
 
@@ -119,6 +134,7 @@ const Command kTokensCommand = {
     "tokens",
     "tokens [--scheme FILE]   the scanner's tokens of each stdin line\n"
     "Per line the tokens KIND:START:LENGTH separated by blanks, the final skLineEnd included.\n"
+    "START and LENGTH count characters when all of stdin is UTF-8, else bytes.\n"
     "The word lists and flag are the main window's settings, then FILE's when given.",
     Tokens,
     {},

@@ -64,8 +64,10 @@ const Command kPutCommand = {
     "put FILE [SECTION]              write stdin's lines as the script, as SAVE does\n"
     "With SECTION the section is rewritten as n0, n1, ...; without it FILE is written as\n"
     "plain text with CR LF line ends. One trailing CR per input line is dropped; a line that\n"
-    "still holds a CR (or, in a plain file, a NUL) would not read back and is refused. Saves\n"
-    "of one file by the editor and by put take turns.",
+    "still holds a CR (or, in a plain file, a NUL) would not read back and is refused. A file\n"
+    "with the UTF-8 byte order mark keeps it (cat leaves it out); in a plain file without it,\n"
+    "a first line starting with the mark is refused. Saves of one file by the editor and by\n"
+    "put take turns.",
     Put,
     {},
     {}};

@@ -37,7 +37,7 @@ TProblemReport ProblemReport(const std::string& file, TScriptKind kind, const TS
   report.ReadError = text.FileRead() ? 0 : text.ReadError();
   const std::vector<TScriptProblem> problems = ScriptProblems(kind, text.Lines());
   if (problems.empty()) return report;
-  const TFilePlaces places(text);
+  const TFilePlaces places(text, text.Encoding().Encoding);
   for (const TScriptProblem& problem : problems) {
     const TFilePlace place = places.Of(static_cast<std::size_t>(problem.Line - 1), problem.Column);
     std::string& out = report.Lines;
@@ -162,8 +162,9 @@ const Command kCheckCommand = {
     "check",
     "check MAIN_INI | FILE [SECTION] the problems of every script, or of one script\n"
     "One line per problem, in tree order and line order: FILE:LINE:COLUMN: error: MESSAGE or\n"
-    "FILE:LINE:COLUMN: warning: MESSAGE. LINE and COLUMN (1-based, in bytes) are those of the\n"
-    "file as it lies on disk: for an INI-layout script inside the line of its nN= key.\n"
+    "FILE:LINE:COLUMN: warning: MESSAGE. LINE and COLUMN (1-based) are those of the file as\n"
+    "it lies on disk: for an INI-layout script inside the line of its nN= key. COLUMN counts\n"
+    "characters in a UTF-8 file, bytes in a Windows-1252 one.\n"
     "Errors: a \"}\" without a \"{\" (\"unmatched }\"), a \"{\" still open at the end\n"
     "(\"unclosed { (opened on line N)\", at the script's end), an on or ctcp head without\n"
     "LEVEL:NAME:..., a raw head without NUMERIC:..., an alias without a name, a #NAME on|off\n"

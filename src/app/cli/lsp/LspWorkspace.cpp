@@ -71,7 +71,8 @@ TFileScripts::TFileScripts(const std::vector<TScriptNodeInfo>& scripts,
     } else {
       part.Kind = ScriptKindOfSection(script.SectionName);
     }
-    part.Places = std::make_unique<TFilePlaces>(*part.Text);
+    // The text is the client's, in Windows-1252 bytes that count as its UTF-16 units.
+    part.Places = std::make_unique<TFilePlaces>(*part.Text, TTextEncoding::Ansi);
     FParts.push_back(std::move(part));
   }
 }
