@@ -1,7 +1,8 @@
 // Folding on the 100,000-line sample script, with the script's structure handing the ranges
 // as in the window: folding and unfolding every definition, paging through the script with
 // and without 5,000 folds, and a keystroke in a script with folds, each to its repaint; and
-// the fold ranges' own share of a keystroke, without the editor.
+// the fold ranges' own share of a keystroke and of a line inserted or deleted, without the
+// editor.
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
@@ -156,6 +157,37 @@ void BM_FoldRangesPerKeystroke(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_FoldRangesPerKeystroke)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
+
+// What the fold ranges add to a line inserted below "  set %count50004 ..." and deleted again
+// by turns, as Enter and deleting the line do, each followed by the ranges read as the next
+// keystroke that changes them would. range(0): 0 an empty line, 1 a line that opens a block.
+void BM_FoldRangesPerLineInsertedOrDeleted(benchmark::State& state) {
+  std::vector<std::string> lines = Script();
+  TScriptStructure structure(TScriptKind::Remote);
+  structure.LinesReset(lines);
+  benchmark::DoNotOptimize(structure.FoldRanges());
+  const int index = kLines / 2 + 5;
+  const std::string inserted = state.range(0) != 0 ? "  if (%x) {" : "";
+  bool insertNext = true;
+  for (auto _ : state) {
+    state.PauseTiming();  // moving the 50,000 strings after it is the editor's
+    if (insertNext) {
+      lines.insert(lines.begin() + index, inserted);
+    } else {
+      lines.erase(lines.begin() + index);
+    }
+    state.ResumeTiming();
+    if (insertNext) {
+      structure.LinesInserted(lines, index, 1);
+    } else {
+      structure.LinesDeleted(index, 1);
+    }
+    insertNext = !insertNext;
+    structure.TakeFoldRangesChanged();
+    benchmark::DoNotOptimize(structure.FoldRanges());
+  }
+}
+BENCHMARK(BM_FoldRangesPerLineInsertedOrDeleted)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 }  // namespace zolt::bench
