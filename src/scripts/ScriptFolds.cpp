@@ -463,6 +463,12 @@ void TScriptFolds::TakeBlockRanges(TFoldRangeBuilder& builder, const TState& sta
   const std::size_t taken = ranges.size();
   ranges.insert(ranges.end(), before.begin() + static_cast<std::ptrdiff_t>(was.Opened),
                 before.begin() + static_cast<std::ptrdiff_t>(next.Opened));
+  const auto inBlock = ranges.begin() + static_cast<std::ptrdiff_t>(taken);
+  if (!definitions) {
+    for (auto inside = inBlock; inside != ranges.end(); ++inside)
+      if (inside->Kind == TFoldKind::Definition) inside->Kind = TFoldKind::Block;
+    return;
+  }
   // The openings at the lowest depth stand in order of line, as the ranges.
   auto opening = block.LowestOpenings.begin();
   const auto atLowest = [&](int line) {
@@ -470,11 +476,9 @@ void TScriptFolds::TakeBlockRanges(TFoldRangeBuilder& builder, const TState& sta
       ++opening;
     return opening != block.LowestOpenings.end() && *opening == line;
   };
-  for (auto inside = ranges.begin() + static_cast<std::ptrdiff_t>(taken); inside != ranges.end();
-       ++inside) {
+  for (auto inside = inBlock; inside != ranges.end(); ++inside) {
     if (inside->Kind != TFoldKind::Definition && inside->Kind != TFoldKind::Block) continue;
-    inside->Kind =
-        definitions && atLowest(inside->First) ? TFoldKind::Definition : TFoldKind::Block;
+    inside->Kind = atLowest(inside->First) ? TFoldKind::Definition : TFoldKind::Block;
   }
 }
 
