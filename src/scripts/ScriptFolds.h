@@ -68,7 +68,7 @@ class TFoldRangeBuilder {
   std::vector<int> FOpenBraces;
   int FOpenGroup = -1;
   int FLine = 0;
-  int FCommentRunStart = 0;  // 0: the line before was no comment
+  int FCommentRunStart = 0;  // 0: the line before was no comment; below: a run lines moved in
 };
 
 TFoldRanges ScriptFoldRanges(TScriptKind kind, std::span<const std::string_view> lines);
