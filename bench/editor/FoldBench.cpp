@@ -1,7 +1,8 @@
 // Folding on the 100,000-line sample script, with the script's structure handing the ranges
 // as in the window: folding and unfolding every definition, paging through the script with
 // and without 5,000 folds, and a keystroke in a script with folds, each to its repaint; and
-// the fold ranges' own share of a keystroke, without the editor.
+// the fold ranges' own share of a keystroke and of a line inserted or deleted, without the
+// editor.
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
@@ -109,20 +110,31 @@ void BM_PageDownWithFolds(benchmark::State& state) {
 }
 BENCHMARK(BM_PageDownWithFolds)->Arg(0)->Arg(5000)->Unit(benchmark::kMillisecond);
 
-// range(0): definitions folded; range(1): 1 types a brace that counts (the ranges change),
-// 0 a letter. Typed and taken back by turns on a line in view in the middle of the script.
+// A key typed and taken back with Backspace by turns, on a line in view in the middle of the
+// script.
+struct TKeystroke {
+  TBufferCoord At;
+  int Key;
+  const char* Text;
+};
+const TKeystroke kKeystrokes[] = {
+    {{5, kLines / 2 + 5}, Qt::Key_A, "a"},           // inside "  set %count50004 ..."
+    {{1, kLines / 2 + 15}, Qt::Key_BraceLeft, "{"},  // one that counts on the empty line 50015
+    {{5, kLines / 2 + 5}, Qt::Key_Return, ""},       // the lines after move
+};
+
+// range(0): definitions folded; range(1): the keystroke, 0 a letter, 1 a brace that counts (the
+// ranges change), 2 Enter.
 void BM_KeystrokeWithFolds(benchmark::State& state) {
   TFoldingEditor shown;
   shown.FoldDefinitions(static_cast<int>(state.range(0)));
-  // A letter inside "  set %count50004 ...", or a "{" that counts on the empty line 50015.
-  const bool brace = state.range(1) != 0;
-  shown.Editor.SetCaretXY(brace ? TBufferCoord{1, kLines / 2 + 15}
-                                : TBufferCoord{5, kLines / 2 + 5});
+  const TKeystroke& keystroke = kKeystrokes[state.range(1)];
+  shown.Editor.SetCaretXY(keystroke.At);
   PaintNow();
   bool typeNext = true;
   for (auto _ : state) {
     if (typeNext) {
-      shown.Press(brace ? Qt::Key_BraceLeft : Qt::Key_A, brace ? "{" : "a");
+      shown.Press(keystroke.Key, QString::fromLatin1(keystroke.Text));
     } else {
       shown.Press(Qt::Key_Backspace);
     }
@@ -134,6 +146,7 @@ BENCHMARK(BM_KeystrokeWithFolds)
     ->Args({0, 0})
     ->Args({5000, 0})
     ->Args({5000, 1})
+    ->Args({5000, 2})
     ->Unit(benchmark::kMillisecond);
 
 // What the fold ranges add to a keystroke in the script's structure: a line read again, and
@@ -156,6 +169,37 @@ void BM_FoldRangesPerKeystroke(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_FoldRangesPerKeystroke)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
+
+// What the fold ranges add to a line inserted below "  set %count50004 ..." and deleted again
+// by turns, as Enter and deleting the line do, each followed by the ranges read as the next
+// keystroke that changes them would. range(0): 0 an empty line, 1 a line that opens a block.
+void BM_FoldRangesPerLineInsertedOrDeleted(benchmark::State& state) {
+  std::vector<std::string> lines = Script();
+  TScriptStructure structure(TScriptKind::Remote);
+  structure.LinesReset(lines);
+  benchmark::DoNotOptimize(structure.FoldRanges());
+  const int index = kLines / 2 + 5;
+  const std::string inserted = state.range(0) != 0 ? "  if (%x) {" : "";
+  bool insertNext = true;
+  for (auto _ : state) {
+    state.PauseTiming();  // moving the 50,000 strings after it is the editor's
+    if (insertNext) {
+      lines.insert(lines.begin() + index, inserted);
+    } else {
+      lines.erase(lines.begin() + index);
+    }
+    state.ResumeTiming();
+    if (insertNext) {
+      structure.LinesInserted(lines, index, 1);
+    } else {
+      structure.LinesDeleted(index, 1);
+    }
+    insertNext = !insertNext;
+    structure.TakeFoldRangesChanged();
+    benchmark::DoNotOptimize(structure.FoldRanges());
+  }
+}
+BENCHMARK(BM_FoldRangesPerLineInsertedOrDeleted)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 }  // namespace zolt::bench

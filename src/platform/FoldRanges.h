@@ -2,6 +2,7 @@
 // control folds them. Shared here so that neither knows the other.
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 #include <vector>
 
@@ -24,6 +25,24 @@ struct TFoldRange {
 
 // Ordered by First.
 using TFoldRanges = std::vector<TFoldRange>;
+
+// Where a 1-based line goes when Count lines are inserted before 0-based Index, or deleted
+// from it: a deleted line goes to the line before them. 0, no line, stays 0.
+struct TLineMove {
+  int Index = 0;
+  int Count = 0;
+  bool Deleted = false;
+
+  int operator()(int line) const {
+    if (Deleted) return line > Index + Count ? line - Count : std::min(line, Index);
+    return line > Index ? line + Count : line;
+  }
+  bool Gone(int line) const { return Deleted && line > Index && line <= Index + Count; }
+  // Whether lines go in between lines first and last, or some of them go.
+  bool Cuts(int first, int last) const {
+    return first <= Index + (Deleted ? Count : 0) && last > Index;
+  }
+};
 
 // Moves the ranges as lines move when count lines are inserted before 0-based index, or
 // deleted from it (a line list's observers are told so): a range grows or shrinks with the

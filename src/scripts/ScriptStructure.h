@@ -37,7 +37,7 @@ class TScriptStructure {
  public:
   // blockLines: how many lines the brace check takes together (smaller in tests).
   explicit TScriptStructure(TScriptKind kind, int blockLines = 512)
-      : FKind(kind), FBlockLines(blockLines) {}
+      : FKind(kind), FBlockLines(blockLines), FFolds(blockLines) {}
 
   int LineCount() const { return static_cast<int>(FLines.size()); }
 
@@ -59,34 +59,17 @@ class TScriptStructure {
   TOutline Outline(std::span<const std::string> lines) const;
 
   // Read again from the block of the first line changed since, until the reading agrees with
-  // the one before; after lines were inserted or deleted, from the start.
-  TFoldRanges FoldRanges();
+  // the one before.
+  TFoldRanges FoldRanges() { return FFolds.Ranges(FLines); }
   // Whether the fold ranges may have changed since this was last asked, other than by lines
   // moving as FoldRangesLinesInserted and FoldRangesLinesDeleted move them: most edits (typing
   // a word, a new line between two others) leave them as they were.
-  bool TakeFoldRangesChanged() { return std::exchange(FFoldRangesChanged, false); }
+  bool TakeFoldRangesChanged() { return FFolds.TakeChanged(); }
 
  private:
-  struct TLineSummary {
-    TLineBraces Braces;
-    TLineRole Role;
-    bool Comment = false;
-  };
-
   TLineSummary Summarize(const std::string& line) const;
-  // After lines were inserted or deleted between lines before and after: whether the fold
-  // ranges only moved.
-  void NoteFoldsBetween(int before, int after, std::span<const TLineSummary> lines);
   TBraceMatch MatchCurlyForward(std::span<const std::string> lines, int line, int need) const;
   TBraceMatch MatchCurlyBackward(std::span<const std::string> lines, int line, int need) const;
-
-  void AddFoldLine(TFoldRangeBuilder& builder, std::size_t line) const;
-  void BuildFolds();
-  void UpdateFolds();
-  std::size_t ReadFolds(TFoldRangeBuilder& builder, std::size_t block, std::size_t lastChanged);
-  bool PassBlock(TFoldRangeBuilder& builder, const TFoldRangeBuilder::TState& state,
-                 std::size_t at);
-  void NoteFoldLineChanged(int index);
 
   // Forgets the block sums from the block of line index on (lines there have moved).
   void BlocksChangedFrom(int index);
@@ -96,22 +79,7 @@ class TScriptStructure {
   int FBlockLines;
   std::vector<TLineSummary> FLines;
   std::vector<std::optional<TBlockBraces>> FBlocks;  // nullopt: to be summed again
-  bool FFoldRangesChanged = true;
-  // The fold ranges' builder after the last line, and its state at the start of each block of
-  // lines (none: to be read from the start). Lines changed since: FFoldsChangedFirst to Last.
-  TFoldRangeBuilder FFoldEnd;
-  std::vector<TFoldRangeBuilder::TState> FFoldStates;
-  // What the fold ranges need of a block's lines to pass over them.
-  struct TFoldBlockLines {
-    bool Groups = false;  // a line that starts or ends a group
-    int Lowest = 0;       // the lowest depth after a line's "}", from 0 at the block's start
-    std::vector<int> LowestOpenings;  // 1-based lines that open a range at that depth
-
-    void AddLine(const TLineBraces& braces, TLineRole role, int line, int& depth);
-  };
-  std::vector<TFoldBlockLines> FFoldBlocks;
-  int FFoldsChangedFirst = -1;
-  int FFoldsChangedLast = -1;
+  TScriptFolds FFolds;
 };
 
 }  // namespace zolt

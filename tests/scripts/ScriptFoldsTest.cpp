@@ -120,14 +120,18 @@ TEST(FoldRangesAfterEdits, MoveWithTheLinesOrAreReportedChanged) {
 struct EditMix {
   const char* name;
   int blockLines;      // how many lines the structure takes together
-  int changesPerRead;  // lines changed between two readings of the ranges
+  int changesPerRead;  // edits between two readings of the ranges
+  int insertsInTen;    // of ten edits, how many insert lines and how many delete lines
+  int deletesInTen;
+  int mostLines;  // lines inserted or deleted at once, at most
 };
 
 class FoldRangesReadAgain : public testing::TestWithParam<EditMix> {};
 
-// Lines changed at random, between them changing braces, comments and groups, now and then a
-// line inserted or deleted: the ranges read again from the changed lines on are those of a
-// fresh reading of the whole script.
+// Lines changed at random, between them changing braces, comments and groups, and lines
+// inserted or deleted (Enter, a line cut, a few lines pasted), which move the blocks, grow them
+// past twice their length or empty them: the ranges read again from the changed lines on are
+// those of a fresh reading of the whole script.
 TEST_P(FoldRangesReadAgain, EqualAFreshReadingAfterEveryEdit) {
   const std::vector<std::string> pieces = {
       "alias a {", "}",       "  echo x",      "; note {",   "",      "} else {",
@@ -142,14 +146,18 @@ TEST_P(FoldRangesReadAgain, EqualAFreshReadingAfterEveryEdit) {
   edited.LinesReset(lines);
   for (int step = 0; step < 1500; ++step) {
     for (int change = 0; change < GetParam().changesPerRead; ++change) {
-      const auto index = static_cast<int>(random() % lines.size());
-      if (random() % 10 == 0) {
-        lines.insert(lines.begin() + index, piece());
-        edited.LinesInserted(lines, index, 1);
-      } else if (random() % 10 == 0 && lines.size() > 1) {
-        lines.erase(lines.begin() + index);
-        edited.LinesDeleted(index, 1);
-      } else {
+      const auto index = static_cast<int>(random() % (lines.size() + 1));
+      const auto count = 1 + static_cast<int>(random() % GetParam().mostLines);
+      const auto edit = static_cast<int>(random() % 10);
+      if (edit < GetParam().insertsInTen) {
+        for (int i = 0; i < count; ++i)
+          lines.insert(lines.begin() + index, piece());
+        edited.LinesInserted(lines, index, count);
+      } else if (edit < GetParam().insertsInTen + GetParam().deletesInTen) {
+        const int deleted = std::min(count, static_cast<int>(lines.size()) - index);
+        lines.erase(lines.begin() + index, lines.begin() + index + deleted);
+        edited.LinesDeleted(index, deleted);
+      } else if (index < static_cast<int>(lines.size())) {
         lines[static_cast<std::size_t>(index)] = piece();
         edited.LineChanged(lines, index);
       }
@@ -159,14 +167,16 @@ TEST_P(FoldRangesReadAgain, EqualAFreshReadingAfterEveryEdit) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(Table, FoldRangesReadAgain,
-                         testing::Values(EditMix{"one_line_a_block", 1, 1},
-                                         EditMix{"small_blocks", 4, 1},
-                                         EditMix{"small_blocks_several_lines_changed", 4, 3},
-                                         EditMix{"one_block_for_the_script", 512, 2}),
-                         [](const testing::TestParamInfo<EditMix>& info) {
-                           return std::string(info.param.name);
-                         });
+INSTANTIATE_TEST_SUITE_P(
+    Table, FoldRangesReadAgain,
+    testing::Values(EditMix{"one_line_a_block", 1, 1, 1, 1, 1},
+                    EditMix{"small_blocks", 4, 1, 1, 1, 1},
+                    EditMix{"small_blocks_several_lines_changed", 4, 3, 1, 1, 1},
+                    EditMix{"one_block_for_the_script", 512, 2, 1, 1, 1},
+                    EditMix{"lines_inserted_more_than_deleted", 4, 2, 4, 2, 3},
+                    EditMix{"lines_deleted_as_often_as_inserted", 3, 1, 3, 3, 5},
+                    EditMix{"new_lines_and_changes_one_by_one", 2, 1, 3, 3, 1}),
+    [](const testing::TestParamInfo<EditMix>& info) { return std::string(info.param.name); });
 
 }  // namespace
 }  // namespace zolt
