@@ -12,6 +12,7 @@
 #include "SynEdit.h"
 #include "platform/AnsiCodec.h"
 #include "platform/ColorConv.h"
+#include "platform/TextCodec.h"
 
 namespace zolt {
 namespace {
@@ -31,45 +32,6 @@ QFont ChooseEditorFont() {
   fallback.setPixelSize(13);
   fallback.setKerning(false);
   return fallback;
-}
-
-// Control characters other than the tab have no glyph of their own; they show as a dot so
-// that every byte keeps its cell.
-QChar DisplayChar(unsigned char byte) {
-  const QChar c = AnsiCharToUnicode(byte);
-  return c.category() == QChar::Other_Control ? QChar(0x00B7) : c;
-}
-
-// A line as drawn, from its start up to a column: tabs expanded to blanks, and the display
-// column of every character.
-struct TDisplayLine {
-  QString Text;
-  std::vector<int> Columns;  // Columns[i]: 1-based column where character i starts; one more
-                             // entry where the expansion ended
-};
-
-// Expands the characters that start before column limit.
-TDisplayLine ExpandLine(std::string_view text, int limit) {
-  // Every character takes a column at least.
-  const std::size_t most = std::min(text.size(), static_cast<std::size_t>(limit));
-  TDisplayLine display;
-  display.Text.reserve(static_cast<qsizetype>(most));
-  display.Columns.reserve(most + 1);
-  int column = 1;
-  for (const char c : text) {
-    if (column >= limit) break;
-    display.Columns.push_back(column);
-    if (c == '\t') {
-      const int next = TSynEdit::NextTabColumn(column);
-      display.Text.append(QString(next - column, QLatin1Char(' ')));
-      column = next;
-    } else {
-      display.Text.append(DisplayChar(static_cast<unsigned char>(c)));
-      ++column;
-    }
-  }
-  display.Columns.push_back(column);
-  return display;
 }
 
 struct TRun {
@@ -352,7 +314,7 @@ void TSynEdit::PaintLine(QPainter& painter, int line, int y, const QColor& backg
   const int viewLast = FLeftColumn + VisibleColumns() + 1;
   // A long line is expanded only as far as the view reaches; a repaint of the caret line must
   // not cost the whole line.
-  const TDisplayLine display = ExpandLine(text, viewLast);
+  const TDisplayLine display = ExpandLine(text, viewLast, FEncoding);
   const auto expanded = display.Columns.size() - 1;  // characters expanded
   const bool whole = expanded == text.size();
   const int textEnd = display.Columns.back();  // the text's end, or past the view
@@ -372,7 +334,7 @@ void TSynEdit::PaintLine(QPainter& painter, int line, int y, const QColor& backg
     if (drawnTo <= from) return;
     painter.setFont(font);
     painter.setPen(fore);
-    painter.drawText(x, y + FAscent, display.Text.mid(from - 1, drawnTo - from));
+    DrawCells(painter, display, from, drawnTo, y);
   };
   // Copied in: clang 14 (the fuzz build) cannot capture a structured binding.
   const auto paintRun = [&, selFirst = selFirst, selLast = selLast](
@@ -409,10 +371,45 @@ void TSynEdit::PaintLine(QPainter& painter, int line, int y, const QColor& backg
   }
   for (const TSynMarkedSpan& mark : FMarkedSpans) {
     if (mark.Begin.Line == line)
-      PaintMark(painter, mark, y, display.Text, AttributeAt(runs, mark.Begin.Char - 1), background);
+      PaintMark(painter, mark, y, display, AttributeAt(runs, mark.Begin.Char - 1), background);
   }
   PaintProblemLines(painter, line, y);
   PaintFoldedMarker(painter, line, y);
+}
+
+void TSynEdit::DrawCells(QPainter& painter, const TDisplayLine& display, int from, int to, int y) {
+  if (from >= to) return;
+  const int baseline = y + FAscent;
+  if (display.CellStarts.empty()) {
+    painter.drawText(ColumnX(from), baseline, display.CellText(from, to).toString());
+    return;
+  }
+  // ASCII advances by exactly one cell and goes in one piece; any other character may come from
+  // another font, wider or narrower, so it is drawn alone in its cell, squeezed into it when
+  // wider.
+  const QFontMetricsF metrics(painter.font());
+  for (int column = from; column < to;) {
+    int end = column;
+    while (end < to && display.CellText(end, end + 1).front().unicode() < 0x80)
+      ++end;
+    if (end > column) {
+      painter.drawText(ColumnX(column), baseline, display.CellText(column, end).toString());
+      column = end;
+      continue;
+    }
+    const QString glyph = display.CellText(column, column + 1).toString();
+    const qreal advance = metrics.horizontalAdvance(glyph);
+    if (advance <= FCharWidth + 0.5) {
+      painter.drawText(ColumnX(column), baseline, glyph);
+    } else {
+      painter.save();
+      painter.translate(ColumnX(column), baseline);
+      painter.scale(FCharWidth / advance, 1.0);
+      painter.drawText(0, 0, glyph);
+      painter.restore();
+    }
+    ++column;
+  }
 }
 
 std::pair<QColor, QColor> TSynEdit::RunColours(const TSynHighlighterAttributes* attribute,
