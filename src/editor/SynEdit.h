@@ -13,6 +13,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -391,14 +392,16 @@ class TSynEdit : public QAbstractScrollArea,
   bool TrackLineWidth(int line);  // true when the line is wider than any seen before
   void RecomputeMaxWidth();
   void PaintLine(QPainter& painter, int line, int y, const QColor& background);
-  // The characters of the cells from column from up to column to, each in its own cell.
-  void DrawCells(QPainter& painter, const TDisplayLine& display, int from, int to, int y);
+  // The characters of the cells from column from up to column to, each in its own cell, in the
+  // font of style (a TFontStyles).
+  void DrawCells(QPainter& painter, const TDisplayLine& display, int from, int to, int y,
+                 int style);
   void PaintGutter(QPainter& painter, int firstRow, int lastRow);
   void PaintCaret(QPainter& painter);
   // Text and background colour of a token painted with the attribute (none: plain text).
   std::pair<QColor, QColor> RunColours(const TSynHighlighterAttributes* attribute,
                                        const QColor& background) const;
-  const QFont& RunFont(const TSynHighlighterAttributes* attribute) const;
+  int RunStyle(const TSynHighlighterAttributes* attribute) const;  // an index of FFonts
   // SynEditMarks.cpp. shown: the line as drawn; attribute: the token's under the mark.
   void PaintMark(QPainter& painter, const TSynMarkedSpan& mark, int y, const TDisplayLine& shown,
                  const TSynHighlighterAttributes* attribute, const QColor& background);
@@ -471,7 +474,8 @@ class TSynEdit : public QAbstractScrollArea,
   std::function<std::string(int line)> FGutterText;  // none: line numbers
   int FGutterChars = 0;
 
-  std::array<QFont, 16> FFonts;  // by TFontStyles
+  std::array<QFont, 16> FFonts;                             // by TFontStyles
+  std::unordered_map<std::uint64_t, qreal> FGlyphAdvances;  // by style and code point
   int FCharWidth = 8;
   int FLineHeight = 16;
   int FAscent = 12;

@@ -41,9 +41,8 @@ void TSynEdit::PaintMark(QPainter& painter, const TSynMarkedSpan& mark, int y,
       break;
     case TSynMarkStyle::Inverse:
       painter.fillRect(cells, fore);
-      painter.setFont(RunFont(attribute));
       painter.setPen(back);
-      DrawCells(painter, shown, from, std::min(to, shown.Columns.back()), y);
+      DrawCells(painter, shown, from, std::min(to, shown.Columns.back()), y, RunStyle(attribute));
       break;
   }
 }

@@ -1,5 +1,9 @@
 #include "TextEncoding.h"
 
+#include <bit>
+#include <cstdint>
+#include <cstring>
+
 namespace zolt {
 namespace {
 
@@ -33,6 +37,16 @@ std::size_t MultiByteSequenceAt(std::string_view text, std::size_t offset) {
     if (!IsUtf8Continuation(text[offset + i])) return 0;
   }
   return form.Length;
+}
+
+// MultiByteSequenceAt, 1 where there is none, with the two-byte form (most letters) first.
+inline std::size_t MultiByteSequenceLength(std::string_view text, std::size_t offset) {
+  const auto lead = static_cast<unsigned char>(text[offset]);
+  if (lead >= 0xC2 && lead <= 0xDF && offset + 1 < text.size()) {
+    return IsUtf8Continuation(text[offset + 1]) ? 2 : 1;
+  }
+  const std::size_t length = MultiByteSequenceAt(text, offset);
+  return length == 0 ? 1 : length;
 }
 
 }  // namespace
@@ -77,10 +91,26 @@ std::size_t Utf8SequenceLength(std::string_view text, std::size_t offset) {
 }
 
 std::size_t Utf8CharCount(std::string_view text) {
+  constexpr std::uint64_t kHighBits = 0x8080808080808080;
   std::size_t count = 0;
-  for (std::size_t i = 0; i < text.size(); ++count) {
-    // Most text is ASCII: its bytes need no look at the sequence forms.
-    i += static_cast<unsigned char>(text[i]) < 0x80 ? 1 : Utf8SequenceLength(text, i);
+  for (std::size_t i = 0; i < text.size();) {
+    // Most text is ASCII: eight bytes at a time, up to the first that is not, need no look at
+    // the sequence forms.
+    if (std::endian::native == std::endian::little && text.size() - i >= 8) {
+      std::uint64_t eight = 0;
+      std::memcpy(&eight, text.data() + i, sizeof eight);
+      const std::size_t ascii =
+          static_cast<std::size_t>(std::countr_zero(eight & kHighBits)) / 8;  // 8 when all
+      count += ascii;
+      i += ascii;
+      if (ascii == 8) continue;
+    } else if (static_cast<unsigned char>(text[i]) < 0x80) {
+      ++count;
+      ++i;
+      continue;
+    }
+    i += MultiByteSequenceLength(text, i);
+    ++count;
   }
   return count;
 }
