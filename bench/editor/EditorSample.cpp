@@ -30,9 +30,16 @@ long StatusKb(const char* field) {
   return -1;
 }
 
-void ShowcaseSelection(zolt::TSynEdit& editor) {
+void ShowcaseSelection(zolt::TSynEdit& editor, bool utf8) {
   editor.SetBookmark(1, {1, 3});
   editor.SetBookmark(2, {1, 9});
+  if (utf8) {
+    // From after the box's corner to after the emoji on line 18.
+    editor.SetCaretXY({34, 18});
+    editor.SetBlockBegin({14, 18});
+    editor.SetBlockEnd({34, 18});
+    return;
+  }
   editor.SetCaretXY({7, 9});
   editor.SetBlockBegin({3, 9});
   editor.SetBlockEnd({14, 11});
@@ -81,7 +88,7 @@ int main(int argc, char** argv) {
   const double openMs = static_cast<double>(timer.nsecsElapsed()) / 1e6;
 
   if (hold) {
-    ShowcaseSelection(editor);
+    ShowcaseSelection(editor, utf8);
     editor.activateWindow();
     return application.exec();
   }
