@@ -124,10 +124,11 @@ class TSynEdit : public QAbstractScrollArea,
   // Positions stay byte columns; in UTF-8 the caret and the selection never stand inside a
   // character (a position set from outside goes back to the start of its character).
   TTextEncoding Encoding() const { return FEncoding; }
-  void SetEncoding(TTextEncoding encoding);
+  void SetEncoding(TTextEncoding encoding);  // kept through Lines().Assign and Clear
   // Re-encodes every line from Windows-1252 to UTF-8 and reads the lines as UTF-8 from then on;
   // the caret, the selection, bookmarks and marks stay on their characters. The undo history
-  // goes (its steps hold the old bytes); Modified stays as it was.
+  // goes (its steps hold the old bytes); Modified stays as it was, so an unmodified text counts
+  // as saved in UTF-8 (the owner converts its file alike). Raises changed.
   void ConvertToUtf8();
   // Text in the control's encoding, from and to what the user sees.
   QString DecodedText(std::string_view bytes) const;

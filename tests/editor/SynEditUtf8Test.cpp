@@ -329,6 +329,18 @@ TEST_F(SynEditUnstorableTest, IsTypedOnceTheOwnerConvertsTheText) {
   Key(Qt::Key_Z, kCtrl);
   EXPECT_EQ(Text(), (Lines{"caf\xC3\xA9 x", "\xC2\xA9 2024"}));
   EXPECT_FALSE(Editor.CanUndo());
+  // Back at the converted text, which the owner's file now holds as well.
+  EXPECT_FALSE(Editor.Modified());
+}
+
+TEST_F(SynEditUtf8Test, ConvertingLeavesModifiedAsItWas) {
+  Load({"caf\xE9"});
+  Editor.SetEncoding(TTextEncoding::Ansi);
+  QSignalSpy changed(&Editor, &TSynEdit::changed);
+  Editor.ConvertToUtf8();
+  EXPECT_EQ(Text(), (Lines{"caf\xC3\xA9"}));
+  EXPECT_FALSE(Editor.Modified());
+  EXPECT_EQ(changed.count(), 1);
 }
 
 }  // namespace
