@@ -325,7 +325,10 @@ std::optional<std::string> TSynEdit::EncodedText(QStringView text) const {
 std::optional<std::string> TSynEdit::EncodeInput(const QString& text) {
   qsizetype bad = -1;
   std::optional<std::string> bytes = EncodeText(text, FEncoding, &bad);
-  if (!bytes && OnUnstorableText && OnUnstorableText(text, bad))
+  // Only Windows-1252 text can gain the character by becoming UTF-8 (UTF-8 refuses no more
+  // than a lone surrogate).
+  const bool convertible = FEncoding == TTextEncoding::Ansi && OnUnstorableText;
+  if (!bytes && convertible && OnUnstorableText(text, bad))
     bytes = EncodeText(text, FEncoding, &bad);
   if (!bytes) emit statusMessage(UnencodableTextMessage(text, bad));
   return bytes;

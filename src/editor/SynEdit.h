@@ -260,7 +260,7 @@ class TSynEdit : public QAbstractScrollArea,
       OnReplaceText;
   // Fills the context menu in place of the standard entries (AddEditActions adds them back).
   std::function<void(QMenu& menu)> OnContextMenu;
-  // Asked when typed, pasted or dropped text holds a character that the encoding cannot hold,
+  // Asked when typed, pasted or dropped text holds a character that Windows-1252 cannot hold,
   // with the text and that character's index (UnencodableTextMessage names it). Answering true
   // once the control can hold it (after ConvertToUtf8) inserts the text; otherwise the text is
   // refused with statusMessage, as without the hook.

@@ -260,6 +260,17 @@ TEST_F(SynEditUtf8Test, AnyCharacterIsTypedAsItsBytes) {
                            "b"}));
 }
 
+TEST_F(SynEditUtf8Test, ALoneSurrogateIsRefusedWithoutAnOfferToConvert) {
+  QSignalSpy messages(&Editor, &TSynEdit::statusMessage);
+  bool asked = false;
+  Editor.OnUnstorableText = [&](const QString&, qsizetype) { return asked = true; };
+  Load({"ab"}, {2, 1});
+  Type(QString(QChar(0xD83D)));
+  EXPECT_EQ(Text(), (Lines{"ab"}));
+  EXPECT_FALSE(asked);
+  EXPECT_EQ(messages.count(), 1);
+}
+
 TEST_F(SynEditUtf8Test, CopyAndPasteRoundTripTheCharacters) {
   Load({kMixed, ""});
   Key(Qt::Key_End, kShift);
