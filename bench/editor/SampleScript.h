@@ -39,4 +39,15 @@ inline std::vector<std::string> SampleScript(int count) {
   return lines;
 }
 
+// The same script as UTF-8 text: every fourth line ends in a comment holding a copyright sign,
+// accented letters, Cyrillic, box drawing and an emoji (about 40 bytes, 24 characters more).
+inline std::vector<std::string> SampleUtf8Script(int count) {
+  std::vector<std::string> lines = SampleScript(count);
+  for (std::size_t i = 0; i < lines.size(); i += 4)
+    lines[i] +=
+        " ; \xC2\xA9 Ren\xC3\xA9 \xD0\xB6\xD1\x83\xD0\xBA \xE2\x94\x80\xE2\x94\x80 "
+        "\xF0\x9F\x98\x80";
+  return lines;
+}
+
 }  // namespace zolt::bench

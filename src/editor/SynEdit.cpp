@@ -9,6 +9,7 @@
 #include <algorithm>
 
 #include "platform/AnsiCodec.h"
+#include "platform/TextCodec.h"
 
 namespace zolt {
 namespace {
@@ -89,19 +90,44 @@ int TSynEdit::LineLength(int line) const {
   return static_cast<int>(LineText(line).size());
 }
 
+std::size_t TSynEdit::NextOffset(std::string_view text, std::size_t offset) const {
+  return offset + std::max<std::size_t>(1, CharLength(text, offset, FEncoding));
+}
+
+std::size_t TSynEdit::PreviousOffset(std::string_view text, std::size_t offset) const {
+  return offset == 0 ? 0 : CharStart(text, offset - 1, FEncoding);
+}
+
+int TSynEdit::NextCharIndex(int line, int charIndex) const {
+  return static_cast<int>(NextOffset(LineText(line), static_cast<std::size_t>(charIndex - 1))) + 1;
+}
+
+int TSynEdit::PreviousCharIndex(int line, int charIndex) const {
+  const std::string_view text = LineText(line);
+  if (charIndex > static_cast<int>(text.size()) + 1) return charIndex - 1;
+  return static_cast<int>(PreviousOffset(text, static_cast<std::size_t>(charIndex - 1))) + 1;
+}
+
+TBufferCoord TSynEdit::StartOfChar(TBufferCoord pos) const {
+  if (FEncoding == TTextEncoding::Ansi || pos.Char < 1) return pos;
+  const auto offset = static_cast<std::size_t>(pos.Char - 1);
+  return {static_cast<int>(Utf8CharStart(LineText(pos.Line), offset)) + 1, pos.Line};
+}
+
 int TSynEdit::CharToColumn(int line, int charIndex) const {
   const std::string_view text = LineText(line);
   const int inText = std::min(charIndex - 1, static_cast<int>(text.size()));
   int column = 1;
-  for (int i = 0; i < inText; ++i)
+  int i = 0;
+  for (; i < inText; i = static_cast<int>(NextOffset(text, static_cast<std::size_t>(i))))
     column = text[static_cast<std::size_t>(i)] == '\t' ? NextTabColumn(column) : column + 1;
-  return column + std::max(0, charIndex - 1 - inText);
+  return column + std::max(0, charIndex - 1 - i);
 }
 
 int TSynEdit::ColumnToChar(int line, int column) const {
   const std::string_view text = LineText(line);
   int start = 1;
-  for (std::size_t i = 0; i < text.size(); ++i) {
+  for (std::size_t i = 0; i < text.size(); i = NextOffset(text, i)) {
     const int next = text[i] == '\t' ? NextTabColumn(start) : start + 1;
     if (column < next) return static_cast<int>(i) + 1;
     start = next;
@@ -109,10 +135,18 @@ int TSynEdit::ColumnToChar(int line, int column) const {
   return static_cast<int>(text.size()) + 1 + std::max(0, column - start);
 }
 
+int TSynEdit::CharColumn(TBufferCoord pos) const {
+  const std::string_view text = LineText(pos.Line);
+  const auto inText = std::min(static_cast<std::size_t>(std::max(0, pos.Char - 1)), text.size());
+  return static_cast<int>(CharCount(text.substr(0, inText), FEncoding)) + pos.Char -
+         static_cast<int>(inText);
+}
+
 int TSynEdit::LineWidth(int line) const {
   const std::string_view text = LineText(line);
-  // Most lines hold no tab, and then every byte takes one column.
-  if (text.find('\t') == std::string_view::npos) return static_cast<int>(text.size());
+  // Most lines hold no tab, and then every character takes one column.
+  if (text.find('\t') == std::string_view::npos)
+    return static_cast<int>(CharCount(text, FEncoding));
   return CharToColumn(line, static_cast<int>(text.size()) + 1) - 1;
 }
 
@@ -126,13 +160,14 @@ TSynTextSpan TSynEdit::WordSpanAt(TBufferCoord pos) const {
   if (pos.Line < 1 || pos.Line > FLines.Count() || pos.Char < 1 || pos.Char > length + 1) {
     return {pos, pos};
   }
-  int right = pos.Char - 1;
-  while (right < length && IsWordChar(text[static_cast<std::size_t>(right)]))
-    ++right;
-  int left = pos.Char - 1;
-  while (left > 0 && IsWordChar(text[static_cast<std::size_t>(left - 1)]))
-    --left;
-  return {{left + 1, pos.Line}, {right + 1, pos.Line}};
+  // A character is classed by its first byte.
+  auto right = static_cast<std::size_t>(StartOfChar(pos).Char - 1);
+  auto left = right;
+  while (right < text.size() && IsWordChar(text[right]))
+    right = NextOffset(text, right);
+  while (left > 0 && IsWordChar(text[PreviousOffset(text, left)]))
+    left = PreviousOffset(text, left);
+  return {{static_cast<int>(left) + 1, pos.Line}, {static_cast<int>(right) + 1, pos.Line}};
 }
 
 std::string TSynEdit::WordAt(TBufferCoord pos) const {
@@ -148,7 +183,7 @@ std::string TSynEdit::WordAtCursor() const {
 }
 
 TBufferCoord TSynEdit::ClampToLines(TBufferCoord pos) const {
-  return {std::max(1, pos.Char), std::clamp(pos.Line, 1, std::max(1, FLines.Count()))};
+  return StartOfChar({std::max(1, pos.Char), std::clamp(pos.Line, 1, std::max(1, FLines.Count()))});
 }
 
 TBufferCoord TSynEdit::LastPos() const {
@@ -279,9 +314,22 @@ void TSynEdit::InsertColumnPieces(const TSynTextPieces& text) {
   MoveCaretTo(end, false);
 }
 
+QString TSynEdit::DecodedText(std::string_view bytes) const {
+  return DecodeText(bytes, FEncoding);
+}
+
+std::optional<std::string> TSynEdit::EncodedText(QStringView text) const {
+  return EncodeText(text, FEncoding);
+}
+
 std::optional<std::string> TSynEdit::EncodeInput(const QString& text) {
   qsizetype bad = -1;
-  std::optional<std::string> bytes = UnicodeToAnsi(text, &bad);
+  std::optional<std::string> bytes = EncodeText(text, FEncoding, &bad);
+  // Only Windows-1252 text can gain the character by becoming UTF-8 (UTF-8 refuses no more
+  // than a lone surrogate).
+  const bool convertible = FEncoding == TTextEncoding::Ansi && OnUnstorableText;
+  if (!bytes && convertible && OnUnstorableText(text, bad))
+    bytes = EncodeText(text, FEncoding, &bad);
   if (!bytes) emit statusMessage(UnencodableTextMessage(text, bad));
   return bytes;
 }
@@ -318,10 +366,12 @@ void TSynEdit::TypeText(const std::string& text) {
   if (!FInsertMode && !SelAvail() && FCaret.Char <= LineLength(FCaret.Line)) {
     // Overwriting replaces as many characters as are typed, within the line.
     const TSynCaretState before = CaretState();
-    const int count =
-        std::min(static_cast<int>(text.size()), LineLength(FCaret.Line) - FCaret.Char + 1);
+    const std::string_view line = LineText(FCaret.Line);
+    auto end = static_cast<std::size_t>(FCaret.Char - 1);
+    for (std::size_t typed = CharCount(text, FEncoding); typed > 0 && end < line.size(); --typed)
+      end = NextOffset(line, end);
     FUndoList.BeginBlock();
-    FUndoList.Delete(FLines, FCaret, {FCaret.Char + count, FCaret.Line}, before);
+    FUndoList.Delete(FLines, FCaret, {static_cast<int>(end) + 1, FCaret.Line}, before);
     const TSynTextSpan span = FUndoList.Insert(FLines, FCaret, {text}, before);
     FUndoList.EndBlock();
     MoveCaretTo(span.End, false);
@@ -449,6 +499,65 @@ void TSynEdit::Undo() {
 
 void TSynEdit::Redo() {
   if (CanEdit()) ApplyUndoResult(FUndoList.Redo(FLines));
+}
+
+// ---- encoding ----------------------------------------------------------------------------
+
+void TSynEdit::SetEncoding(TTextEncoding encoding) {
+  if (encoding == FEncoding) return;
+  FEncoding = encoding;
+  FCaret = ClampToLines(FCaret);
+  FBlockBegin = ClampToLines(FBlockBegin);
+  FBlockEnd = ClampToLines(FBlockEnd);
+  FDesiredColumn = CharToColumn(FCaret.Line, FCaret.Char);
+  RecomputeMaxWidth();
+  UpdateScrollBars();
+  viewport()->update();
+  emit caretMoved();
+}
+
+void TSynEdit::ConvertToUtf8() {
+  if (FEncoding == TTextEncoding::Utf8) return;
+  // A position keeps its character: the bytes before it are converted as well.
+  const auto converted = [this](TBufferCoord pos) {
+    const std::string_view text = LineText(pos.Line);
+    const auto inText = std::min(static_cast<std::size_t>(std::max(0, pos.Char - 1)), text.size());
+    const int grown = static_cast<int>(AnsiToUtf8(text.substr(0, inText)).size() - inText);
+    return TBufferCoord{pos.Char + grown, pos.Line};
+  };
+  const auto convertedSpan = [&](TBufferCoord begin, int length) {
+    return converted({begin.Char + length, begin.Line}).Char - converted(begin).Char;
+  };
+  FCaret = converted(FCaret);
+  FBlockBegin = converted(FBlockBegin);
+  FBlockEnd = converted(FBlockEnd);
+  for (TBufferCoord& mark : FBookmarks) {
+    if (mark.Line > 0) mark = converted(mark);
+  }
+  for (TSynMarkedSpan& mark : FMarkedSpans) {
+    mark.Length = convertedSpan(mark.Begin, mark.Length);
+    mark.Begin = converted(mark.Begin);
+  }
+  for (TSynProblemMark& mark : FProblemMarks) {
+    mark.Length = convertedSpan(mark.Begin, mark.Length);
+    mark.Begin = converted(mark.Begin);
+    mark.Message = AnsiToUtf8(mark.Message);
+  }
+  FEncoding = TTextEncoding::Utf8;
+  FLines.BeginUpdate();
+  for (int index = 0; index < FLines.Count(); ++index) {
+    const std::string& line = FLines.Get(index);
+    const bool ascii = std::all_of(line.begin(), line.end(),
+                                   [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+    if (!ascii) FLines.Put(index, AnsiToUtf8(line));
+  }
+  FLines.EndUpdate();
+  FUndoList.Clear();  // also when no line changed: every step was recorded as ANSI
+  RecomputeMaxWidth();
+  UpdateScrollBars();
+  viewport()->update();
+  emit caretMoved();
+  emit changed();
 }
 
 void TSynEdit::CopyToClipboard() {

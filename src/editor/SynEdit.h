@@ -1,5 +1,5 @@
 // The text editor control of every window: a custom-painted view over a list of lines of
-// Windows-1252 bytes, with caret and selection in (column, line), three selection modes,
+// bytes, Windows-1252 or UTF-8, with caret and selection in (column, line), three selection modes,
 // undo, bookmarks, a gutter, the standard key table and a pluggable highlighter.
 #pragma once
 
@@ -13,9 +13,11 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
+#include "SynEditDisplayLine.h"
 #include "SynEditLines.h"
 #include "SynEditTypes.h"
 #include "SynEditUndo.h"
@@ -24,6 +26,7 @@
 
 class QAction;
 class QMenu;
+class QPainter;
 
 namespace zolt {
 
@@ -105,12 +108,6 @@ class TSynEdit : public QAbstractScrollArea,
                  private TSynEditLinesObserver {
   Q_OBJECT
  public:
-  static constexpr int kTabWidth = 8;  // tab stops every 8 columns
-  // The 1-based display column a tab standing at column reaches.
-  static constexpr int NextTabColumn(int column) {
-    return ((column - 1) / kTabWidth + 1) * kTabWidth + 1;
-  }
-
   explicit TSynEdit(QWidget* parent = nullptr);
   ~TSynEdit() override;
 
@@ -121,6 +118,24 @@ class TSynEdit : public QAbstractScrollArea,
   bool Modified() const { return FUndoList.Modified(); }
   // false marks the text as it stands as the saved one.
   void SetModified(bool value);
+
+  // How the lines' bytes are read: Windows-1252, a character a byte (the default), or UTF-8,
+  // where a character is a well-formed sequence or else a byte on its own, drawn in one cell.
+  // Positions stay byte columns; in UTF-8 the caret and the selection never stand inside a
+  // character (a position set from outside goes back to the start of its character).
+  TTextEncoding Encoding() const { return FEncoding; }
+  void SetEncoding(TTextEncoding encoding);  // kept through Lines().Assign and Clear
+  // Re-encodes every line from Windows-1252 to UTF-8 and reads the lines as UTF-8 from then on;
+  // the caret, the selection, bookmarks and marks stay on their characters. The undo history
+  // goes (its steps hold the old bytes); Modified stays as it was, so an unmodified text counts
+  // as saved in UTF-8 (the owner converts its file alike). Raises changed.
+  void ConvertToUtf8();
+  // Text in the control's encoding, from and to what the user sees.
+  QString DecodedText(std::string_view bytes) const;
+  std::optional<std::string> EncodedText(QStringView text) const;
+  // The column of a position as the user counts it: 1 + the characters before it on its line
+  // (a tab is one), so the byte column itself in ANSI.
+  int CharColumn(TBufferCoord pos) const;
 
   // 1-based. Setting raises column 0 to 1, brings a line past the end back to the last line
   // and empties the selection at the caret.
@@ -245,6 +260,11 @@ class TSynEdit : public QAbstractScrollArea,
       OnReplaceText;
   // Fills the context menu in place of the standard entries (AddEditActions adds them back).
   std::function<void(QMenu& menu)> OnContextMenu;
+  // Asked when typed, pasted or dropped text holds a character that Windows-1252 cannot hold,
+  // with the text and that character's index (UnencodableTextMessage names it). Answering true
+  // once the control can hold it (after ConvertToUtf8) inserts the text; otherwise the text is
+  // refused with statusMessage, as without the hook.
+  std::function<bool(const QString& text, qsizetype index)> OnUnstorableText;
 
  signals:
   void changed();  // every edit made through the control
@@ -297,12 +317,20 @@ class TSynEdit : public QAbstractScrollArea,
   // Text and columns (SynEdit.cpp)
   int LineLength(int line) const;
   std::string_view LineText(int line) const;
+  // Display columns: a character starting before charIndex counts whole.
   int CharToColumn(int line, int charIndex) const;
-  int ColumnToChar(int line, int column) const;
-  int LineWidth(int line) const;  // display columns the line's text takes
+  int ColumnToChar(int line, int column) const;  // the character in that column
+  // Byte offsets of the character after (before) the one at offset, in the encoding.
+  std::size_t NextOffset(std::string_view text, std::size_t offset) const;
+  std::size_t PreviousOffset(std::string_view text, std::size_t offset) const;
+  // 1-based: the character after (before) the one at charIndex; past the line's end, a column.
+  int NextCharIndex(int line, int charIndex) const;
+  int PreviousCharIndex(int line, int charIndex) const;
+  TBufferCoord StartOfChar(TBufferCoord pos) const;  // the start of the character holding pos
+  int LineWidth(int line) const;                     // display columns the line's text takes
   bool IsWordChar(char c) const;
   TSynTextSpan WordSpanAt(TBufferCoord pos) const;
-  TBufferCoord ClampToLines(TBufferCoord pos) const;
+  TBufferCoord ClampToLines(TBufferCoord pos) const;  // and to the start of a character
   TBufferCoord LastPos() const;
 
   // Caret and selection
@@ -325,6 +353,7 @@ class TSynEdit : public QAbstractScrollArea,
   void InsertPieces(TSynTextPieces text, TSynMergeKind merge = TSynMergeKind::None);
   void InsertColumnPieces(const TSynTextPieces& text);
   void InsertUserText(const QString& text);  // at the caret, replacing any selection
+  // The text's bytes; text the encoding cannot hold goes to OnUnstorableText, then is refused.
   std::optional<std::string> EncodeInput(const QString& text);
   void TypeText(const std::string& text);
   void TypeUserText(const QString& text);
@@ -364,15 +393,18 @@ class TSynEdit : public QAbstractScrollArea,
   bool TrackLineWidth(int line);  // true when the line is wider than any seen before
   void RecomputeMaxWidth();
   void PaintLine(QPainter& painter, int line, int y, const QColor& background);
+  // The characters of the cells from column from up to column to, each in its own cell, in the
+  // font of style (a TFontStyles).
+  void DrawCells(QPainter& painter, const TDisplayLine& display, int from, int to, int y,
+                 int style);
   void PaintGutter(QPainter& painter, int firstRow, int lastRow);
   void PaintCaret(QPainter& painter);
   // Text and background colour of a token painted with the attribute (none: plain text).
   std::pair<QColor, QColor> RunColours(const TSynHighlighterAttributes* attribute,
                                        const QColor& background) const;
-  const QFont& RunFont(const TSynHighlighterAttributes* attribute) const;
-  // SynEditMarks.cpp. shown: the line's text as drawn, tabs expanded; attribute: the token's
-  // under the mark.
-  void PaintMark(QPainter& painter, const TSynMarkedSpan& mark, int y, const QString& shown,
+  int RunStyle(const TSynHighlighterAttributes* attribute) const;  // an index of FFonts
+  // SynEditMarks.cpp. shown: the line as drawn; attribute: the token's under the mark.
+  void PaintMark(QPainter& painter, const TSynMarkedSpan& mark, int y, const TDisplayLine& shown,
                  const TSynHighlighterAttributes* attribute, const QColor& background);
   QColor TextBackground() const;
   void RestartCaretBlink();
@@ -421,6 +453,7 @@ class TSynEdit : public QAbstractScrollArea,
   void AutoScroll();
 
   TSynEditLines FLines;
+  TTextEncoding FEncoding = TTextEncoding::Ansi;
   TSynEditUndoList FUndoList;
   TSynCustomHighlighter* FHighlighter = nullptr;
   TSynIdentChars FWordChars;
@@ -442,7 +475,8 @@ class TSynEdit : public QAbstractScrollArea,
   std::function<std::string(int line)> FGutterText;  // none: line numbers
   int FGutterChars = 0;
 
-  std::array<QFont, 16> FFonts;  // by TFontStyles
+  std::array<QFont, 16> FFonts;                             // by TFontStyles
+  std::unordered_map<std::uint64_t, qreal> FGlyphAdvances;  // by style and code point
   int FCharWidth = 8;
   int FLineHeight = 16;
   int FAscent = 12;

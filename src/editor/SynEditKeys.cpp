@@ -409,31 +409,31 @@ int TSynEdit::CharClass(char c) const {
   return IsWordChar(c) ? 1 : 2;
 }
 
+// Word moves class a character by its first byte.
 TBufferCoord TSynEdit::WordRightOf(TBufferCoord pos) const {
   const std::string_view text = LineText(pos.Line);
-  const int length = static_cast<int>(text.size());
-  int i = std::min(pos.Char, length + 1) - 1;
-  if (i >= length) return pos.Line < FLines.Count() ? TBufferCoord{1, pos.Line + 1} : pos;
-  const int kind = CharClass(text[static_cast<std::size_t>(i)]);
-  while (kind != 0 && i < length && CharClass(text[static_cast<std::size_t>(i)]) == kind)
-    ++i;
-  while (i < length && CharClass(text[static_cast<std::size_t>(i)]) == 0)
-    ++i;
-  return {i + 1, pos.Line};
+  auto i = std::min(static_cast<std::size_t>(pos.Char - 1), text.size());
+  if (i >= text.size()) return pos.Line < FLines.Count() ? TBufferCoord{1, pos.Line + 1} : pos;
+  const int kind = CharClass(text[i]);
+  while (kind != 0 && i < text.size() && CharClass(text[i]) == kind)
+    i = NextOffset(text, i);
+  while (i < text.size() && CharClass(text[i]) == 0)
+    i = NextOffset(text, i);
+  return {static_cast<int>(i) + 1, pos.Line};
 }
 
 TBufferCoord TSynEdit::WordLeftOf(TBufferCoord pos) const {
   const std::string_view text = LineText(pos.Line);
-  int i = std::min(pos.Char, static_cast<int>(text.size()) + 1) - 1;
+  auto i = std::min(static_cast<std::size_t>(pos.Char - 1), text.size());
   if (i == 0) return pos.Line > 1 ? TBufferCoord{LineLength(pos.Line - 1) + 1, pos.Line - 1} : pos;
-  while (i > 0 && CharClass(text[static_cast<std::size_t>(i - 1)]) == 0)
-    --i;
+  while (i > 0 && CharClass(text[PreviousOffset(text, i)]) == 0)
+    i = PreviousOffset(text, i);
   if (i > 0) {
-    const int kind = CharClass(text[static_cast<std::size_t>(i - 1)]);
-    while (i > 0 && CharClass(text[static_cast<std::size_t>(i - 1)]) == kind)
-      --i;
+    const int kind = CharClass(text[PreviousOffset(text, i)]);
+    while (i > 0 && CharClass(text[PreviousOffset(text, i)]) == kind)
+      i = PreviousOffset(text, i);
   }
-  return {i + 1, pos.Line};
+  return {static_cast<int>(i) + 1, pos.Line};
 }
 
 void TSynEdit::ExecuteMove(TSynEditorCommand command) {
@@ -477,14 +477,14 @@ void TSynEdit::ExecuteMove(TSynEditorCommand command) {
       break;
     case C::ecLeft:
     case C::ecSelLeft:
-      target = caret.Char > 1 ? TBufferCoord{caret.Char - 1, caret.Line}
+      target = caret.Char > 1 ? TBufferCoord{PreviousCharIndex(caret.Line, caret.Char), caret.Line}
                : caret.Line > 1
                    ? PassOverFolds({LineLength(caret.Line - 1) + 1, caret.Line - 1}, false)
                    : caret;
       break;
     case C::ecRight:
     case C::ecSelRight:
-      target = {caret.Char + 1, caret.Line};
+      target = {NextCharIndex(caret.Line, caret.Char), caret.Line};
       break;
     case C::ecWordLeft:
     case C::ecSelWordLeft:
@@ -558,11 +558,12 @@ void TSynEdit::ExecuteEdit(TSynEditorCommand command) {
         if (FCaret.Line < FLines.Count()) JoinWithNextLine();
         break;
       }
-      const int kind = CharClass(text[static_cast<std::size_t>(FCaret.Char - 1)]);
-      int end = FCaret.Char;
-      while (end <= length && CharClass(text[static_cast<std::size_t>(end - 1)]) == kind)
-        ++end;
-      DeleteSpan(FCaret, {end, FCaret.Line}, TSynMergeKind::None);
+      const auto start = static_cast<std::size_t>(FCaret.Char - 1);
+      const int kind = CharClass(text[start]);
+      std::size_t end = start;
+      while (end < text.size() && CharClass(text[end]) == kind)
+        end = NextOffset(text, end);
+      DeleteSpan(FCaret, {static_cast<int>(end) + 1, FCaret.Line}, TSynMergeKind::None);
       break;
     }
     case C::ecDeleteLine:
@@ -604,7 +605,8 @@ void TSynEdit::DeleteLastChar() {
     // Past the end of the line there is nothing to delete; the caret just moves back.
     MoveCaretTo({caret.Char - 1, caret.Line}, false);
   } else if (caret.Char > 1) {
-    DeleteSpan({caret.Char - 1, caret.Line}, caret, TSynMergeKind::DeleteBackward);
+    DeleteSpan({PreviousCharIndex(caret.Line, caret.Char), caret.Line}, caret,
+               TSynMergeKind::DeleteBackward);
   } else if (caret.Line > 1) {
     ShowLine(caret.Line - 1);  // joined lines are both in view
     DeleteSpan({LineLength(caret.Line - 1) + 1, caret.Line - 1}, caret,
@@ -617,7 +619,8 @@ void TSynEdit::DeleteChar() {
     DeleteSelection();
     EditDone();
   } else if (FCaret.Char <= LineLength(FCaret.Line)) {
-    DeleteSpan(FCaret, {FCaret.Char + 1, FCaret.Line}, TSynMergeKind::DeleteForward);
+    DeleteSpan(FCaret, {NextCharIndex(FCaret.Line, FCaret.Char), FCaret.Line},
+               TSynMergeKind::DeleteForward);
   } else if (FCaret.Line < FLines.Count()) {
     ShowLine(FCaret.Line + 1);
     JoinWithNextLine();

@@ -17,8 +17,9 @@ void TSynEdit::SetMarkedSpans(std::vector<TSynMarkedSpan> spans) {
     InvalidateLines(mark.Begin.Line, mark.Begin.Line);
 }
 
-void TSynEdit::PaintMark(QPainter& painter, const TSynMarkedSpan& mark, int y, const QString& shown,
-                         const TSynHighlighterAttributes* attribute, const QColor& background) {
+void TSynEdit::PaintMark(QPainter& painter, const TSynMarkedSpan& mark, int y,
+                         const TDisplayLine& shown, const TSynHighlighterAttributes* attribute,
+                         const QColor& background) {
   const int line = mark.Begin.Line;
   const int from = std::max(CharToColumn(line, mark.Begin.Char), FLeftColumn);
   const int to = CharToColumn(line, mark.Begin.Char + std::max(1, mark.Length));
@@ -40,9 +41,8 @@ void TSynEdit::PaintMark(QPainter& painter, const TSynMarkedSpan& mark, int y, c
       break;
     case TSynMarkStyle::Inverse:
       painter.fillRect(cells, fore);
-      painter.setFont(RunFont(attribute));
       painter.setPen(back);
-      painter.drawText(cells.left(), y + FAscent, shown.mid(from - 1, to - from));
+      DrawCells(painter, shown, from, std::min(to, shown.Columns.back()), y, RunStyle(attribute));
       break;
   }
 }

@@ -12,6 +12,7 @@
 #include "SynEdit.h"
 #include "platform/AnsiCodec.h"
 #include "platform/ColorConv.h"
+#include "platform/TextCodec.h"
 
 namespace zolt {
 namespace {
@@ -31,45 +32,6 @@ QFont ChooseEditorFont() {
   fallback.setPixelSize(13);
   fallback.setKerning(false);
   return fallback;
-}
-
-// Control characters other than the tab have no glyph of their own; they show as a dot so
-// that every byte keeps its cell.
-QChar DisplayChar(unsigned char byte) {
-  const QChar c = AnsiCharToUnicode(byte);
-  return c.category() == QChar::Other_Control ? QChar(0x00B7) : c;
-}
-
-// A line as drawn, from its start up to a column: tabs expanded to blanks, and the display
-// column of every character.
-struct TDisplayLine {
-  QString Text;
-  std::vector<int> Columns;  // Columns[i]: 1-based column where character i starts; one more
-                             // entry where the expansion ended
-};
-
-// Expands the characters that start before column limit.
-TDisplayLine ExpandLine(std::string_view text, int limit) {
-  // Every character takes a column at least.
-  const std::size_t most = std::min(text.size(), static_cast<std::size_t>(limit));
-  TDisplayLine display;
-  display.Text.reserve(static_cast<qsizetype>(most));
-  display.Columns.reserve(most + 1);
-  int column = 1;
-  for (const char c : text) {
-    if (column >= limit) break;
-    display.Columns.push_back(column);
-    if (c == '\t') {
-      const int next = TSynEdit::NextTabColumn(column);
-      display.Text.append(QString(next - column, QLatin1Char(' ')));
-      column = next;
-    } else {
-      display.Text.append(DisplayChar(static_cast<unsigned char>(c)));
-      ++column;
-    }
-  }
-  display.Columns.push_back(column);
-  return display;
 }
 
 struct TRun {
@@ -111,6 +73,7 @@ void TSynEdit::ApplyFont() {
     variant.setLetterSpacing(QFont::AbsoluteSpacing, FCharWidth - advance);
     FFonts[style] = variant;
   }
+  FGlyphAdvances.clear();
   const QFontMetrics metrics(base);
   FLineHeight = std::max(1, metrics.height());
   FAscent = metrics.ascent();
@@ -254,6 +217,10 @@ void TSynEdit::InvalidateLines(int firstLine, int lastLine) {
 }
 
 bool TSynEdit::TrackLineWidth(int line) {
+  // Without a tab a line takes no more columns than it has bytes: most lines need no count.
+  const std::string_view text = LineText(line);
+  if (static_cast<int>(text.size()) <= FMaxWidth && text.find('\t') == std::string_view::npos)
+    return false;
   const int width = LineWidth(line);
   if (width <= FMaxWidth) return false;
   FMaxWidth = width;
@@ -352,7 +319,7 @@ void TSynEdit::PaintLine(QPainter& painter, int line, int y, const QColor& backg
   const int viewLast = FLeftColumn + VisibleColumns() + 1;
   // A long line is expanded only as far as the view reaches; a repaint of the caret line must
   // not cost the whole line.
-  const TDisplayLine display = ExpandLine(text, viewLast);
+  const TDisplayLine display = ExpandLine(text, viewLast, FEncoding);
   const auto expanded = display.Columns.size() - 1;  // characters expanded
   const bool whole = expanded == text.size();
   const int textEnd = display.Columns.back();  // the text's end, or past the view
@@ -361,8 +328,7 @@ void TSynEdit::PaintLine(QPainter& painter, int line, int y, const QColor& backg
   const QColor selBack = palette().color(group, QPalette::Highlight);
   const QColor selText = palette().color(group, QPalette::HighlightedText);
 
-  const auto paintCells = [&](int from, int to, const QFont& font, const QColor& fore,
-                              const QColor& back) {
+  const auto paintCells = [&](int from, int to, int style, const QColor& fore, const QColor& back) {
     from = std::max(from, viewFirst);
     to = std::min(to, viewLast);
     if (from >= to) return;
@@ -370,18 +336,17 @@ void TSynEdit::PaintLine(QPainter& painter, int line, int y, const QColor& backg
     if (back != background) painter.fillRect(x, y, (to - from) * FCharWidth, FLineHeight, back);
     const int drawnTo = std::min(to, textEnd);
     if (drawnTo <= from) return;
-    painter.setFont(font);
     painter.setPen(fore);
-    painter.drawText(x, y + FAscent, display.Text.mid(from - 1, drawnTo - from));
+    DrawCells(painter, display, from, drawnTo, y, style);
   };
   // Copied in: clang 14 (the fuzz build) cannot capture a structured binding.
   const auto paintRun = [&, selFirst = selFirst, selLast = selLast](
                             int from, int to, const TSynHighlighterAttributes* attribute) {
     const auto [fore, back] = RunColours(attribute, background);
-    const QFont& font = RunFont(attribute);
-    paintCells(from, std::min(to, selFirst), font, fore, back);
-    paintCells(std::max(from, selFirst), std::min(to, selLast), font, selText, selBack);
-    paintCells(std::max(from, selLast), to, font, fore, back);
+    const int style = RunStyle(attribute);
+    paintCells(from, std::min(to, selFirst), style, fore, back);
+    paintCells(std::max(from, selFirst), std::min(to, selLast), style, selText, selBack);
+    paintCells(std::max(from, selLast), to, style, fore, back);
   };
 
   std::vector<TRun> runs;
@@ -405,14 +370,64 @@ void TSynEdit::PaintLine(QPainter& painter, int line, int y, const QColor& backg
   }
   // The selection past the end of the text.
   if (whole && selLast > textEnd) {
-    paintCells(std::max(selFirst, textEnd), selLast, FFonts[0], selText, selBack);
+    paintCells(std::max(selFirst, textEnd), selLast, 0, selText, selBack);
   }
   for (const TSynMarkedSpan& mark : FMarkedSpans) {
     if (mark.Begin.Line == line)
-      PaintMark(painter, mark, y, display.Text, AttributeAt(runs, mark.Begin.Char - 1), background);
+      PaintMark(painter, mark, y, display, AttributeAt(runs, mark.Begin.Char - 1), background);
   }
   PaintProblemLines(painter, line, y);
   PaintFoldedMarker(painter, line, y);
+}
+
+void TSynEdit::DrawCells(QPainter& painter, const TDisplayLine& display, int from, int to, int y,
+                         int style) {
+  if (from >= to) return;
+  painter.setFont(FFonts[static_cast<std::size_t>(style)]);
+  const int baseline = y + FAscent;
+  if (display.CellStarts.empty()) {
+    painter.drawText(ColumnX(from), baseline, display.CellText(from, to).toString());
+    return;
+  }
+  // Characters that advance by exactly one cell (ASCII always) go in one piece; any other may
+  // come from another font, wider or narrower, so it is drawn alone in its cell, squeezed into
+  // it when wider.
+  const auto advanceOf = [&](QStringView glyph) {
+    if (glyph.front().unicode() < 0x80) return qreal(FCharWidth);
+    const char32_t codePoint =
+        glyph.size() == 2 ? QChar::surrogateToUcs4(glyph[0], glyph[1]) : glyph.front().unicode();
+    // Measuring lays the glyph out: once per character and style is enough.
+    const auto key = static_cast<std::uint64_t>(style) << 32 | codePoint;
+    auto known = FGlyphAdvances.find(key);
+    if (known == FGlyphAdvances.end()) {
+      const QFontMetricsF metrics(FFonts[static_cast<std::size_t>(style)]);
+      known = FGlyphAdvances.emplace(key, metrics.horizontalAdvance(glyph.toString())).first;
+    }
+    return known->second;
+  };
+  for (int column = from; column < to;) {
+    int end = column;
+    qreal advance = 0;
+    while (end < to &&
+           qAbs((advance = advanceOf(display.CellText(end, end + 1))) - FCharWidth) < 0.01)
+      ++end;
+    if (end > column) {
+      painter.drawText(ColumnX(column), baseline, display.CellText(column, end).toString());
+      column = end;
+      continue;
+    }
+    const QString glyph = display.CellText(column, column + 1).toString();
+    if (advance <= FCharWidth) {
+      painter.drawText(ColumnX(column), baseline, glyph);
+    } else {
+      painter.save();
+      painter.translate(ColumnX(column), baseline);
+      painter.scale(FCharWidth / advance, 1.0);
+      painter.drawText(0, 0, glyph);
+      painter.restore();
+    }
+    ++column;
+  }
 }
 
 std::pair<QColor, QColor> TSynEdit::RunColours(const TSynHighlighterAttributes* attribute,
@@ -426,8 +441,8 @@ std::pair<QColor, QColor> TSynEdit::RunColours(const TSynHighlighterAttributes* 
   return {fore, back};
 }
 
-const QFont& TSynEdit::RunFont(const TSynHighlighterAttributes* attribute) const {
-  return FFonts[attribute ? attribute->Style() & 0x0F : 0];
+int TSynEdit::RunStyle(const TSynHighlighterAttributes* attribute) const {
+  return attribute ? attribute->Style() & 0x0F : 0;
 }
 
 void TSynEdit::PaintGutter(QPainter& painter, int firstRow, int lastRow) {

@@ -8,7 +8,6 @@
 #include <algorithm>
 
 #include "SynEdit.h"
-#include "platform/AnsiCodec.h"
 
 namespace zolt {
 namespace {
@@ -67,8 +66,7 @@ QString TSynEdit::ProblemTextAt(QPoint pos) const {
   for (auto mark = first; mark != last; ++mark) {
     const int from = CharToColumn(at.Line, mark->Begin.Char);
     const int to = CharToColumn(at.Line, mark->Begin.Char + std::max(1, mark->Length));
-    if (inGutter || (column >= from && column < to))
-      messages.push_back(AnsiToUnicode(mark->Message));
+    if (inGutter || (column >= from && column < to)) messages.push_back(DecodedText(mark->Message));
   }
   return messages.join(QLatin1Char('\n'));
 }

@@ -13,8 +13,9 @@ namespace zolt {
 namespace {
 
 struct TCharTables {
-  std::array<char, 256> Same{};  // every byte itself
-  std::array<bool, 256> Word{};  // letters, digits and "_"
+  std::array<char, 256> Same{};        // every byte itself
+  std::array<char, 256> AsciiLower{};  // A-Z lower-cased, every other byte itself
+  std::array<bool, 256> Word{};        // letters, digits and "_"
 };
 
 // Word characters from the Unicode properties of each byte's character, so that every
@@ -26,6 +27,7 @@ const TCharTables& CharTables() {
       const QChar c = AnsiCharToUnicode(static_cast<unsigned char>(byte));
       const auto index = static_cast<std::size_t>(byte);
       t.Same[index] = static_cast<char>(byte);
+      t.AsciiLower[index] = byte < 0x80 ? kAnsiLowerCase[index] : static_cast<char>(byte);
       t.Word[index] = c.isLetter() || c.isDigit() || c == QLatin1Char('_');
     }
     return t;
@@ -37,14 +39,42 @@ bool IsWordChar(char c) {
   return CharTables().Word[static_cast<unsigned char>(c)];
 }
 
+bool IsAscii(std::string_view text) {
+  return std::all_of(text.begin(), text.end(),
+                     [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+}
+
+// UTF-8 text with each character lower-cased whose lower case has as many bytes, so that
+// offsets into it are offsets into the text.
+std::string FoldedUtf8(std::string_view text) {
+  std::string folded(text);
+  for (std::size_t at = 0; at < text.size();) {
+    const TUtf8Char decoded = DecodeUtf8At(text, at);
+    if (decoded.Length == 0) {
+      ++at;
+      continue;
+    }
+    const char32_t lower = QChar::toLower(decoded.CodePoint);
+    std::string bytes;
+    AppendUtf8(bytes, lower);
+    if (bytes.size() == decoded.Length) folded.replace(at, bytes.size(), bytes);
+    at += decoded.Length;
+  }
+  return folded;
+}
+
 // Finds the search text within one line, nearest first in the search direction: a
 // Knuth-Morris-Pratt scan, forward, or backward with the reversed search text. Its cost stays
 // linear in the line whatever the text and the search text hold, also when many candidates
 // fail the whole-word test.
 class TLineMatcher {
  public:
-  TLineMatcher(const std::string& search, TSynSearchOptions options)
-      : FCase((options & ssoMatchCase) ? CharTables().Same : kAnsiLowerCase),
+  TLineMatcher(const std::string& search, TSynSearchOptions options, TTextEncoding encoding)
+      : FCase((options & ssoMatchCase)          ? CharTables().Same
+              : encoding == TTextEncoding::Utf8 ? CharTables().AsciiLower
+                                                : kAnsiLowerCase),
+        FUtf8(encoding == TTextEncoding::Utf8),
+        FFoldUtf8(FUtf8 && (options & ssoMatchCase) == 0),
         FWholeWord((options & ssoWholeWord) != 0),
         FBackward((options & ssoBackwards) != 0),
         FPattern(Prepared(search)),
@@ -56,10 +86,22 @@ class TLineMatcher {
   std::size_t Find(std::string_view line, std::size_t from, std::size_t to) const {
     const std::size_t length = Length();
     if (to < from + length) return std::string_view::npos;
+    if (FFoldUtf8 && !IsAscii(line)) {
+      const std::string folded = FoldedUtf8(line);
+      return Find(line, folded, from, to);
+    }
+    return Find(line, line, from, to);
+  }
+
+ private:
+  // Compares the characters of folded, line as folded for the comparison (or line itself).
+  std::size_t Find(std::string_view line, std::string_view folded, std::size_t from,
+                   std::size_t to) const {
+    const std::size_t length = Length();
     std::size_t matched = 0;
     for (std::size_t i = 0; i < to - from; ++i) {
       const std::size_t at = FBackward ? to - 1 - i : from + i;
-      const char c = Folded(line[at]);
+      const char c = Folded(folded[at]);
       while (matched > 0 && FPattern[matched] != c)
         matched = FFallback[matched - 1];
       if (FPattern[matched] == c) ++matched;
@@ -71,12 +113,12 @@ class TLineMatcher {
     return std::string_view::npos;
   }
 
- private:
   char Folded(char c) const { return FCase[static_cast<unsigned char>(c)]; }
 
   std::string Prepared(const std::string& search) const {
-    std::string prepared(search.size(), '\0');
-    std::transform(search.begin(), search.end(), prepared.begin(),
+    const std::string source = FFoldUtf8 ? FoldedUtf8(search) : search;
+    std::string prepared(source.size(), '\0');
+    std::transform(source.begin(), source.end(), prepared.begin(),
                    [this](char c) { return Folded(c); });
     if (FBackward) std::reverse(prepared.begin(), prepared.end());
     return prepared;
@@ -98,11 +140,22 @@ class TLineMatcher {
 
   bool IsWholeWord(std::string_view line, std::size_t begin) const {
     const std::size_t end = begin + Length();
-    return (begin == 0 || !IsWordChar(line[begin - 1])) &&
-           (end == line.size() || !IsWordChar(line[end]));
+    return (begin == 0 ||
+            !IsWordCharAt(line, FUtf8 ? Utf8CharStart(line, begin - 1) : begin - 1)) &&
+           (end == line.size() || !IsWordCharAt(line, end));
+  }
+
+  // In UTF-8 a character is a letter or digit by its code point; a byte on its own, as in ANSI.
+  bool IsWordCharAt(std::string_view line, std::size_t offset) const {
+    if (!FUtf8) return IsWordChar(line[offset]);
+    const TUtf8Char decoded = DecodeUtf8At(line, offset);
+    if (decoded.Length <= 1) return IsWordChar(line[offset]);
+    return QChar::isLetterOrNumber(decoded.CodePoint);
   }
 
   const std::array<char, 256>& FCase;
+  bool FUtf8;
+  bool FFoldUtf8;  // non-ASCII letters are folded before the bytes are compared
   bool FWholeWord;
   bool FBackward;
   std::string FPattern;  // folded and reversed as the line's characters are compared
@@ -137,7 +190,7 @@ class TSearchPass {
         FReplace(replace),
         FOptions(options),
         FBackward((options & ssoBackwards) != 0),
-        FMatcher(search, options),
+        FMatcher(search, options, target.Encoding()),
         FScope(InitialScope()) {}
 
   int Find() {

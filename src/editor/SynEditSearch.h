@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "SynEditTypes.h"
+#include "platform/TextEncoding.h"
 
 namespace zolt {
 
@@ -28,6 +29,8 @@ class TSynSearchTarget {
  public:
   virtual ~TSynSearchTarget() = default;
   virtual int LineCount() const = 0;
+  // How the lines' bytes and the search texts are read.
+  virtual TTextEncoding Encoding() const { return TTextEncoding::Ansi; }
   virtual std::string_view Line(int line) const = 0;
   virtual TBufferCoord CaretXY() const = 0;
   virtual TBufferCoord BlockBegin() const = 0;  // never after BlockEnd
@@ -55,7 +58,9 @@ class TSynSearchTarget {
 // until the answer "replace all", goes on only with ssoReplaceAll, and undoes as one step.
 // Answers the number of matches found, skipped ones included; 0 for an empty search text.
 // Matches lie within one line; whole words are bounded by characters that are not letters,
-// digits or "_"; without ssoMatchCase, ASCII and Windows-1252 letters match in either case.
+// digits or "_"; without ssoMatchCase, letters match in either case: ASCII and Windows-1252
+// ones in ANSI, and in UTF-8 every letter whose other case has as many bytes (so not, say,
+// the Kelvin sign against "k").
 int SearchReplace(TSynSearchTarget& target, const std::string& search, const std::string& replace,
                   TSynSearchOptions options);
 

@@ -1,8 +1,11 @@
 #include "SynEditSearchTarget.h"
 
 #include <algorithm>
+#include <stdexcept>
 
 #include "SynEdit.h"
+#include "platform/AnsiCodec.h"
+#include "platform/TextCodec.h"
 
 namespace zolt {
 namespace {
@@ -12,6 +15,7 @@ class TSynEditSearchTarget final : public TSynSearchTarget {
   explicit TSynEditSearchTarget(TSynEdit& editor) : FEditor(editor) {}
 
   int LineCount() const override { return FEditor.Lines().Count(); }
+  TTextEncoding Encoding() const override { return FEditor.Encoding(); }
   std::string_view Line(int line) const override { return FEditor.Lines().Get(line - 1); }
   TBufferCoord CaretXY() const override { return FEditor.CaretXY(); }
   TBufferCoord BlockBegin() const override { return FEditor.BlockBegin(); }
@@ -63,6 +67,17 @@ int SearchReplace(TSynEdit& editor, const std::string& search, const std::string
                   TSynSearchOptions options) {
   TSynEditSearchTarget target(editor);
   return SearchReplace(target, search, replace, options);
+}
+
+int SearchReplaceText(TSynEdit& editor, const QString& search, const QString& replace,
+                      TSynSearchOptions options) {
+  const auto encoded = [&editor](const QString& text) {
+    qsizetype bad = -1;
+    std::optional<std::string> bytes = EncodeText(text, editor.Encoding(), &bad);
+    if (!bytes) throw std::runtime_error(UnencodableTextMessage(text, bad).toStdString());
+    return std::move(*bytes);
+  };
+  return SearchReplace(editor, encoded(search), encoded(replace), options);
 }
 
 }  // namespace zolt

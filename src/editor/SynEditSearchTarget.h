@@ -3,6 +3,7 @@
 // replacement.
 #pragma once
 
+#include <QString>
 #include <string>
 
 #include "SynEditSearch.h"
@@ -16,5 +17,9 @@ class TSynEdit;
 // view stays where it is.
 int SearchReplace(TSynEdit& editor, const std::string& search, const std::string& replace,
                   TSynSearchOptions options);
+// The same with the dialog's texts, in the editor's encoding: a text it cannot hold raises
+// UnencodableTextMessage, as typing it would.
+int SearchReplaceText(TSynEdit& editor, const QString& search, const QString& replace,
+                      TSynSearchOptions options);
 
 }  // namespace zolt

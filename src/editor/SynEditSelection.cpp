@@ -6,7 +6,6 @@
 #include <limits>
 
 #include "SynEdit.h"
-#include "platform/AnsiCodec.h"
 
 namespace zolt {
 
@@ -137,6 +136,7 @@ void TSynEdit::RestoreCaretState(const TSynCaretState& state) {
 }
 
 void TSynEdit::MoveCaretTo(TBufferCoord pos, bool select, bool keepColumn) {
+  pos = StartOfChar(pos);
   const int first = std::min({FBlockBegin.Line, FBlockEnd.Line, FCaret.Line, pos.Line});
   const int last = std::max({FBlockBegin.Line, FBlockEnd.Line, FCaret.Line, pos.Line});
   if (select) {
@@ -158,7 +158,7 @@ void TSynEdit::MoveCaretTo(TBufferCoord pos, bool select, bool keepColumn) {
 }
 
 QString TSynEdit::SelTextForClipboard() const {
-  return AnsiToUnicode(JoinLines(SelPieces(), "\n"));
+  return DecodedText(JoinLines(SelPieces(), "\n"));
 }
 
 void TSynEdit::ExportPrimarySelection() {

@@ -18,7 +18,7 @@ enum class TSynMarkStyle { Frame, Inverse };
 
 struct TSynMarkedSpan {
   TBufferCoord Begin;  // 1-based, as the caret
-  int Length = 1;      // characters
+  int Length = 1;      // bytes
   TSynMarkStyle Style = TSynMarkStyle::Frame;
 
   friend bool operator==(const TSynMarkedSpan&, const TSynMarkedSpan&) = default;
@@ -32,9 +32,9 @@ enum class TSynProblemSeverity { Error, Warning };
 
 struct TSynProblemMark {
   TBufferCoord Begin;  // 1-based, as the caret
-  int Length = 0;      // characters; 0 marks a place between two characters
+  int Length = 0;      // bytes; 0 marks a place between two characters
   TSynProblemSeverity Severity = TSynProblemSeverity::Error;
-  std::string Message;  // Windows-1252, as the text
+  std::string Message;  // in the text's encoding
 
   friend bool operator==(const TSynProblemMark&, const TSynProblemMark&) = default;
 };

@@ -51,6 +51,16 @@ std::size_t MultiByteSequenceAt(std::string_view text, std::size_t offset) {
   return form.Length;
 }
 
+// MultiByteSequenceAt, 1 where there is none, with the two-byte form (most letters) first.
+inline std::size_t MultiByteSequenceLength(std::string_view text, std::size_t offset) {
+  const auto lead = static_cast<unsigned char>(text[offset]);
+  if (lead >= 0xC2 && lead <= 0xDF && offset + 1 < text.size()) {
+    return IsUtf8Continuation(text[offset + 1]) ? 2 : 1;
+  }
+  const std::size_t length = MultiByteSequenceAt(text, offset);
+  return length == 0 ? 1 : length;
+}
+
 }  // namespace
 
 std::string_view EncodingName(TTextEncoding encoding) {
@@ -86,8 +96,14 @@ std::size_t Utf8SequenceLength(std::string_view text, std::size_t offset) {
 
 std::size_t Utf8CharCount(std::string_view text) {
   std::size_t count = 0;
-  for (std::size_t i = 0; i < text.size(); i += Utf8SequenceLength(text, i))
+  for (std::size_t i = 0; i < text.size();) {
+    const std::size_t asciiEnd = AsciiRunEnd(text, i);
+    count += asciiEnd - i;
+    i = asciiEnd;
+    if (i == text.size()) break;
+    i += MultiByteSequenceLength(text, i);
     ++count;
+  }
   return count;
 }
 
@@ -96,6 +112,50 @@ std::size_t Utf8OffsetOfChar(std::string_view text, std::size_t charIndex) {
   for (; offset < text.size() && charIndex > 0; --charIndex)
     offset += Utf8SequenceLength(text, offset);
   return offset;
+}
+
+std::size_t Utf8CharStart(std::string_view text, std::size_t offset) {
+  if (offset >= text.size() || !IsUtf8Continuation(text[offset])) return offset;
+  // A lead byte is never a continuation byte, so the nearest one that reaches offset starts it.
+  for (std::size_t back = 1; back <= 3 && back <= offset; ++back) {
+    const std::size_t start = offset - back;
+    if (!IsUtf8Continuation(text[start])) {
+      return MultiByteSequenceAt(text, start) > back ? start : offset;
+    }
+  }
+  return offset;
+}
+
+void AppendUtf8(std::string& text, char32_t codePoint) {
+  const auto byte = [](char32_t bits) { return static_cast<char>(bits); };
+  if (codePoint < 0x80) {
+    text += byte(codePoint);
+  } else if (codePoint < 0x800) {
+    text += byte(0xC0 | (codePoint >> 6));
+    text += byte(0x80 | (codePoint & 0x3F));
+  } else if (codePoint < 0x10000) {
+    text += byte(0xE0 | (codePoint >> 12));
+    text += byte(0x80 | ((codePoint >> 6) & 0x3F));
+    text += byte(0x80 | (codePoint & 0x3F));
+  } else {
+    text += byte(0xF0 | (codePoint >> 18));
+    text += byte(0x80 | ((codePoint >> 12) & 0x3F));
+    text += byte(0x80 | ((codePoint >> 6) & 0x3F));
+    text += byte(0x80 | (codePoint & 0x3F));
+  }
+}
+
+std::size_t CharLength(std::string_view text, std::size_t offset, TTextEncoding encoding) {
+  if (encoding == TTextEncoding::Ansi) return offset < text.size() ? 1 : 0;
+  return Utf8SequenceLength(text, offset);
+}
+
+std::size_t CharStart(std::string_view text, std::size_t offset, TTextEncoding encoding) {
+  return encoding == TTextEncoding::Ansi ? offset : Utf8CharStart(text, offset);
+}
+
+std::size_t CharCount(std::string_view text, TTextEncoding encoding) {
+  return encoding == TTextEncoding::Ansi ? text.size() : Utf8CharCount(text);
 }
 
 }  // namespace zolt

@@ -6,6 +6,7 @@
 #pragma once
 
 #include <cstddef>
+#include <string>
 #include <string_view>
 
 namespace zolt {
@@ -50,5 +51,17 @@ std::size_t Utf8CharCount(std::string_view text);
 
 // The byte offset of the character with this 0-based index (text's size past the last one).
 std::size_t Utf8OffsetOfChar(std::string_view text, std::size_t charIndex);
+
+// Where the character that holds the byte at offset starts: offset itself unless that byte
+// continues a well-formed sequence.
+std::size_t Utf8CharStart(std::string_view text, std::size_t offset);
+
+// Appends the UTF-8 sequence of a code point (at most U+10FFFF, no surrogate).
+void AppendUtf8(std::string& text, char32_t codePoint);
+
+// The same for text of either encoding: in ANSI every byte is a character.
+std::size_t CharLength(std::string_view text, std::size_t offset, TTextEncoding encoding);
+std::size_t CharStart(std::string_view text, std::size_t offset, TTextEncoding encoding);
+std::size_t CharCount(std::string_view text, TTextEncoding encoding);
 
 }  // namespace zolt

@@ -29,6 +29,7 @@ class FakeTarget : public TSynSearchTarget {
   explicit FakeTarget(std::vector<std::string> lines) { Lines.Assign(std::move(lines)); }
 
   int LineCount() const override { return Lines.Count(); }
+  TTextEncoding Encoding() const override { return TextEncoding; }
   std::string_view Line(int line) const override { return Lines.Get(line - 1); }
   TBufferCoord CaretXY() const override { return Caret; }
   TBufferCoord BlockBegin() const override { return std::min(Anchor, Caret); }
@@ -68,6 +69,7 @@ class FakeTarget : public TSynSearchTarget {
   }
 
   TSynEditLines Lines;
+  TTextEncoding TextEncoding = TTextEncoding::Ansi;
   TBufferCoord Anchor;
   TBufferCoord Caret;
   std::deque<TSynReplaceAction> Answers;
@@ -247,6 +249,40 @@ INSTANTIATE_TEST_SUITE_P(
                     MatchCase{"PartialMatchRestartsInside", "aaab", "aab", 0, 1}),
     [](const testing::TestParamInfo<MatchCase>& info) { return std::string(info.param.Name); });
 
+// The same in UTF-8 lines.
+class SearchMatchingUtf8 : public testing::TestWithParam<MatchCase> {};
+
+TEST_P(SearchMatchingUtf8, FindsWhatTheOptionsAllow) {
+  const MatchCase& row = GetParam();
+  for (const TSynSearchOptions direction : {0u, unsigned{ssoBackwards}}) {
+    FakeTarget target({row.Line});
+    target.TextEncoding = TTextEncoding::Utf8;
+    EXPECT_EQ(SearchReplace(target, row.Search, "", row.Options | direction | ssoEntireScope),
+              row.Found)
+        << (direction ? "backward" : "forward");
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Rows, SearchMatchingUtf8,
+    testing::Values(
+        MatchCase{"FoldsAccentedCapitals", "\xC3\x84PFEL", "\xC3\xA4pfel", 0, 1},
+        MatchCase{"FoldsCyrillic", "\xD0\x96\xD0\xA3\xD0\x9A", "\xD0\xB6\xD1\x83\xD0\xBA", 0, 1},
+        MatchCase{"KeepsCaseWhenAsked", "\xC3\x84PFEL", "\xC3\xA4pfel", ssoMatchCase, 0},
+        // Folded as Windows-1252, the lead byte of \xC3\x89 would match that of \xE3\x89\x80.
+        MatchCase{"LeadBytesAreNoWindows1252Capitals", "\xE3\x89\x80", "\xC3\x89", 0, 0},
+        MatchCase{"FindsAnEmoji",
+                  "a\xF0\x9F\x98\x80"
+                  "b",
+                  "\xF0\x9F\x98\x80", 0, 1},
+        MatchCase{"AccentedLetterJoinsWords", "foo\xC3\xA9", "foo", ssoWholeWord, 0},
+        MatchCase{"CopyrightSignBoundsAWord", "foo\xC2\xA9", "foo", ssoWholeWord, 1},
+        MatchCase{"EmojiBoundsAWord",
+                  "\xF0\x9F\x98\x80"
+                  "foo",
+                  "foo", ssoWholeWord, 1}),
+    [](const testing::TestParamInfo<MatchCase>& info) { return std::string(info.param.Name); });
+
 TEST(SearchMatchingLongText, LongSearchTextOverMegabyteLinesStaysLinear) {
   // A search that almost matches everywhere would cost line length times search length if
   // candidates were compared one by one.
@@ -372,6 +408,24 @@ TEST_F(EditorSearch, MatchOffScreenIsCentredAndMatchOnScreenLeavesTheView) {
   EXPECT_EQ(SearchReplace(Editor, "match", "", 0), 1);
   EXPECT_EQ(Editor.CaretXY(), (TBufferCoord{6, 151}));
   EXPECT_EQ(Editor.TopLine(), 151 - rows / 2);
+}
+
+TEST_F(EditorSearch, TheDialogsTextsAreTakenInTheEditorsEncoding) {
+  const QString accent = QStringLiteral("\u00E9");
+  Editor.Lines().Assign({"caf\xE9"});
+  EXPECT_EQ(SearchReplaceText(Editor, accent, QString(), ssoEntireScope), 1);
+  EXPECT_EQ(Editor.SelText(), "\xE9");
+  EXPECT_THROW(SearchReplaceText(Editor, QStringLiteral("\u0436"), QString(), ssoEntireScope),
+               std::runtime_error);
+
+  Editor.SetEncoding(TTextEncoding::Utf8);
+  Editor.Lines().Assign({"caf\xC3\xA9 \xD0\x96"});
+  EXPECT_EQ(SearchReplaceText(Editor, accent, QString(), ssoEntireScope), 1);
+  EXPECT_EQ(Editor.SelText(), "\xC3\xA9");
+  EXPECT_EQ(SearchReplaceText(Editor, QStringLiteral("\u0436"), QStringLiteral("\u00E9"),
+                              ssoReplace | ssoReplaceAll | ssoEntireScope),
+            1);
+  EXPECT_EQ(Editor.Lines().Text(), "caf\xC3\xA9 \xC3\xA9");
 }
 
 TEST_F(EditorSearch, ReplacementInLineSelectionModeReplacesOnlyTheMatch) {

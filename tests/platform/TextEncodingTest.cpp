@@ -62,5 +62,38 @@ TEST(Utf8Text, CountsAndFindsCharacters) {
   EXPECT_EQ(EncodingName(TTextEncoding::Ansi), "ANSI");
 }
 
+TEST(Utf8Text, FindsTheStartOfTheCharacterThatHoldsAByte) {
+  const std::string text = "a\xC3\xA9\xE2\x94\x80\xF0\x9F\x98\x80z";  // a é ─ 😀 z
+  struct Case {
+    std::size_t offset;
+    std::size_t start;
+  };
+  for (const Case c : {Case{0, 0}, Case{1, 1}, Case{2, 1}, Case{5, 3}, Case{6, 6}, Case{7, 6},
+                       Case{9, 6}, Case{10, 10}, Case{11, 11}})
+    EXPECT_EQ(Utf8CharStart(text, c.offset), c.start) << c.offset;
+  // Continuation bytes that no lead byte reaches stand for themselves.
+  EXPECT_EQ(Utf8CharStart("\xC3\xA9\xA9", 2), 2u);
+  EXPECT_EQ(Utf8CharStart("a\x80\x80", 2), 2u);
+  EXPECT_EQ(Utf8CharStart("\xF0\x9F\x98(", 2), 2u);
+}
+
+TEST(Utf8Text, EncodesEveryLengthOfSequence) {
+  std::string text;
+  for (const char32_t codePoint : {U'a', U'\u00E9', U'\u2500', U'\U0001F600', U'\U0010FFFF'})
+    AppendUtf8(text, codePoint);
+  EXPECT_EQ(text, "a\xC3\xA9\xE2\x94\x80\xF0\x9F\x98\x80\xF4\x8F\xBF\xBF");
+}
+
+TEST(EncodedText, AnsiCountsBytesAndUtf8Characters) {
+  const std::string text = "\xC3\xA9t\xE9";  // é t, then a stray byte
+  EXPECT_EQ(CharCount(text, TTextEncoding::Ansi), 4u);
+  EXPECT_EQ(CharCount(text, TTextEncoding::Utf8), 3u);
+  EXPECT_EQ(CharLength(text, 0, TTextEncoding::Ansi), 1u);
+  EXPECT_EQ(CharLength(text, 0, TTextEncoding::Utf8), 2u);
+  EXPECT_EQ(CharLength(text, 4, TTextEncoding::Utf8), 0u);
+  EXPECT_EQ(CharStart(text, 1, TTextEncoding::Ansi), 1u);
+  EXPECT_EQ(CharStart(text, 1, TTextEncoding::Utf8), 0u);
+}
+
 }  // namespace
 }  // namespace zolt
