@@ -3,7 +3,6 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QFileSystemWatcher>
-#include <QLabel>
 #include <QSplitter>
 #include <QStatusBar>
 #include <QTimer>
@@ -17,9 +16,12 @@
 #include "EditorStructure.h"
 #include "F_Info.h"
 #include "Glyphs.h"
+#include "OutlineBox.h"
+#include "ScriptTabs.h"
 #include "ScriptTree.h"
 #include "ScriptView.h"
 #include "WindowSettings.h"
+#include "WindowStatus.h"
 #include "editor/SynEdit.h"
 #include "grep/D_GrepResults.h"
 #include "grep/thread_Grep.h"
@@ -58,7 +60,6 @@ TfrmMain::TfrmMain(std::unique_ptr<IUserPrompts> prompts, std::string programDir
   setMinimumSize(kMinimumWidth, kMinimumHeight);
   resize(minimumSize());
   CreateToolbar();
-  CreateRecovery();
   FIndexWorker = new TDefinitionIndexWorker(this);
   connect(FIndexWorker, &TDefinitionIndexWorker::built, this, &TfrmMain::DefinitionIndexBuilt);
   connect(FIndexWorker, &TDefinitionIndexWorker::refreshed, this,
@@ -68,24 +69,22 @@ TfrmMain::TfrmMain(std::unique_ptr<IUserPrompts> prompts, std::string programDir
   connect(FGrepResults, &TdlgGrepRslts::resultChosen, this,
           [this](const TGrepInfo& info) { Guarded([this, &info] { OpenGrepResult(info); }); });
   FormCreate();
-  ShowNoScript();
+  FScriptTabs->ShowNoScript();
 }
 
 TfrmMain::~TfrmMain() {
   // The views go before what they use; their tabs and editors go with the window.
-  FView = nullptr;
-  FViews.clear();
-  FRecovery.reset();  // finishes the copies asked for
+  FScriptTabs.reset();
   HaltScriptGrep();
   HaltDefinitionIndex();
-  // The editor paints with Syn: let it go before the highlighter does.
-  FEmptyBuff->SetHighlighter(nullptr);
 }
 
 void TfrmMain::CreateWorkArea() {
   FTree = new TScriptTree;
   FTree->setIndentation(19);
   FTree->setIconSize(QSize(16, 16));
+  FStatus = new TWindowStatus(*statusBar());
+  CreateTabs();
 
   auto* Splitter1 = new QSplitter(Qt::Horizontal);
   Splitter1->setObjectName(QStringLiteral("Splitter1"));
@@ -103,10 +102,6 @@ void TfrmMain::CreateWorkArea() {
   layout->addWidget(pnlTools);
   layout->addWidget(Splitter1, 1);
   setCentralWidget(client);
-
-  FStatusLabel = new QLabel;
-  statusBar()->addWidget(FStatusLabel, 1);
-  statusBar()->setSizeGripEnabled(true);
 
   connect(FTree, &TScriptTree::currentNodeChanged, this,
           [this](QTreeWidgetItem* node) { Guarded([this, node] { TREEChange(node); }); });
@@ -133,42 +128,22 @@ void TfrmMain::FormCreate() {
 }
 
 bool TfrmMain::Guarded(const std::function<void()>& operation) {
-  try {
-    operation();
-    return true;
-  } catch (const std::exception& error) {
-    FPrompts->ShowError(this, DisplayText(error.what()));
-    return false;
-  }
+  return RunGuarded(*FPrompts, this, operation);
 }
 
 QString TfrmMain::StatusText() const {
-  return FStatusLabel->text();
-}
-
-void TfrmMain::SetScriptStatus(const QString& text) {
-  FScriptStatus = text;
-  FShowsActionStatus = false;
-  FStatusLabel->setText(text);
-}
-
-void TfrmMain::SetStatusText(const QString& text) {
-  FShowsActionStatus = !text.isEmpty();
-  FStatusLabel->setText(text.isEmpty() ? FScriptStatus : text);
-}
-
-void TfrmMain::RestoreScriptStatus() {
-  if (FShowsActionStatus) SetScriptStatus(FScriptStatus);
+  return FStatus->Text();
 }
 
 void TfrmMain::UpdateSaveButton() {
-  btnSave->setEnabled(FView != nullptr && FView->CanSave());
+  const TScriptView* view = CurrentView();
+  btnSave->setEnabled(view != nullptr && view->CanSave());
 }
 
 void TfrmMain::ConfirmAndSave() {
-  if (FView == nullptr) return;  // no script: nothing to save
+  if (CurrentView() == nullptr) return;  // no script: nothing to save
   if (FPrompts->AskYesNoCancel(this, kSaveQuestion) != TPromptAnswer::Yes) return;
-  SaveCurrentScript();
+  FScriptTabs->SaveCurrentScript();
 }
 
 void TfrmMain::ShowAbout() {
@@ -178,15 +153,15 @@ void TfrmMain::ShowAbout() {
 
 void TfrmMain::closeEvent(QCloseEvent* event) {
   // Unsaved edits are the user's work: ask before they go.
-  if (!SaveOrDropEveryModifiedScript()) {
+  if (!FScriptTabs->SaveOrDropEveryModifiedScript()) {
     event->ignore();
     return;
   }
   SaveSettings();
   HaltScriptGrep();
   HaltDefinitionIndex();
-  CloseEveryTab();
-  ClearScriptTree();
+  FScriptTabs->CloseEveryTab();
+  FTree->ClearCatalogue();
   event->accept();
 }
 
@@ -201,70 +176,105 @@ void TfrmMain::OpenMainIni() {
 
 void TfrmMain::OpenMainIniFile(const std::string& path) {
   // The catalogue is about to go, and with it the scripts the edits belong to.
-  if (!SaveOrDropEveryModifiedScript()) return;
+  if (!FScriptTabs->SaveOrDropEveryModifiedScript()) return;
   RememberSession();
   HaltScriptGrep();
   HaltDefinitionIndex();
-  CloseEveryTab();
+  FScriptTabs->CloseEveryTab();
   FPlaceHistory.Clear();  // its scripts are another catalogue's
-  ClearScriptTree();
+  FTree->ClearCatalogue();
   FMainIniFile = path;
   FScriptDir = ScriptDirOf(path);
   const TIniFile mainIni(FMainIniFile);
-  BuildScriptTree(mainIni);
+  FTree->BuildCatalogue(ReadScriptCatalogue(mainIni, FScriptDir));
   FDdeService = ReadDdeService(mainIni);
   StartDefinitionIndex();
 }
 
-void TfrmMain::SetNodeImages(QTreeWidgetItem* node, int image, int selectedImage) {
-  auto [icon, added] = FNodeIcons.try_emplace({image, selectedImage});
-  if (added) {
-    icon->second.addPixmap(TreeImage(image).pixmap(16, 16), QIcon::Normal);
-    icon->second.addPixmap(TreeImage(selectedImage).pixmap(16, 16), QIcon::Selected);
-  }
-  node->setIcon(0, icon->second);
-}
-
-void TfrmMain::SetFolderImages(QTreeWidgetItem* node) {
-  SetNodeImages(node, 0, 1);
-}
-
-void TfrmMain::BuildScriptTree(const TIniFile& mainIni) {
-  const TScriptCatalogue catalogue = ReadScriptCatalogue(mainIni, FScriptDir);
-  auto* root = new QTreeWidgetItem(FTree, QStringList(QString::fromLatin1(kRootNodeText.data())));
-  SetFolderImages(root);
-  for (const TScriptGroup& group : catalogue.Groups) {
-    auto* groupNode = new QTreeWidgetItem(root, QStringList(QString::fromStdString(group.Text)));
-    SetFolderImages(groupNode);
-    const int image = group.Text == "Remote" ? 3 : 2;
-    for (const TScriptEntry& script : group.Scripts) {
-      auto* node = new TScriptTreeItem(groupNode, AnsiToUnicode(script.Text),
-                                       std::make_unique<TScriptNodeInfo>(script.Info));
-      SetNodeImages(node, image, image);
-      FNodesOfScripts[{script.Info.ScriptFile, script.Info.SectionName}] = node;
-    }
-  }
-  root->setExpanded(true);
-}
-
-QTreeWidgetItem* TfrmMain::NodeOf(const TScriptNodeInfo& script) const {
-  const auto found = FNodesOfScripts.find({script.ScriptFile, script.SectionName});
-  return found == FNodesOfScripts.end() ? nullptr : found->second;
-}
-
-void TfrmMain::ClearScriptTree() {
-  // Removing the nodes must not open anything.
-  {
-    const QSignalBlocker blocker(FTree);
-    FNodesOfScripts.clear();
-    FTree->clear();
-  }
-  ShowNoScript();
-}
-
 void TfrmMain::TREEChange(QTreeWidgetItem* node) {
   // A folder leaves the tabs as they are.
-  if (const TScriptNodeInfo* info = PayloadOf(node)) OpenScript(*info);
+  if (const TScriptNodeInfo* info = PayloadOf(node)) FScriptTabs->OpenScript(*info);
+}
+
+TSynEdit* TfrmMain::Buff() const {
+  return FScriptTabs->Editor();
+}
+
+QTabBar* TfrmMain::Tabs() const {
+  return FScriptTabs->Bar();
+}
+
+TScriptView* TfrmMain::CurrentView() const {
+  return FScriptTabs->CurrentView();
+}
+
+TScriptView* TfrmMain::ViewOfTab(int index) const {
+  return FScriptTabs->ViewOfTab(index);
+}
+
+void TfrmMain::SetRecoveryDelays(std::chrono::milliseconds idle,
+                                 std::chrono::milliseconds longest) {
+  FScriptTabs->SetRecoveryDelays(idle, longest);
+}
+
+void TfrmMain::CreateTabs() {
+  FScriptTabs = std::make_unique<TScriptTabs>(
+      TScriptTabs::TContext{*FPrompts, *this, *FTree, ZoltDde, FDdeService, *FSyn});
+  connect(FScriptTabs.get(), &TScriptTabs::viewCreated, this,
+          [this](TScriptView* view) { WireView(*view); });
+  connect(FScriptTabs.get(), &TScriptTabs::currentChanged, this, &TfrmMain::ShowCurrentView);
+  connect(FScriptTabs.get(), &TScriptTabs::currentModifiedChanged, this,
+          &TfrmMain::UpdateSaveButton);
+  connect(FScriptTabs.get(), &TScriptTabs::titleChanged, this, &QWidget::setWindowTitle);
+  connect(FScriptTabs.get(), &TScriptTabs::actionDone, FStatus, &TWindowStatus::SetActionStatus);
+  WireEditor(*FScriptTabs->EmptyEditor());
+}
+
+void TfrmMain::ShowCurrentView(const TScriptView* view) {
+  setFocusProxy(Buff());
+  ShowStructureOfView();
+  UpdateSaveButton();
+  FStatus->SetScriptStatus(view != nullptr ? view->Status() : QStringLiteral("No active script"));
+}
+
+void TfrmMain::WireEditor(TSynEdit& editor) {
+  editor.SetHighlighter(FSyn.get());
+  editor.OnKeyDown = [this](int& key, Qt::KeyboardModifiers shift) { BuffKeyDown(key, shift); };
+  editor.OnReplaceText = [this](const std::string& search, const std::string& replace, int line,
+                                int column) {
+    return BuffReplaceText(search, replace, line, column);
+  };
+  connect(&editor, &TSynEdit::statusMessage, FStatus, &TWindowStatus::SetActionStatus);
+  // A click or an edit is the next action after a message.
+  connect(&editor, &TSynEdit::caretMoved, FStatus, &TWindowStatus::RestoreScriptStatus);
+  connect(&editor, &TSynEdit::clicked, this, [this](TBufferCoord pos, Qt::KeyboardModifiers keys) {
+    if (keys.testFlag(Qt::ControlModifier)) Guarded([this, pos] { GoToDefinitionAt(pos); });
+  });
+  InstallBuffContextMenu(editor);
+}
+
+void TfrmMain::WireView(TScriptView& view) {
+  WireEditor(*view.Editor());
+  InstallCompletion(view);
+  WireHistory(view);
+  TScriptView* held = &view;
+  const auto whenCurrent = [this, held](auto show) {
+    return [this, held, show] {
+      if (held == CurrentView()) show();
+    };
+  };
+  connect(&view.Structure(), &TEditorStructure::outlineChanged, this,
+          whenCurrent([this] { FOutlineBox->SetOutline(CurrentView()->Structure().Outline()); }));
+  connect(&view.Structure(), &TEditorStructure::refreshed, this,
+          whenCurrent([this] { ShowStructureStatus(); }));
+  connect(&view, &TScriptView::statusChanged, this,
+          whenCurrent([this] { FStatus->SetScriptStatus(CurrentView()->Status()); }));
+  connect(&view, &TScriptView::canSaveChanged, this, whenCurrent([this] { UpdateSaveButton(); }));
+  connect(&view, &TScriptView::actionDone, this, [this, held](const QString& text) {
+    if (held == CurrentView()) FStatus->SetActionStatus(text);
+  });
+  connect(&view, &TScriptView::changedOnDisk, this,
+          [this, held] { UpdateDefinitionIndex(held->Script()); });
 }
 
 void TfrmMain::ShowHelpOnWord(const std::string& word) {

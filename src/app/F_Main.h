@@ -41,11 +41,13 @@ class TIniFile;
 class TOutlineBox;
 class TRecoveryWriter;
 class TScriptNodeInfo;
+class TScriptTabs;
 class TScriptView;
 struct TScriptEntry;
 class TScriptTree;
 class TSynEdit;
 class TSynIrc;
+class TWindowStatus;
 struct TCatalogueMemory;
 struct TWindowSettings;
 enum class TSynReplaceAction;
@@ -86,9 +88,9 @@ class TfrmMain : public QMainWindow {
   TScriptTree* Tree() const { return FTree; }
   // The editor of the current tab; without one, an empty read-only editor.
   TSynEdit* Buff() const;
-  QTabBar* Tabs() const { return FTabs; }
+  QTabBar* Tabs() const;
   // The script of the current tab; null for none.
-  TScriptView* CurrentView() const { return FView; }
+  TScriptView* CurrentView() const;
   // The script of a tab, in the order of the tabs.
   TScriptView* ViewOfTab(int index) const;
   TSynIrc& Syn() const { return *FSyn; }
@@ -121,8 +123,9 @@ class TfrmMain : public QMainWindow {
   void RunWindowCommand(TWindowCommand command);
   void TREEChange(QTreeWidgetItem* node);
 
-  // With no script open the editor is empty and read-only and SAVE disabled.
-  void ShowNoScript();
+  // The window follows the tab in front: its editor has the focus, its structure and status
+  // show; with no script open the editor is empty and read-only and SAVE disabled.
+  void ShowCurrentView(const TScriptView* view);
   // SAVE is enabled while the current script has something to save: unsaved edits, or a
   // deleted file.
   void UpdateSaveButton();
@@ -139,42 +142,11 @@ class TfrmMain : public QMainWindow {
   // Where OPEN starts: the folder of the main INI file in use, or of the last one.
   std::string OpenMainIniFolder() const;
 
-  void BuildScriptTree(const TIniFile& mainIni);
-  void ClearScriptTree();
-  void SetNodeImages(QTreeWidgetItem* node, int image, int selectedImage);
-  void SetFolderImages(QTreeWidgetItem* node);
-  // The tree's node of a script (the last, when it is listed twice); null when not listed.
-  QTreeWidgetItem* NodeOf(const TScriptNodeInfo& script) const;
-
-  // F_MainTabs.cpp: the open scripts, a tab and an editor each.
   void CreateTabs();
-  void CreateRecovery();
-  // Opens the script in a tab of its own, or shows its tab; null when it cannot be read (the
-  // error is shown).
-  TScriptView* OpenScript(const TScriptNodeInfo& script);
   // The window's keys, menus and messages on an editor, and on a script's editor what follows
   // its script.
   void WireEditor(TSynEdit& editor);
   void WireView(TScriptView& view);
-  void ShowTab(int index);
-  int TabOf(const TScriptView* view) const;
-  // Asks "The source has been modified, save?" for a script with unsaved edits; false when
-  // it stays open.
-  bool CloseTab(int index);
-  void CycleTabs(bool backwards);
-  // Asks once for every script with unsaved edits, naming them: save all, discard or cancel.
-  // False when the user cancels or a save does not happen.
-  bool SaveOrDropEveryModifiedScript();
-  // Closes every tab without a question.
-  void CloseEveryTab();
-  // The tab's text and the tree's node show whether the script has unsaved edits.
-  void ShowModified(TScriptView& view);
-  void UpdateTitle();
-  // What the tab, the title and the tree call a script.
-  QString ScriptName(const TScriptNodeInfo& script) const;
-  // False when nothing was saved: no script, or the user kept the edits unsaved because
-  // someone else changed the script on disk.
-  bool SaveCurrentScript();
 
   // F_MainSearch.cpp: the answer to the editor's question before each replacement.
   TSynReplaceAction BuffReplaceText(const std::string& search, const std::string& replace, int line,
@@ -187,10 +159,8 @@ class TfrmMain : public QMainWindow {
   void InstallBuffContextMenu(TSynEdit& editor);
   void FillBuffContextMenu(QMenu& menu);
 
-  // Copies of every script node's payload and text, in tree order.
-  std::vector<TScriptEntry> ScriptsInTreeOrder() const;
-  // The same with the lines of every open script that has unsaved edits, which the search
-  // reads in place of its file.
+  // The scripts in tree order with the lines of every open script that has unsaved edits, which the
+  // search reads in place of its file.
   std::vector<TScriptEntry> ScriptsAsTheyStand() const;
   // Stops the running search, if any; what it found stays listed, with its summary.
   void HaltScriptGrep();
@@ -249,12 +219,6 @@ class TfrmMain : public QMainWindow {
   void OpenProblemOnLine(const TGrepInfo& info);
   void ShowErrorMarks();
 
-  // What the status bar says of the script ("Editing ..."); it stays until the next such text.
-  void SetScriptStatus(const QString& text);
-  // A finished action's message ("Text not found"): shown until the next action, then the
-  // script's status is back.
-  void SetStatusText(const QString& text);
-  void RestoreScriptStatus();
   // Runs a user-triggered operation: an error is shown and the window goes on. True when the
   // operation completed.
   bool Guarded(const std::function<void()>& operation);
@@ -265,11 +229,8 @@ class TfrmMain : public QMainWindow {
   TDdeClientConv ZoltDde;
 
   TScriptTree* FTree = nullptr;
-  TSynEdit* FEmptyBuff = nullptr;  // shown while no script is open
-  QTabBar* FTabs = nullptr;
-  QStackedWidget* FEditors = nullptr;
-  std::vector<std::unique_ptr<TScriptView>> FViews;  // in the order of their tabs
-  TScriptView* FView = nullptr;                      // the current tab's
+  TWindowStatus* FStatus = nullptr;
+  std::unique_ptr<TScriptTabs> FScriptTabs;
   QWidget* pnlTools = nullptr;
   QToolButton* SpeedButton1 = nullptr;
   QToolButton* btnSave = nullptr;
@@ -278,20 +239,9 @@ class TfrmMain : public QMainWindow {
   QToolButton* SpeedButton3 = nullptr;
   QToolButton* SpeedButton8 = nullptr;
   QToolButton* SpeedButton5 = nullptr;
-  QLabel* FStatusLabel = nullptr;
-  QString FScriptStatus;
-  bool FShowsActionStatus = false;
   TdlgGrepRslts* FGrepResults = nullptr;
   TGrepThread* FGrepThread = nullptr;
   TTermHistory FGrepTerms;
-  // Node icons by (image, selected image), built once: a tree may hold many thousand nodes.
-  std::map<std::pair<int, int>, QIcon> FNodeIcons;
-  std::map<std::pair<std::string, std::string>, QTreeWidgetItem*> FNodesOfScripts;
-
-  std::unique_ptr<TRecoveryWriter> FRecovery;
-  std::chrono::milliseconds FRecoveryIdle{2000};
-  std::chrono::milliseconds FRecoveryLongest{10000};
-
   TSearchMemory FSearchMemory;
 
   std::string FSchemeFile;
@@ -304,8 +254,6 @@ class TfrmMain : public QMainWindow {
   enum class TResultsList { SearchHits, Problems, Uses };
   TResultsList FResultsList = TResultsList::SearchHits;
   TOutlineBox* FOutlineBox = nullptr;
-  QLabel* FBraceLabel = nullptr;
-  QLabel* FCaretLabel = nullptr;
   std::shared_ptr<TDefinitionIndex> FDefinitionIndex;
   TDefinitionIndexWorker* FIndexWorker = nullptr;
 

@@ -5,6 +5,7 @@
 #include <QTreeWidgetItem>
 
 #include "F_Main.h"
+#include "ScriptTabs.h"
 #include "ScriptTree.h"
 #include "ScriptView.h"
 #include "editor/SynEdit.h"
@@ -82,32 +83,22 @@ void TfrmMain::HaltScriptGrep() {
   delete thread;
 }
 
-std::vector<TScriptEntry> TfrmMain::ScriptsInTreeOrder() const {
-  std::vector<TScriptEntry> scripts;
-  for (const QTreeWidgetItem* node : FTree->NodesInTreeOrder()) {
-    if (const TScriptNodeInfo* info = PayloadOf(node))
-      scripts.push_back({UnicodeToAnsi(node->text(0)).value_or(std::string()), *info});
-  }
-  return scripts;
-}
-
 std::vector<TScriptEntry> TfrmMain::ScriptsAsTheyStand() const {
-  std::vector<TScriptEntry> scripts = ScriptsInTreeOrder();
+  std::vector<TScriptEntry> scripts = FTree->ScriptsInTreeOrder();
   for (TScriptEntry& script : scripts) {
-    const auto open = std::find_if(FViews.begin(), FViews.end(),
-                                   [&](const auto& view) { return view->Script() == script.Info; });
-    if (open != FViews.end() && (*open)->Modified())
-      script.UnsavedLines =
-          std::make_shared<const TScriptLines>((*open)->Editor()->Lines().Strings());
+    const TScriptView* open = FScriptTabs->ViewOf(script.Info);
+    if (open != nullptr && open->Modified())
+      script.UnsavedLines = std::make_shared<const TScriptLines>(open->Editor()->Lines().Strings());
   }
   return scripts;
 }
 
 void TfrmMain::OpenGrepResult(const TGrepInfo& info) {
-  const TScriptNodeInfo* script = PayloadOf(NodeOf({info.ScriptFile, false, info.SectionName}));
+  const TScriptNodeInfo* script =
+      PayloadOf(FTree->NodeOf({info.ScriptFile, false, info.SectionName}));
   if (script == nullptr) return;
   RecordJump([&] {
-    if (OpenScript(*script) == nullptr) return;
+    if (FScriptTabs->OpenScript(*script) == nullptr) return;
     Buff()->SetCaretXY(info.CaretPos);
     OpenProblemOnLine(info);
     OpenUseOnLine(info);

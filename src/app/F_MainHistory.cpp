@@ -3,6 +3,7 @@
 #include <QApplication>
 
 #include "F_Main.h"
+#include "ScriptTabs.h"
 #include "ScriptView.h"
 #include "editor/SynEdit.h"
 
@@ -27,12 +28,12 @@ void TfrmMain::GoBackOrForward(bool forward) {
 }
 
 std::optional<TPlace> TfrmMain::CurrentPlace() const {
-  if (FView == nullptr) return std::nullopt;
-  return TPlace{FView->Script(), FView->Editor()->CaretXY()};
+  if (CurrentView() == nullptr) return std::nullopt;
+  return TPlace{CurrentView()->Script(), CurrentView()->Editor()->CaretXY()};
 }
 
 void TfrmMain::ShowPlace(const TPlace& place) {
-  if (OpenScript(place.Script) == nullptr) return;
+  if (FScriptTabs->OpenScript(place.Script) == nullptr) return;
   TSynEdit* editor = Buff();
   const int top = editor->TopLine();
   editor->SetCaretXY(place.Caret);  // opens the folds that hide it

@@ -23,7 +23,7 @@ const TDefinitionIndex* TfrmMain::DefinitionIndex() const {
 
 void TfrmMain::StartDefinitionIndex() {
   HaltDefinitionIndex();
-  FIndexWorker->Start(PayloadsOf(ScriptsInTreeOrder()));
+  FIndexWorker->Start(PayloadsOf(FTree->ScriptsInTreeOrder()));
 }
 
 void TfrmMain::HaltDefinitionIndex() {
@@ -44,7 +44,7 @@ void TfrmMain::UpdateDefinitionIndex(const TScriptNodeInfo& saved) {
 void TfrmMain::DefinitionIndexRefreshed(std::vector<TIndexedScript> scripts) {
   if (FDefinitionIndex == nullptr) return;
   for (TIndexedScript& indexed : scripts) {
-    if (QTreeWidgetItem* node = NodeOf(indexed.Script))
+    if (QTreeWidgetItem* node = FTree->NodeOf(indexed.Script))
       SetWarningMark(node, ErrorMarkText(indexed.Problems));
     FDefinitionIndex->Update(std::move(indexed));
   }

@@ -2,18 +2,21 @@
 // before the editor's own keys, and anywhere in the window for the keys the tree or the editor
 // leave unused.
 #include <QKeyEvent>
+#include <QTabBar>
 
 #include "F_Main.h"
 #include "OutlineBox.h"
+#include "ScriptTabs.h"
 #include "ScriptTree.h"
 #include "WindowKeys.h"
+#include "WindowStatus.h"
 #include "editor/SynEdit.h"
 #include "editor/SynEditKeys.h"
 
 namespace zolt {
 
 void TfrmMain::BuffKeyDown(int& key, Qt::KeyboardModifiers shift) {
-  RestoreScriptStatus();  // a key is the next action
+  FStatus->RestoreScriptStatus();  // a key is the next action
   if (const std::optional<TWindowCommand> command =
           WindowCommandFor(key, shift, TKeyPlace::Editor)) {
     key = 0;
@@ -96,10 +99,10 @@ void TfrmMain::RunWindowCommand(TWindowCommand command) {
       break;
     case C::NextTab:
     case C::PreviousTab:
-      CycleTabs(command == C::PreviousTab);
+      FScriptTabs->CycleTabs(command == C::PreviousTab);
       break;
     case C::CloseTab:
-      CloseTab(FTabs->currentIndex());
+      FScriptTabs->CloseTab(FScriptTabs->Bar()->currentIndex());
       break;
     case C::Back:
     case C::Forward:

@@ -5,9 +5,11 @@
 
 #include "EditorProblems.h"
 #include "F_Main.h"
+#include "ScriptTabs.h"
 #include "ScriptTree.h"
 #include "ScriptView.h"
 #include "TreeWarningMarks.h"
+#include "WindowStatus.h"
 #include "editor/SynEdit.h"
 #include "grep/D_GrepResults.h"
 #include "platform/AnsiCodec.h"
@@ -38,35 +40,34 @@ std::string ProblemsCaption(std::size_t problems, std::size_t scripts) {
 }  // namespace
 
 void TfrmMain::GoToNextProblem(bool backwards) {
-  if (FView == nullptr) return;
-  if (const std::optional<std::string> message = FView->Problems().GoToNext(backwards)) {
-    SetStatusText(DisplayText(*message));
+  if (CurrentView() == nullptr) return;
+  if (const std::optional<std::string> message = CurrentView()->Problems().GoToNext(backwards)) {
+    FStatus->SetActionStatus(DisplayText(*message));
   } else {
-    SetStatusText(QStringLiteral("No problems in the script"));
+    FStatus->SetActionStatus(QStringLiteral("No problems in the script"));
   }
 }
 
 void TfrmMain::ShowProblemsList() {
   if (FDefinitionIndex == nullptr) {
-    SetStatusText(QStringLiteral("The scripts are still being checked; try again in a moment"));
+    FStatus->SetActionStatus(
+        QStringLiteral("The scripts are still being checked; try again in a moment"));
     return;
   }
   HaltScriptGrep();  // the list takes the results window over
-  for (const std::unique_ptr<TScriptView>& view : FViews)
+  for (const std::unique_ptr<TScriptView>& view : FScriptTabs->Views())
     view->Problems().CheckIfPending();
   std::vector<TGrepHit> rows;
   std::size_t scripts = 0;
-  const std::vector<TScriptEntry> entries = ScriptsInTreeOrder();
+  const std::vector<TScriptEntry> entries = FTree->ScriptsInTreeOrder();
   const std::vector<TIndexedScript>& indexed = FDefinitionIndex->Scripts();
   for (std::size_t i = 0; i < entries.size() && i < indexed.size(); ++i) {
     // An open script as it stands, with its places in the editor; the others as saved, opened
     // on their line.
-    const auto open = std::find_if(FViews.begin(), FViews.end(), [&](const auto& view) {
-      return view->Script() == entries[i].Info;
-    });
-    const bool edited = open != FViews.end();
+    const TScriptView* open = FScriptTabs->ViewOf(entries[i].Info);
+    const bool edited = open != nullptr;
     const std::vector<TScriptProblem>& problems =
-        edited ? (*open)->Problems().Problems() : indexed[i].Problems;
+        edited ? open->Problems().Problems() : indexed[i].Problems;
     for (const TScriptProblem& problem : problems)
       rows.push_back(ProblemRow(entries[i], i, problem, edited ? problem.Column : 0));
     scripts += problems.empty() ? 0 : 1;
@@ -77,8 +78,8 @@ void TfrmMain::ShowProblemsList() {
 }
 
 void TfrmMain::OpenProblemOnLine(const TGrepInfo& info) {
-  if (FResultsList == TResultsList::Problems && info.CaretPos.Char == 0 && FView != nullptr)
-    FView->Problems().GoToFirstOnLine(info.CaretPos.Line);
+  if (FResultsList == TResultsList::Problems && info.CaretPos.Char == 0 && CurrentView() != nullptr)
+    CurrentView()->Problems().GoToFirstOnLine(info.CaretPos.Line);
 }
 
 // The index holds the scripts in the order of the tree's script nodes, which stay as they are

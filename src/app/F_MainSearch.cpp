@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "F_Main.h"
+#include "WindowStatus.h"
 #include "dialogs/dlgConfirmReplace.h"
 #include "dialogs/dlgReplaceText.h"
 #include "editor/SynEdit.h"
@@ -71,7 +72,7 @@ class ConfirmDialogOfPass {
 }  // namespace
 
 void TfrmMain::AskSearchOptions(bool replace) {
-  RestoreScriptStatus();
+  FStatus->RestoreScriptStatus();
   std::unique_ptr<TTextSearchDialog> dialog;
   TTextReplaceDialog* replaceDialog = nullptr;
   if (replace) {
@@ -93,7 +94,7 @@ void TfrmMain::AskSearchOptions(bool replace) {
 }
 
 void TfrmMain::RunSearch(bool replace, bool backwards) {
-  RestoreScriptStatus();
+  FStatus->RestoreScriptStatus();
   const ConfirmDialogOfPass confirmDialog;
   const int found =
       SearchReplace(*Buff(), FSearchMemory.LastSearchFor, FSearchMemory.LastReplaceWith,
@@ -103,7 +104,8 @@ void TfrmMain::RunSearch(bool replace, bool backwards) {
   // Nothing stays selected; the caret stands where the search would have gone on.
   Buff()->SetBlockBegin(backwards ? Buff()->BlockBegin() : Buff()->BlockEnd());
   Buff()->SetCaretXY(Buff()->BlockBegin());
-  SetStatusText(QStringLiteral("Text not found"));  // after the caret's move, which clears it
+  FStatus->SetActionStatus(
+      QStringLiteral("Text not found"));  // after the caret's move, which clears it
 }
 
 TSynReplaceAction TfrmMain::BuffReplaceText(const std::string& search, const std::string& replace,

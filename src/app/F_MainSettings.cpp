@@ -14,9 +14,11 @@
 #include <filesystem>
 
 #include "F_Main.h"
+#include "ScriptTabs.h"
 #include "ScriptTree.h"
 #include "ScriptView.h"
 #include "WindowSettings.h"
+#include "WindowStatus.h"
 #include "editor/SynEdit.h"
 #include "grep/D_GrepResults.h"
 #include "platform/AnsiCodec.h"
@@ -143,12 +145,12 @@ void TfrmMain::RestoreHistories() {
 }
 
 TCatalogueMemory TfrmMain::SessionOfCatalogue() const {
-  TCatalogueMemory session{FMainIniFile, {}, {}, FTabs->currentIndex()};
+  TCatalogueMemory session{FMainIniFile, {}, {}, FScriptTabs->Bar()->currentIndex()};
   for (const QTreeWidgetItem* node : FTree->NodesInTreeOrder()) {
     if (PayloadOf(node) == nullptr && node->isExpanded())
       session.OpenFolders.push_back(FolderPath(node));
   }
-  for (const std::unique_ptr<TScriptView>& view : FViews)
+  for (const std::unique_ptr<TScriptView>& view : FScriptTabs->Views())
     session.Tabs.push_back(TabMemoryOf(*view));
   return session;
 }
@@ -168,12 +170,12 @@ void TfrmMain::RestoreSession(const TCatalogueMemory& session) {
   // Null for a script that is gone or could not be read (its error shown).
   const auto reopen = [this, &gone](const TTabMemory& tab) -> TScriptView* {
     const TScriptNodeInfo script{tab.ScriptFile, tab.IsPlainText, tab.SectionName};
-    const QTreeWidgetItem* node = NodeOf(script);
+    const QTreeWidgetItem* node = FTree->NodeOf(script);
     if (node == nullptr || !FileStampOf(script.ScriptFile).Exists) {
       gone.append(DisplayText(script.ScriptFile));
       return nullptr;
     }
-    TScriptView* view = OpenScript(*PayloadOf(node));
+    TScriptView* view = FScriptTabs->OpenScript(*PayloadOf(node));
     if (view != nullptr) RestoreView(*view->Editor(), tab);
     return view;
   };
@@ -181,13 +183,15 @@ void TfrmMain::RestoreSession(const TCatalogueMemory& session) {
   for (const TTabMemory& tab : session.Tabs)
     views.push_back(reopen(tab));
   if (session.CurrentTab >= 0 && static_cast<std::size_t>(session.CurrentTab) < views.size()) {
-    if (const int index = TabOf(views[static_cast<std::size_t>(session.CurrentTab)]); index >= 0)
-      FTabs->setCurrentIndex(index);
+    if (const int index = FScriptTabs->TabOf(views[static_cast<std::size_t>(session.CurrentTab)]);
+        index >= 0)
+      FScriptTabs->Bar()->setCurrentIndex(index);
   }
   if (!gone.isEmpty()) {
-    SetStatusText((gone.size() == 1 ? QStringLiteral("Not reopened, the script is gone: ")
-                                    : QStringLiteral("Not reopened, the scripts are gone: ")) +
-                  gone.join(QStringLiteral(", ")));
+    FStatus->SetActionStatus((gone.size() == 1
+                                  ? QStringLiteral("Not reopened, the script is gone: ")
+                                  : QStringLiteral("Not reopened, the scripts are gone: ")) +
+                             gone.join(QStringLiteral(", ")));
   }
 }
 

@@ -1,9 +1,8 @@
 // The main window's side of the script structure: the outline above the editor, the marks on
 // a brace and its partner, the brace check and the caret's place in the status bar, and the
 // keys that go to a line, to a brace's partner and to the definition of an alias.
-#include <QLabel>
 #include <QStackedWidget>
-#include <QStatusBar>
+#include <QTabBar>
 #include <QTreeWidgetItem>
 #include <QVBoxLayout>
 #include <algorithm>
@@ -13,9 +12,11 @@
 #include "EditorStructure.h"
 #include "F_Main.h"
 #include "OutlineBox.h"
+#include "ScriptTabs.h"
 #include "ScriptTree.h"
 #include "ScriptView.h"
 #include "TreeWarningMarks.h"
+#include "WindowStatus.h"
 #include "editor/SynEdit.h"
 #include "highlighter/SynIrc.h"
 #include "platform/AnsiCodec.h"
@@ -55,7 +56,6 @@ QString DescribeLocation(const TDefinitionLocation& location, const std::string&
 }  // namespace
 
 QWidget* TfrmMain::CreateEditorPane() {
-  CreateTabs();
   FOutlineBox = new TOutlineBox;
   FOutlineBox->setFocusPolicy(Qt::ClickFocus);
   connect(FOutlineBox, &TOutlineBox::definitionChosen, this, [this](int line) {
@@ -63,42 +63,33 @@ QWidget* TfrmMain::CreateEditorPane() {
     Buff()->setFocus();
   });
 
-  FBraceLabel = new QLabel;
-  FBraceLabel->setObjectName(QStringLiteral("lblBraces"));
-  FCaretLabel = new QLabel;
-  FCaretLabel->setObjectName(QStringLiteral("lblCaret"));
-  FCaretLabel->setMinimumWidth(FCaretLabel->fontMetrics().horizontalAdvance("Ln 00000, Col 000"));
-  for (QLabel* label : {FBraceLabel, FCaretLabel})
-    label->setContentsMargins(6, 0, 6, 0);
-  statusBar()->addPermanentWidget(FBraceLabel);
-  statusBar()->addPermanentWidget(FCaretLabel);
   ShowWarningMarks(FTree);  // the marks of scripts whose braces do not balance (F_MainIndex.cpp)
 
   auto* pane = new QWidget;
   auto* layout = new QVBoxLayout(pane);
   layout->setContentsMargins(0, 0, 0, 0);
   layout->setSpacing(0);
-  layout->addWidget(FTabs);
+  layout->addWidget(FScriptTabs->Bar());
   layout->addWidget(FOutlineBox);
-  layout->addWidget(FEditors, 1);
+  layout->addWidget(FScriptTabs->Editors(), 1);
   return pane;
 }
 
 void TfrmMain::ShowStructureOfView() {
-  FOutlineBox->SetOutline(FView != nullptr ? FView->Structure().Outline() : TOutline());
+  FOutlineBox->SetOutline(CurrentView() != nullptr ? CurrentView()->Structure().Outline()
+                                                   : TOutline());
   ShowStructureStatus();
 }
 
 void TfrmMain::ShowStructureStatus() {
   // The empty read-only editor shown without a script has no place to tell.
-  if (FView == nullptr) {
-    FCaretLabel->setText(QString());
-    FBraceLabel->setText(QString());
+  const TScriptView* view = CurrentView();
+  if (view == nullptr) {
+    FStatus->ClearPlace();
     return;
   }
-  const TBufferCoord caret = FView->Editor()->CaretXY();
-  FCaretLabel->setText(QStringLiteral("Ln %1, Col %2").arg(caret.Line).arg(caret.Char));
-  FBraceLabel->setText(BraceWarningText(FView->Structure().BraceProblem()));
+  const TBufferCoord caret = view->Editor()->CaretXY();
+  FStatus->ShowPlace(caret, BraceWarningText(view->Structure().BraceProblem()));
   FOutlineBox->ShowEntryAt(caret.Line);
 }
 
@@ -110,7 +101,7 @@ void TfrmMain::GoToLine() {
   if (!answer) return;
   const std::optional<int> line = ParseLineNumber(*answer);
   if (!line) {
-    SetStatusText(QStringLiteral("%1 is not a line number").arg(answer->trimmed()));
+    FStatus->SetActionStatus(QStringLiteral("%1 is not a line number").arg(answer->trimmed()));
     return;
   }
   RecordJump([this, line, last] { ShowLineCentred(std::clamp(*line, 1, last)); });
@@ -118,9 +109,9 @@ void TfrmMain::GoToLine() {
 }
 
 void TfrmMain::GoToBracePartner() {
-  if (FView == nullptr) return;
-  if (const std::optional<TBufferCoord> partner = FView->Structure().CaretAtPartner())
-    RecordJump([this, partner] { FView->Editor()->SetCaretXY(*partner); });
+  if (CurrentView() == nullptr) return;
+  if (const std::optional<TBufferCoord> partner = CurrentView()->Structure().CaretAtPartner())
+    RecordJump([this, partner] { CurrentView()->Editor()->SetCaretXY(*partner); });
 }
 
 void TfrmMain::ShowLineCentred(int line) {
@@ -133,19 +124,21 @@ void TfrmMain::GoToDefinitionAt(TBufferCoord pos) {
   const std::string name(AliasCallAt(Buff()->Lines().Get(pos.Line - 1),
                                      static_cast<std::size_t>(std::max(0, pos.Char - 1))));
   if (name.empty()) {
-    SetStatusText(QStringLiteral("No alias name at the caret"));
+    FStatus->SetActionStatus(QStringLiteral("No alias name at the caret"));
     return;
   }
   if (FDefinitionIndex == nullptr && FIndexWorker->Building()) {
-    SetStatusText(QStringLiteral("The definitions are still being read; try again in a moment"));
+    FStatus->SetActionStatus(
+        QStringLiteral("The definitions are still being read; try again in a moment"));
     return;
   }
-  const std::string callerFile = FView != nullptr ? FView->Script().ScriptFile : std::string();
+  const std::string callerFile =
+      CurrentView() != nullptr ? CurrentView()->Script().ScriptFile : std::string();
   const std::vector<TDefinitionLocation> found = FDefinitionIndex
                                                      ? FDefinitionIndex->FindFrom(name, callerFile)
                                                      : std::vector<TDefinitionLocation>();
   if (found.empty()) {
-    SetStatusText(DisplayText(FormatMessage("No definition of %s", {name})));
+    FStatus->SetActionStatus(DisplayText(FormatMessage("No definition of %s", {name})));
     return;
   }
   std::size_t chosen = 0;
@@ -163,7 +156,7 @@ void TfrmMain::GoToDefinitionAt(TBufferCoord pos) {
 
 void TfrmMain::OpenDefinition(const TDefinitionLocation& location) {
   RecordJump([this, &location] {
-    if (OpenScript(location.Script) != nullptr) ShowLineCentred(location.Line);
+    if (FScriptTabs->OpenScript(location.Script) != nullptr) ShowLineCentred(location.Line);
   });
   Buff()->setFocus();
 }

@@ -7,6 +7,7 @@
 #include "EditorStructure.h"
 #include "F_Main.h"
 #include "ScriptView.h"
+#include "WindowStatus.h"
 #include "editor/SynEdit.h"
 #include "grep/D_GrepResults.h"
 #include "grep/UseSearch.h"
@@ -29,17 +30,17 @@ bool DefinesAlias(TEditorStructure& structure, int line) {
 }  // namespace
 
 std::string TfrmMain::AliasNamedAt(TBufferCoord pos) const {
-  if (FView == nullptr || pos.Line < 1 || pos.Line > Buff()->Lines().Count()) return {};
-  const TScriptKind kind = ScriptKindOfSection(FView->Script().SectionName);
+  if (CurrentView() == nullptr || pos.Line < 1 || pos.Line > Buff()->Lines().Count()) return {};
+  const TScriptKind kind = ScriptKindOfSection(CurrentView()->Script().SectionName);
   return std::string(AliasNameAt(kind, Buff()->Lines().Get(pos.Line - 1),
                                  static_cast<std::size_t>(std::max(0, pos.Char - 1)),
-                                 DefinesAlias(FView->Structure(), pos.Line)));
+                                 DefinesAlias(CurrentView()->Structure(), pos.Line)));
 }
 
 void TfrmMain::ListUsesAt(TBufferCoord pos) {
   const std::string name = AliasNamedAt(pos);
   if (name.empty()) {
-    SetStatusText(QStringLiteral("No alias name at the caret"));
+    FStatus->SetActionStatus(QStringLiteral("No alias name at the caret"));
     return;
   }
   HaltScriptGrep();  // one walk at a time
@@ -55,12 +56,13 @@ void TfrmMain::ListUsesAt(TBufferCoord pos) {
 
 // A row's column is in the line as stored; the editor indents an INI-layout script's lines.
 void TfrmMain::OpenUseOnLine(const TGrepInfo& info) {
-  if (FResultsList != TResultsList::Uses || FView == nullptr) return;
+  if (FResultsList != TResultsList::Uses || CurrentView() == nullptr) return;
   const int line = info.CaretPos.Line;
   if (line < 1 || line > Buff()->Lines().Count()) return;
   const std::string_view text = Buff()->Lines().Get(line - 1);
-  const auto indent =
-      FView->Script().IsPlainText ? std::size_t{0} : text.size() - TrimLeadingBlanks(text).size();
+  const auto indent = CurrentView()->Script().IsPlainText
+                          ? std::size_t{0}
+                          : text.size() - TrimLeadingBlanks(text).size();
   Buff()->SetCaretXY({info.CaretPos.Char + static_cast<int>(indent), line});
 }
 
