@@ -1,4 +1,5 @@
 #include "F_Main.h"
+#include "JumpHistory.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -11,7 +12,7 @@
 #include <algorithm>
 #include <exception>
 
-#include "DefinitionIndexWorker.h"
+#include "CatalogueIndex.h"
 #include "EditorProblems.h"
 #include "EditorStructure.h"
 #include "F_Info.h"
@@ -60,10 +61,6 @@ TfrmMain::TfrmMain(std::unique_ptr<IUserPrompts> prompts, std::string programDir
   setMinimumSize(kMinimumWidth, kMinimumHeight);
   resize(minimumSize());
   CreateToolbar();
-  FIndexWorker = new TDefinitionIndexWorker(this);
-  connect(FIndexWorker, &TDefinitionIndexWorker::built, this, &TfrmMain::DefinitionIndexBuilt);
-  connect(FIndexWorker, &TDefinitionIndexWorker::refreshed, this,
-          &TfrmMain::DefinitionIndexRefreshed);
   CreateWorkArea();
   FGrepResults = new TdlgGrepRslts(this);
   connect(FGrepResults, &TdlgGrepRslts::resultChosen, this,
@@ -76,13 +73,14 @@ TfrmMain::~TfrmMain() {
   // The views go before what they use; their tabs and editors go with the window.
   FScriptTabs.reset();
   HaltScriptGrep();
-  HaltDefinitionIndex();
+  FIndex->Halt();
 }
 
 void TfrmMain::CreateWorkArea() {
   FTree = new TScriptTree;
   FTree->setIndentation(19);
   FTree->setIconSize(QSize(16, 16));
+  FIndex = std::make_unique<TCatalogueIndex>(*FTree);
   FStatus = new TWindowStatus(*statusBar());
   CreateTabs();
 
@@ -159,7 +157,7 @@ void TfrmMain::closeEvent(QCloseEvent* event) {
   }
   SaveSettings();
   HaltScriptGrep();
-  HaltDefinitionIndex();
+  FIndex->Halt();
   FScriptTabs->CloseEveryTab();
   FTree->ClearCatalogue();
   event->accept();
@@ -179,21 +177,25 @@ void TfrmMain::OpenMainIniFile(const std::string& path) {
   if (!FScriptTabs->SaveOrDropEveryModifiedScript()) return;
   RememberSession();
   HaltScriptGrep();
-  HaltDefinitionIndex();
+  FIndex->Halt();
   FScriptTabs->CloseEveryTab();
-  FPlaceHistory.Clear();  // its scripts are another catalogue's
+  FHistory->Clear();  // its scripts are another catalogue's
   FTree->ClearCatalogue();
   FMainIniFile = path;
   FScriptDir = ScriptDirOf(path);
   const TIniFile mainIni(FMainIniFile);
   FTree->BuildCatalogue(ReadScriptCatalogue(mainIni, FScriptDir));
   FDdeService = ReadDdeService(mainIni);
-  StartDefinitionIndex();
+  FIndex->Start();
 }
 
 void TfrmMain::TREEChange(QTreeWidgetItem* node) {
   // A folder leaves the tabs as they are.
   if (const TScriptNodeInfo* info = PayloadOf(node)) FScriptTabs->OpenScript(*info);
+}
+
+const TDefinitionIndex* TfrmMain::DefinitionIndex() const {
+  return FIndex->Index();
 }
 
 TSynEdit* TfrmMain::Buff() const {
@@ -220,6 +222,7 @@ void TfrmMain::SetRecoveryDelays(std::chrono::milliseconds idle,
 void TfrmMain::CreateTabs() {
   FScriptTabs = std::make_unique<TScriptTabs>(
       TScriptTabs::TContext{*FPrompts, *this, *FTree, ZoltDde, FDdeService, *FSyn});
+  FHistory = std::make_unique<TJumpHistory>(*FScriptTabs);
   connect(FScriptTabs.get(), &TScriptTabs::viewCreated, this,
           [this](TScriptView* view) { WireView(*view); });
   connect(FScriptTabs.get(), &TScriptTabs::currentChanged, this, &TfrmMain::ShowCurrentView);
@@ -256,7 +259,7 @@ void TfrmMain::WireEditor(TSynEdit& editor) {
 void TfrmMain::WireView(TScriptView& view) {
   WireEditor(*view.Editor());
   InstallCompletion(view);
-  WireHistory(view);
+  FHistory->Follow(view);
   TScriptView* held = &view;
   const auto whenCurrent = [this, held](auto show) {
     return [this, held, show] {
@@ -274,7 +277,7 @@ void TfrmMain::WireView(TScriptView& view) {
     if (held == CurrentView()) FStatus->SetActionStatus(text);
   });
   connect(&view, &TScriptView::changedOnDisk, this,
-          [this, held] { UpdateDefinitionIndex(held->Script()); });
+          [this, held] { FIndex->Update(held->Script()); });
 }
 
 void TfrmMain::ShowHelpOnWord(const std::string& word) {

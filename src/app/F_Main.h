@@ -16,7 +16,6 @@
 #include <string_view>
 #include <vector>
 
-#include "PlaceHistory.h"
 #include "SearchMemory.h"
 #include "UserPrompts.h"
 #include "grep/TermHistory.h"
@@ -32,12 +31,13 @@ class QWidget;
 
 namespace zolt {
 
+class TCatalogueIndex;
 class TDefinitionIndex;
-class TDefinitionIndexWorker;
 class TdlgGrepRslts;
 class TGrepInfo;
 class TGrepThread;
 class TIniFile;
+class TJumpHistory;
 class TOutlineBox;
 class TRecoveryWriter;
 class TScriptNodeInfo;
@@ -101,7 +101,7 @@ class TfrmMain : public QMainWindow {
   const std::string& SchemeFile() const { return FSchemeFile; }
   const std::string& DdeService() const { return FDdeService; }
   // The definitions of every script of the catalogue; null until the first build after OPEN
-  // has finished (F_MainIndex.cpp).
+  // has finished.
   const TDefinitionIndex* DefinitionIndex() const;
 
   // How long after the last change a recovery copy of unsaved edits is written, and how long
@@ -184,25 +184,6 @@ class TfrmMain : public QMainWindow {
   void OpenDefinition(const TDefinitionLocation& location);
   void ShowLineCentred(int line);
 
-  // F_MainHistory.cpp: back and forward over the places jumped from and to.
-  // Runs a jump and remembers where the caret was before and after it.
-  void RecordJump(const std::function<void()>& jump);
-  void GoBackOrForward(bool forward);
-  // Where the caret of the current script stands; none without a script.
-  std::optional<TPlace> CurrentPlace() const;
-  void ShowPlace(const TPlace& place);
-  // The places in the view's script follow its edits, and its bookmark jumps are remembered.
-  void WireHistory(TScriptView& view);
-
-  // F_MainIndex.cpp: the definition index, built in the background after OPEN, which checks
-  // every script as saved.
-  void StartDefinitionIndex();
-  // Stops the build, if one runs, and forgets the index of the catalogue.
-  void HaltDefinitionIndex();
-  void DefinitionIndexBuilt(std::shared_ptr<TDefinitionIndex> index);
-  void UpdateDefinitionIndex(const TScriptNodeInfo& saved);
-  void DefinitionIndexRefreshed(std::vector<TIndexedScript> scripts);
-
   // F_MainUses.cpp: Shift+F12, every call of the alias at the caret across the catalogue, in
   // the results window; a row opens with the caret on its call.
   void ListUsesAt(TBufferCoord pos);
@@ -210,14 +191,13 @@ class TfrmMain : public QMainWindow {
   std::string AliasNamedAt(TBufferCoord pos) const;
   void OpenUseOnLine(const TGrepInfo& info);
 
-  // F_MainProblems.cpp: the problems of the script being edited, in the editor; the tree's marks
-  // on scripts with errors; the problems list.
+  // F_MainProblems.cpp: the problems of the script being edited, in the editor; the problems
+  // list.
   void GoToNextProblem(bool backwards);
   void ShowProblemsList();
   // After a row of the problems list opened its script on the row's line: the caret goes to the
   // problem there.
   void OpenProblemOnLine(const TGrepInfo& info);
-  void ShowErrorMarks();
 
   // Runs a user-triggered operation: an error is shown and the window goes on. True when the
   // operation completed.
@@ -230,7 +210,9 @@ class TfrmMain : public QMainWindow {
 
   TScriptTree* FTree = nullptr;
   TWindowStatus* FStatus = nullptr;
+  std::unique_ptr<TCatalogueIndex> FIndex;
   std::unique_ptr<TScriptTabs> FScriptTabs;
+  std::unique_ptr<TJumpHistory> FHistory;
   QWidget* pnlTools = nullptr;
   QToolButton* SpeedButton1 = nullptr;
   QToolButton* btnSave = nullptr;
@@ -254,10 +236,6 @@ class TfrmMain : public QMainWindow {
   enum class TResultsList { SearchHits, Problems, Uses };
   TResultsList FResultsList = TResultsList::SearchHits;
   TOutlineBox* FOutlineBox = nullptr;
-  std::shared_ptr<TDefinitionIndex> FDefinitionIndex;
-  TDefinitionIndexWorker* FIndexWorker = nullptr;
-
-  TPlaceHistory FPlaceHistory;
 
   std::unique_ptr<TWindowSettings> FSettings;
   std::string FSettingsFile;  // empty: nothing is written

@@ -5,6 +5,7 @@
 #include <QTreeWidgetItem>
 
 #include "F_Main.h"
+#include "JumpHistory.h"
 #include "ScriptTabs.h"
 #include "ScriptTree.h"
 #include "ScriptView.h"
@@ -97,7 +98,7 @@ void TfrmMain::OpenGrepResult(const TGrepInfo& info) {
   const TScriptNodeInfo* script =
       PayloadOf(FTree->NodeOf({info.ScriptFile, false, info.SectionName}));
   if (script == nullptr) return;
-  RecordJump([&] {
+  FHistory->RecordJump([&] {
     if (FScriptTabs->OpenScript(*script) == nullptr) return;
     Buff()->SetCaretXY(info.CaretPos);
     OpenProblemOnLine(info);

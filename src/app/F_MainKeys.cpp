@@ -5,6 +5,7 @@
 #include <QTabBar>
 
 #include "F_Main.h"
+#include "JumpHistory.h"
 #include "OutlineBox.h"
 #include "ScriptTabs.h"
 #include "ScriptTree.h"
@@ -106,7 +107,7 @@ void TfrmMain::RunWindowCommand(TWindowCommand command) {
       break;
     case C::Back:
     case C::Forward:
-      GoBackOrForward(command == C::Forward);
+      FHistory->GoBackOrForward(command == C::Forward);
       break;
   }
 }

@@ -3,12 +3,12 @@
 // problems list in the results window.
 #include <QTreeWidgetItem>
 
+#include "CatalogueIndex.h"
 #include "EditorProblems.h"
 #include "F_Main.h"
 #include "ScriptTabs.h"
 #include "ScriptTree.h"
 #include "ScriptView.h"
-#include "TreeWarningMarks.h"
 #include "WindowStatus.h"
 #include "editor/SynEdit.h"
 #include "grep/D_GrepResults.h"
@@ -49,7 +49,8 @@ void TfrmMain::GoToNextProblem(bool backwards) {
 }
 
 void TfrmMain::ShowProblemsList() {
-  if (FDefinitionIndex == nullptr) {
+  const TDefinitionIndex* index = FIndex->Index();
+  if (index == nullptr) {
     FStatus->SetActionStatus(
         QStringLiteral("The scripts are still being checked; try again in a moment"));
     return;
@@ -60,7 +61,7 @@ void TfrmMain::ShowProblemsList() {
   std::vector<TGrepHit> rows;
   std::size_t scripts = 0;
   const std::vector<TScriptEntry> entries = FTree->ScriptsInTreeOrder();
-  const std::vector<TIndexedScript>& indexed = FDefinitionIndex->Scripts();
+  const std::vector<TIndexedScript>& indexed = index->Scripts();
   for (std::size_t i = 0; i < entries.size() && i < indexed.size(); ++i) {
     // An open script as it stands, with its places in the editor; the others as saved, opened
     // on their line.
@@ -80,20 +81,6 @@ void TfrmMain::ShowProblemsList() {
 void TfrmMain::OpenProblemOnLine(const TGrepInfo& info) {
   if (FResultsList == TResultsList::Problems && info.CaretPos.Char == 0 && CurrentView() != nullptr)
     CurrentView()->Problems().GoToFirstOnLine(info.CaretPos.Line);
-}
-
-// The index holds the scripts in the order of the tree's script nodes, which stay as they are
-// until the next OPEN halts the index.
-void TfrmMain::ShowErrorMarks() {
-  const std::vector<TIndexedScript>& scripts = FDefinitionIndex->Scripts();
-  std::size_t i = 0;
-  for (QTreeWidgetItem* node : FTree->NodesInTreeOrder()) {
-    const TScriptNodeInfo* info = PayloadOf(node);
-    if (info == nullptr) continue;
-    if (i < scripts.size() && scripts[i].Script == *info)
-      SetWarningMark(node, ErrorMarkText(scripts[i].Problems));
-    ++i;
-  }
 }
 
 }  // namespace zolt

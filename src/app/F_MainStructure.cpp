@@ -8,14 +8,14 @@
 #include <algorithm>
 #include <limits>
 
-#include "DefinitionIndexWorker.h"
+#include "CatalogueIndex.h"
 #include "EditorStructure.h"
 #include "F_Main.h"
+#include "JumpHistory.h"
 #include "OutlineBox.h"
 #include "ScriptTabs.h"
 #include "ScriptTree.h"
 #include "ScriptView.h"
-#include "TreeWarningMarks.h"
 #include "WindowStatus.h"
 #include "editor/SynEdit.h"
 #include "highlighter/SynIrc.h"
@@ -59,11 +59,9 @@ QWidget* TfrmMain::CreateEditorPane() {
   FOutlineBox = new TOutlineBox;
   FOutlineBox->setFocusPolicy(Qt::ClickFocus);
   connect(FOutlineBox, &TOutlineBox::definitionChosen, this, [this](int line) {
-    RecordJump([this, line] { ShowLineCentred(line); });
+    FHistory->RecordJump([this, line] { ShowLineCentred(line); });
     Buff()->setFocus();
   });
-
-  ShowWarningMarks(FTree);  // the marks of scripts whose braces do not balance (F_MainIndex.cpp)
 
   auto* pane = new QWidget;
   auto* layout = new QVBoxLayout(pane);
@@ -104,14 +102,14 @@ void TfrmMain::GoToLine() {
     FStatus->SetActionStatus(QStringLiteral("%1 is not a line number").arg(answer->trimmed()));
     return;
   }
-  RecordJump([this, line, last] { ShowLineCentred(std::clamp(*line, 1, last)); });
+  FHistory->RecordJump([this, line, last] { ShowLineCentred(std::clamp(*line, 1, last)); });
   Buff()->setFocus();
 }
 
 void TfrmMain::GoToBracePartner() {
   if (CurrentView() == nullptr) return;
   if (const std::optional<TBufferCoord> partner = CurrentView()->Structure().CaretAtPartner())
-    RecordJump([this, partner] { CurrentView()->Editor()->SetCaretXY(*partner); });
+    FHistory->RecordJump([this, partner] { CurrentView()->Editor()->SetCaretXY(*partner); });
 }
 
 void TfrmMain::ShowLineCentred(int line) {
@@ -127,16 +125,16 @@ void TfrmMain::GoToDefinitionAt(TBufferCoord pos) {
     FStatus->SetActionStatus(QStringLiteral("No alias name at the caret"));
     return;
   }
-  if (FDefinitionIndex == nullptr && FIndexWorker->Building()) {
+  const TDefinitionIndex* index = FIndex->Index();
+  if (index == nullptr && FIndex->Building()) {
     FStatus->SetActionStatus(
         QStringLiteral("The definitions are still being read; try again in a moment"));
     return;
   }
   const std::string callerFile =
       CurrentView() != nullptr ? CurrentView()->Script().ScriptFile : std::string();
-  const std::vector<TDefinitionLocation> found = FDefinitionIndex
-                                                     ? FDefinitionIndex->FindFrom(name, callerFile)
-                                                     : std::vector<TDefinitionLocation>();
+  const std::vector<TDefinitionLocation> found =
+      index != nullptr ? index->FindFrom(name, callerFile) : std::vector<TDefinitionLocation>();
   if (found.empty()) {
     FStatus->SetActionStatus(DisplayText(FormatMessage("No definition of %s", {name})));
     return;
@@ -155,7 +153,7 @@ void TfrmMain::GoToDefinitionAt(TBufferCoord pos) {
 }
 
 void TfrmMain::OpenDefinition(const TDefinitionLocation& location) {
-  RecordJump([this, &location] {
+  FHistory->RecordJump([this, &location] {
     if (FScriptTabs->OpenScript(location.Script) != nullptr) ShowLineCentred(location.Line);
   });
   Buff()->setFocus();
