@@ -18,6 +18,7 @@
 #include "F_Info.h"
 #include "Glyphs.h"
 #include "OutlineBox.h"
+#include "ResultsLists.h"
 #include "ScriptTabs.h"
 #include "ScriptTree.h"
 #include "ScriptView.h"
@@ -62,17 +63,16 @@ TfrmMain::TfrmMain(std::unique_ptr<IUserPrompts> prompts, std::string programDir
   resize(minimumSize());
   CreateToolbar();
   CreateWorkArea();
-  FGrepResults = new TdlgGrepRslts(this);
-  connect(FGrepResults, &TdlgGrepRslts::resultChosen, this,
-          [this](const TGrepInfo& info) { Guarded([this, &info] { OpenGrepResult(info); }); });
+  FResults = std::make_unique<TResultsLists>(TResultsLists::TContext{
+      *FPrompts, *this, *FTree, *FScriptTabs, *FIndex, *FStatus, *FHistory});
   FormCreate();
   FScriptTabs->ShowNoScript();
 }
 
 TfrmMain::~TfrmMain() {
   // The views go before what they use; their tabs and editors go with the window.
+  FResults.reset();
   FScriptTabs.reset();
-  HaltScriptGrep();
   FIndex->Halt();
 }
 
@@ -156,7 +156,7 @@ void TfrmMain::closeEvent(QCloseEvent* event) {
     return;
   }
   SaveSettings();
-  HaltScriptGrep();
+  FResults->Halt();
   FIndex->Halt();
   FScriptTabs->CloseEveryTab();
   FTree->ClearCatalogue();
@@ -176,7 +176,7 @@ void TfrmMain::OpenMainIniFile(const std::string& path) {
   // The catalogue is about to go, and with it the scripts the edits belong to.
   if (!FScriptTabs->SaveOrDropEveryModifiedScript()) return;
   RememberSession();
-  HaltScriptGrep();
+  FResults->Halt();
   FIndex->Halt();
   FScriptTabs->CloseEveryTab();
   FHistory->Clear();  // its scripts are another catalogue's
@@ -192,6 +192,18 @@ void TfrmMain::OpenMainIniFile(const std::string& path) {
 void TfrmMain::TREEChange(QTreeWidgetItem* node) {
   // A folder leaves the tabs as they are.
   if (const TScriptNodeInfo* info = PayloadOf(node)) FScriptTabs->OpenScript(*info);
+}
+
+void TfrmMain::StartScriptGrep() {
+  FResults->StartScriptGrep();
+}
+
+TdlgGrepRslts* TfrmMain::GrepResults() const {
+  return FResults->Results();
+}
+
+TGrepThread* TfrmMain::GrepThread() const {
+  return FResults->Thread();
 }
 
 const TDefinitionIndex* TfrmMain::DefinitionIndex() const {

@@ -18,7 +18,6 @@
 
 #include "SearchMemory.h"
 #include "UserPrompts.h"
-#include "grep/TermHistory.h"
 #include "platform/DdeClientConv.h"
 
 class QLabel;
@@ -34,12 +33,12 @@ namespace zolt {
 class TCatalogueIndex;
 class TDefinitionIndex;
 class TdlgGrepRslts;
-class TGrepInfo;
 class TGrepThread;
 class TIniFile;
 class TJumpHistory;
 class TOutlineBox;
 class TRecoveryWriter;
+class TResultsLists;
 class TScriptNodeInfo;
 class TScriptTabs;
 class TScriptView;
@@ -95,8 +94,8 @@ class TfrmMain : public QMainWindow {
   TScriptView* ViewOfTab(int index) const;
   TSynIrc& Syn() const { return *FSyn; }
   QToolButton* SaveButton() const { return btnSave; }
-  TdlgGrepRslts* GrepResults() const { return FGrepResults; }
-  TGrepThread* GrepThread() const { return FGrepThread; }
+  TdlgGrepRslts* GrepResults() const;
+  TGrepThread* GrepThread() const;
   QString StatusText() const;
   const std::string& SchemeFile() const { return FSchemeFile; }
   const std::string& DdeService() const { return FDdeService; }
@@ -159,19 +158,6 @@ class TfrmMain : public QMainWindow {
   void InstallBuffContextMenu(TSynEdit& editor);
   void FillBuffContextMenu(QMenu& menu);
 
-  // The scripts in tree order with the lines of every open script that has unsaved edits, which the
-  // search reads in place of its file.
-  std::vector<TScriptEntry> ScriptsAsTheyStand() const;
-  // Stops the running search, if any; what it found stays listed, with its summary.
-  void HaltScriptGrep();
-  // Runs the walk in the results window, which shows what it finds as it goes.
-  void StartResultsThread(TGrepThread* thread);
-  void ShowGrepProgress(TGrepThread* thread);
-  void GrepThreadDone(TGrepThread* thread);
-  void OpenGrepResult(const TGrepInfo& info);
-  // F4 and Shift+F4: opens the next or the previous result of the search.
-  void OpenNextGrepResult(bool backwards);
-
   // F_MainStructure.cpp: the outline above the editor, the brace marks and check, the caret's
   // place in the status bar; go to line, to a brace's partner, to a definition.
   QWidget* CreateEditorPane();
@@ -184,20 +170,8 @@ class TfrmMain : public QMainWindow {
   void OpenDefinition(const TDefinitionLocation& location);
   void ShowLineCentred(int line);
 
-  // F_MainUses.cpp: Shift+F12, every call of the alias at the caret across the catalogue, in
-  // the results window; a row opens with the caret on its call.
-  void ListUsesAt(TBufferCoord pos);
-  // The alias a call or a definition's head names there in the current script; empty for none.
-  std::string AliasNamedAt(TBufferCoord pos) const;
-  void OpenUseOnLine(const TGrepInfo& info);
-
-  // F_MainProblems.cpp: the problems of the script being edited, in the editor; the problems
-  // list.
+  // F_MainProblems.cpp: from one problem of the script being edited to the next.
   void GoToNextProblem(bool backwards);
-  void ShowProblemsList();
-  // After a row of the problems list opened its script on the row's line: the caret goes to the
-  // problem there.
-  void OpenProblemOnLine(const TGrepInfo& info);
 
   // Runs a user-triggered operation: an error is shown and the window goes on. True when the
   // operation completed.
@@ -213,6 +187,7 @@ class TfrmMain : public QMainWindow {
   std::unique_ptr<TCatalogueIndex> FIndex;
   std::unique_ptr<TScriptTabs> FScriptTabs;
   std::unique_ptr<TJumpHistory> FHistory;
+  std::unique_ptr<TResultsLists> FResults;
   QWidget* pnlTools = nullptr;
   QToolButton* SpeedButton1 = nullptr;
   QToolButton* btnSave = nullptr;
@@ -221,9 +196,6 @@ class TfrmMain : public QMainWindow {
   QToolButton* SpeedButton3 = nullptr;
   QToolButton* SpeedButton8 = nullptr;
   QToolButton* SpeedButton5 = nullptr;
-  TdlgGrepRslts* FGrepResults = nullptr;
-  TGrepThread* FGrepThread = nullptr;
-  TTermHistory FGrepTerms;
   TSearchMemory FSearchMemory;
 
   std::string FSchemeFile;
@@ -232,9 +204,6 @@ class TfrmMain : public QMainWindow {
   std::string FMainIniFile;
   std::string FDdeService;
 
-  // What the results window lists: a search's hits, the problems or the uses of an alias.
-  enum class TResultsList { SearchHits, Problems, Uses };
-  TResultsList FResultsList = TResultsList::SearchHits;
   TOutlineBox* FOutlineBox = nullptr;
 
   std::unique_ptr<TWindowSettings> FSettings;

@@ -6,6 +6,7 @@
 #include <algorithm>
 
 #include "F_Main.h"
+#include "ResultsLists.h"
 #include "editor/SynEdit.h"
 #include "scripts/DefinitionIndex.h"
 
@@ -31,7 +32,8 @@ void TfrmMain::FillBuffContextMenu(QMenu& menu) {
     bool StartsGroup;
   } entries[] = {
       {QStringLiteral("&Go to Definition"), QKeyCombination(Qt::Key_F12), onAlias, true},
-      {QStringLiteral("Find &Uses"), Qt::SHIFT | Qt::Key_F12, !AliasNamedAt(caret).empty(), false},
+      {QStringLiteral("Find &Uses"), Qt::SHIFT | Qt::Key_F12,
+       !FResults->AliasNamedAt(caret).empty(), false},
       {QStringLiteral("&Help on the Word"), QKeyCombination(Qt::Key_F1), true, false},
       {QStringLiteral("&Find..."), Qt::CTRL | Qt::Key_F, script, true},
       {QStringLiteral("R&eplace..."), Qt::CTRL | Qt::Key_H, script, false},

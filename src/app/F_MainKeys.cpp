@@ -7,6 +7,7 @@
 #include "F_Main.h"
 #include "JumpHistory.h"
 #include "OutlineBox.h"
+#include "ResultsLists.h"
 #include "ScriptTabs.h"
 #include "ScriptTree.h"
 #include "WindowKeys.h"
@@ -60,13 +61,13 @@ void TfrmMain::RunWindowCommand(TWindowCommand command) {
       break;
     case C::NextResult:
     case C::PreviousResult:
-      Guarded([this, command] { OpenNextGrepResult(command == C::PreviousResult); });
+      Guarded([this, command] { FResults->OpenNextResult(command == C::PreviousResult); });
       break;
     case C::GoToDefinition:
       Guarded([this] { GoToDefinitionAt(Buff()->CaretXY()); });
       break;
     case C::ListUses:
-      Guarded([this] { ListUsesAt(Buff()->CaretXY()); });
+      Guarded([this] { FResults->ListUsesAt(Buff()->CaretXY()); });
       break;
     case C::GoToLine:
       Guarded([this] { GoToLine(); });
@@ -83,7 +84,7 @@ void TfrmMain::RunWindowCommand(TWindowCommand command) {
       GoToNextProblem(command == C::PreviousProblem);
       break;
     case C::ProblemsList:
-      ShowProblemsList();
+      FResults->ShowProblemsList();
       break;
     case C::Save:
       Guarded([this] { ConfirmAndSave(); });

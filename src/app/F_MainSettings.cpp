@@ -14,6 +14,7 @@
 #include <filesystem>
 
 #include "F_Main.h"
+#include "ResultsLists.h"
 #include "ScriptTabs.h"
 #include "ScriptTree.h"
 #include "ScriptView.h"
@@ -127,9 +128,9 @@ void TfrmMain::RestoreWindowPlace() {
       splitter->setSizes({settings.SplitterSizes[0], settings.SplitterSizes[1]});
   }
   if (settings.ResultsGeometry) {
-    FGrepResults->setGeometry(FitToWorkArea(*settings.ResultsGeometry,
-                                            WorkAreaFor(*settings.ResultsGeometry),
-                                            FGrepResults->minimumSize()));
+    FResults->Results()->setGeometry(FitToWorkArea(*settings.ResultsGeometry,
+                                                   WorkAreaFor(*settings.ResultsGeometry),
+                                                   FResults->Results()->minimumSize()));
   }
 }
 
@@ -137,7 +138,7 @@ void TfrmMain::RestoreHistories() {
   const TWindowSettings& settings = *FSettings;
   // Remembered oldest first, so that the latest ends first again.
   for (auto term = settings.GrepTerms.rbegin(); term != settings.GrepTerms.rend(); ++term)
-    FGrepTerms.Remember(*term);
+    FResults->Terms().Remember(*term);
   FSearchMemory.LastSearchFor = settings.SearchFor;
   FSearchMemory.LastSearchForHistory = settings.SearchForHistory;
   FSearchMemory.LastReplaceWith = settings.ReplaceWith;
@@ -204,8 +205,8 @@ void TfrmMain::SaveSettings() {
     const QList<int> sizes = splitter->sizes();
     settings.SplitterSizes.assign(sizes.begin(), sizes.end());
   }
-  settings.ResultsGeometry = FGrepResults->geometry();
-  settings.GrepTerms = FGrepTerms.Terms();
+  settings.ResultsGeometry = FResults->Results()->geometry();
+  settings.GrepTerms = FResults->Terms().Terms();
   settings.SearchFor = FSearchMemory.LastSearchFor;
   settings.SearchForHistory = FSearchMemory.LastSearchForHistory;
   settings.ReplaceWith = FSearchMemory.LastReplaceWith;
