@@ -1,10 +1,10 @@
 #include "F_Main.h"
-#include "JumpHistory.h"
 
 #include <QApplication>
 #include <QCloseEvent>
 #include <QFileSystemWatcher>
 #include <QSplitter>
+#include <QStackedWidget>
 #include <QStatusBar>
 #include <QTimer>
 #include <QToolButton>
@@ -17,8 +17,10 @@
 #include "EditorStructure.h"
 #include "F_Info.h"
 #include "Glyphs.h"
+#include "JumpHistory.h"
 #include "OutlineBox.h"
 #include "ResultsLists.h"
+#include "ScriptNavigator.h"
 #include "ScriptTabs.h"
 #include "ScriptTree.h"
 #include "ScriptView.h"
@@ -83,6 +85,8 @@ void TfrmMain::CreateWorkArea() {
   FIndex = std::make_unique<TCatalogueIndex>(*FTree);
   FStatus = new TWindowStatus(*statusBar());
   CreateTabs();
+  FNavigator = std::make_unique<TScriptNavigator>(TScriptNavigator::TContext{
+      *FPrompts, *this, *FScriptTabs, *FIndex, *FStatus, *FHistory, FScriptDir});
 
   auto* Splitter1 = new QSplitter(Qt::Horizontal);
   Splitter1->setObjectName(QStringLiteral("Splitter1"));
@@ -103,6 +107,17 @@ void TfrmMain::CreateWorkArea() {
 
   connect(FTree, &TScriptTree::currentNodeChanged, this,
           [this](QTreeWidgetItem* node) { Guarded([this, node] { TREEChange(node); }); });
+}
+
+QWidget* TfrmMain::CreateEditorPane() const {
+  auto* pane = new QWidget;
+  auto* layout = new QVBoxLayout(pane);
+  layout->setContentsMargins(0, 0, 0, 0);
+  layout->setSpacing(0);
+  layout->addWidget(FScriptTabs->Bar());
+  layout->addWidget(FNavigator->Outline());
+  layout->addWidget(FScriptTabs->Editors(), 1);
+  return pane;
 }
 
 void TfrmMain::FormCreate() {
@@ -247,7 +262,7 @@ void TfrmMain::CreateTabs() {
 
 void TfrmMain::ShowCurrentView(const TScriptView* view) {
   setFocusProxy(Buff());
-  ShowStructureOfView();
+  FNavigator->ShowStructureOfView();
   UpdateSaveButton();
   FStatus->SetScriptStatus(view != nullptr ? view->Status() : QStringLiteral("No active script"));
 }
@@ -263,7 +278,8 @@ void TfrmMain::WireEditor(TSynEdit& editor) {
   // A click or an edit is the next action after a message.
   connect(&editor, &TSynEdit::caretMoved, FStatus, &TWindowStatus::RestoreScriptStatus);
   connect(&editor, &TSynEdit::clicked, this, [this](TBufferCoord pos, Qt::KeyboardModifiers keys) {
-    if (keys.testFlag(Qt::ControlModifier)) Guarded([this, pos] { GoToDefinitionAt(pos); });
+    if (keys.testFlag(Qt::ControlModifier))
+      Guarded([this, pos] { FNavigator->GoToDefinitionAt(pos); });
   });
   InstallBuffContextMenu(editor);
 }
@@ -272,16 +288,13 @@ void TfrmMain::WireView(TScriptView& view) {
   WireEditor(*view.Editor());
   InstallCompletion(view);
   FHistory->Follow(view);
+  FNavigator->Follow(view);
   TScriptView* held = &view;
   const auto whenCurrent = [this, held](auto show) {
     return [this, held, show] {
       if (held == CurrentView()) show();
     };
   };
-  connect(&view.Structure(), &TEditorStructure::outlineChanged, this,
-          whenCurrent([this] { FOutlineBox->SetOutline(CurrentView()->Structure().Outline()); }));
-  connect(&view.Structure(), &TEditorStructure::refreshed, this,
-          whenCurrent([this] { ShowStructureStatus(); }));
   connect(&view, &TScriptView::statusChanged, this,
           whenCurrent([this] { FStatus->SetScriptStatus(CurrentView()->Status()); }));
   connect(&view, &TScriptView::canSaveChanged, this, whenCurrent([this] { UpdateSaveButton(); }));

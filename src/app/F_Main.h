@@ -36,9 +36,9 @@ class TdlgGrepRslts;
 class TGrepThread;
 class TIniFile;
 class TJumpHistory;
-class TOutlineBox;
 class TRecoveryWriter;
 class TResultsLists;
+class TScriptNavigator;
 class TScriptNodeInfo;
 class TScriptTabs;
 class TScriptView;
@@ -158,20 +158,8 @@ class TfrmMain : public QMainWindow {
   void InstallBuffContextMenu(TSynEdit& editor);
   void FillBuffContextMenu(QMenu& menu);
 
-  // F_MainStructure.cpp: the outline above the editor, the brace marks and check, the caret's
-  // place in the status bar; go to line, to a brace's partner, to a definition.
-  QWidget* CreateEditorPane();
-  // The current script's structure shows in the outline and the status bar.
-  void ShowStructureOfView();
-  void ShowStructureStatus();
-  void GoToLine();
-  void GoToBracePartner();
-  void GoToDefinitionAt(TBufferCoord pos);
-  void OpenDefinition(const TDefinitionLocation& location);
-  void ShowLineCentred(int line);
-
-  // F_MainProblems.cpp: from one problem of the script being edited to the next.
-  void GoToNextProblem(bool backwards);
+  // The tabs, the outline and the editors.
+  QWidget* CreateEditorPane() const;
 
   // Runs a user-triggered operation: an error is shown and the window goes on. True when the
   // operation completed.
@@ -187,6 +175,7 @@ class TfrmMain : public QMainWindow {
   std::unique_ptr<TCatalogueIndex> FIndex;
   std::unique_ptr<TScriptTabs> FScriptTabs;
   std::unique_ptr<TJumpHistory> FHistory;
+  std::unique_ptr<TScriptNavigator> FNavigator;
   std::unique_ptr<TResultsLists> FResults;
   QWidget* pnlTools = nullptr;
   QToolButton* SpeedButton1 = nullptr;
@@ -203,8 +192,6 @@ class TfrmMain : public QMainWindow {
   std::string FScriptDir;
   std::string FMainIniFile;
   std::string FDdeService;
-
-  TOutlineBox* FOutlineBox = nullptr;
 
   std::unique_ptr<TWindowSettings> FSettings;
   std::string FSettingsFile;  // empty: nothing is written

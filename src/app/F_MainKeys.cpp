@@ -6,8 +6,8 @@
 
 #include "F_Main.h"
 #include "JumpHistory.h"
-#include "OutlineBox.h"
 #include "ResultsLists.h"
+#include "ScriptNavigator.h"
 #include "ScriptTabs.h"
 #include "ScriptTree.h"
 #include "WindowKeys.h"
@@ -64,24 +64,23 @@ void TfrmMain::RunWindowCommand(TWindowCommand command) {
       Guarded([this, command] { FResults->OpenNextResult(command == C::PreviousResult); });
       break;
     case C::GoToDefinition:
-      Guarded([this] { GoToDefinitionAt(Buff()->CaretXY()); });
+      Guarded([this] { FNavigator->GoToDefinitionAt(Buff()->CaretXY()); });
       break;
     case C::ListUses:
       Guarded([this] { FResults->ListUsesAt(Buff()->CaretXY()); });
       break;
     case C::GoToLine:
-      Guarded([this] { GoToLine(); });
+      Guarded([this] { FNavigator->GoToLine(); });
       break;
     case C::BracePartner:
-      GoToBracePartner();
+      FNavigator->GoToBracePartner();
       break;
     case C::Outline:
-      FOutlineBox->setFocus();
-      FOutlineBox->showPopup();
+      FNavigator->ShowOutlineList();
       break;
     case C::NextProblem:
     case C::PreviousProblem:
-      GoToNextProblem(command == C::PreviousProblem);
+      FNavigator->GoToNextProblem(command == C::PreviousProblem);
       break;
     case C::ProblemsList:
       FResults->ShowProblemsList();
