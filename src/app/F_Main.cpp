@@ -24,6 +24,8 @@
 #include "ScriptTabs.h"
 #include "ScriptTree.h"
 #include "ScriptView.h"
+#include "TextFinder.h"
+#include "WindowMemory.h"
 #include "WindowSettings.h"
 #include "WindowStatus.h"
 #include "editor/SynEdit.h"
@@ -53,8 +55,7 @@ TfrmMain::TfrmMain(std::unique_ptr<IUserPrompts> prompts, std::string programDir
     : QMainWindow(parent),
       FPrompts(std::move(prompts)),
       FProgramDir(std::move(programDir)),
-      FSyn(std::make_unique<TSynIrc>()),
-      FSettings(std::make_unique<TWindowSettings>()) {
+      FSyn(std::make_unique<TSynIrc>()) {
   ApplyMainWindowSettings(*FSyn);
   setObjectName(QStringLiteral("frmMain"));
   setWindowTitle(QStringLiteral("Zolt Script Editor"));
@@ -67,6 +68,9 @@ TfrmMain::TfrmMain(std::unique_ptr<IUserPrompts> prompts, std::string programDir
   CreateWorkArea();
   FResults = std::make_unique<TResultsLists>(TResultsLists::TContext{
       *FPrompts, *this, *FTree, *FScriptTabs, *FIndex, *FStatus, *FHistory});
+  FMemory = std::make_unique<TWindowMemory>(
+      TWindowMemory::TContext{*FPrompts, *this, *FTree, *FScriptTabs, *FResults, FFinder->Memory(),
+                              *FStatus, FMainIniFile, FProgramDir});
   FormCreate();
   FScriptTabs->ShowNoScript();
 }
@@ -85,6 +89,7 @@ void TfrmMain::CreateWorkArea() {
   FIndex = std::make_unique<TCatalogueIndex>(*FTree);
   FStatus = new TWindowStatus(*statusBar());
   CreateTabs();
+  FFinder = std::make_unique<TTextFinder>(*this, *FScriptTabs, *FStatus);
   FNavigator = std::make_unique<TScriptNavigator>(TScriptNavigator::TContext{
       *FPrompts, *this, *FScriptTabs, *FIndex, *FStatus, *FHistory, FScriptDir});
 
@@ -170,7 +175,7 @@ void TfrmMain::closeEvent(QCloseEvent* event) {
     event->ignore();
     return;
   }
-  SaveSettings();
+  FMemory->Save();
   FResults->Halt();
   FIndex->Halt();
   FScriptTabs->CloseEveryTab();
@@ -181,7 +186,7 @@ void TfrmMain::closeEvent(QCloseEvent* event) {
 void TfrmMain::OpenMainIni() {
   const std::optional<QString> chosen =
       FPrompts->OpenFile(this, QStringLiteral("Select main script INI file | zolt.ini"),
-                         DisplayText(OpenMainIniFolder()), QStringLiteral("Zolt.ini"),
+                         DisplayText(FMemory->OpenMainIniFolder()), QStringLiteral("Zolt.ini"),
                          QStringLiteral("Main Zolt Ini Files (zolt.ini Zolt.ini ZOLT.INI)"));
   if (!chosen) return;
   OpenMainIniFile(LocalPathBytes(*chosen));
@@ -190,7 +195,7 @@ void TfrmMain::OpenMainIni() {
 void TfrmMain::OpenMainIniFile(const std::string& path) {
   // The catalogue is about to go, and with it the scripts the edits belong to.
   if (!FScriptTabs->SaveOrDropEveryModifiedScript()) return;
-  RememberSession();
+  FMemory->RememberSession();
   FResults->Halt();
   FIndex->Halt();
   FScriptTabs->CloseEveryTab();
@@ -207,6 +212,17 @@ void TfrmMain::OpenMainIniFile(const std::string& path) {
 void TfrmMain::TREEChange(QTreeWidgetItem* node) {
   // A folder leaves the tabs as they are.
   if (const TScriptNodeInfo* info = PayloadOf(node)) FScriptTabs->OpenScript(*info);
+}
+
+void TfrmMain::UseSettingsFile(std::string path) {
+  FMemory->UseSettingsFile(std::move(path));
+}
+
+void TfrmMain::OpenAtStart(const std::optional<std::string>& named) {
+  const std::string path = FMemory->MainIniAtStart(named);
+  if (path.empty()) return;
+  if (!Guarded([this, &path] { OpenMainIniFile(path); })) return;
+  FMemory->RestoreSessionOf(path);
 }
 
 void TfrmMain::StartScriptGrep() {
@@ -272,7 +288,7 @@ void TfrmMain::WireEditor(TSynEdit& editor) {
   editor.OnKeyDown = [this](int& key, Qt::KeyboardModifiers shift) { BuffKeyDown(key, shift); };
   editor.OnReplaceText = [this](const std::string& search, const std::string& replace, int line,
                                 int column) {
-    return BuffReplaceText(search, replace, line, column);
+    return FFinder->ReplaceText(search, replace, line, column);
   };
   connect(&editor, &TSynEdit::statusMessage, FStatus, &TWindowStatus::SetActionStatus);
   // A click or an edit is the next action after a message.

@@ -16,7 +16,6 @@
 #include <string_view>
 #include <vector>
 
-#include "SearchMemory.h"
 #include "UserPrompts.h"
 #include "platform/DdeClientConv.h"
 
@@ -46,10 +45,9 @@ struct TScriptEntry;
 class TScriptTree;
 class TSynEdit;
 class TSynIrc;
+class TTextFinder;
+class TWindowMemory;
 class TWindowStatus;
-struct TCatalogueMemory;
-struct TWindowSettings;
-enum class TSynReplaceAction;
 enum class TWindowCommand;
 struct TBufferCoord;
 struct TDefinitionLocation;
@@ -67,18 +65,16 @@ class TfrmMain : public QMainWindow {
   void OpenMainIni();
   void ConfirmAndSave();
   void ShowAbout();
-  void EditScheme();                             // F_MainScheme.cpp
-  void AskSearchOptions(bool replace);           // F_MainSearch.cpp
-  void RunSearch(bool replace, bool backwards);  // F_MainSearch.cpp
+  void EditScheme();  // F_MainScheme.cpp
   void StartScriptGrep();
 
   // OPEN after the dialog: also what a path on the command line does.
   void OpenMainIniFile(const std::string& path);
 
-  // F_MainSettings.cpp: what the window remembers between runs. Reads the settings file (one
-  // that cannot be read is reported once, when the window is up, and replaced) and takes the
-  // window's place and size, the splitter, the results window and the histories from it;
-  // without a file, a size that fits the screen. Closing the window writes it.
+  // What the window remembers between runs. Reads the settings file (one that cannot be read is
+  // reported once, when the window is up, and replaced) and takes the window's place and size,
+  // the splitter, the results window and the histories from it; without a file, a size that
+  // fits the screen. Closing the window writes it.
   void UseSettingsFile(std::string path);
   // At start: opens the main INI file named, else the last one if it still exists, and reopens
   // the folders and tabs it had.
@@ -129,27 +125,11 @@ class TfrmMain : public QMainWindow {
   // deleted file.
   void UpdateSaveButton();
 
-  // F_MainSettings.cpp
-  void RestoreWindowPlace();
-  void RestoreHistories();
-  // The tree's open folders and the open tabs.
-  TCatalogueMemory SessionOfCatalogue() const;
-  void RememberSession();
-  // Scripts that are gone are skipped, named in the status bar.
-  void RestoreSession(const TCatalogueMemory& session);
-  void SaveSettings();
-  // Where OPEN starts: the folder of the main INI file in use, or of the last one.
-  std::string OpenMainIniFolder() const;
-
   void CreateTabs();
   // The window's keys, menus and messages on an editor, and on a script's editor what follows
   // its script.
   void WireEditor(TSynEdit& editor);
   void WireView(TScriptView& view);
-
-  // F_MainSearch.cpp: the answer to the editor's question before each replacement.
-  TSynReplaceAction BuffReplaceText(const std::string& search, const std::string& replace, int line,
-                                    int column);
 
   void ShowHelpOnWord(const std::string& word);
   void InstallCompletion(TScriptView& view);  // F_MainCompletion.cpp
@@ -177,6 +157,7 @@ class TfrmMain : public QMainWindow {
   std::unique_ptr<TJumpHistory> FHistory;
   std::unique_ptr<TScriptNavigator> FNavigator;
   std::unique_ptr<TResultsLists> FResults;
+  std::unique_ptr<TTextFinder> FFinder;
   QWidget* pnlTools = nullptr;
   QToolButton* SpeedButton1 = nullptr;
   QToolButton* btnSave = nullptr;
@@ -185,7 +166,6 @@ class TfrmMain : public QMainWindow {
   QToolButton* SpeedButton3 = nullptr;
   QToolButton* SpeedButton8 = nullptr;
   QToolButton* SpeedButton5 = nullptr;
-  TSearchMemory FSearchMemory;
 
   std::string FSchemeFile;
   std::string FHelpFile;
@@ -193,8 +173,7 @@ class TfrmMain : public QMainWindow {
   std::string FMainIniFile;
   std::string FDdeService;
 
-  std::unique_ptr<TWindowSettings> FSettings;
-  std::string FSettingsFile;  // empty: nothing is written
+  std::unique_ptr<TWindowMemory> FMemory;
 };
 
 }  // namespace zolt

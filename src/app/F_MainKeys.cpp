@@ -10,6 +10,7 @@
 #include "ScriptNavigator.h"
 #include "ScriptTabs.h"
 #include "ScriptTree.h"
+#include "TextFinder.h"
 #include "WindowKeys.h"
 #include "WindowStatus.h"
 #include "editor/SynEdit.h"
@@ -50,11 +51,11 @@ void TfrmMain::RunWindowCommand(TWindowCommand command) {
       break;
     case C::FindNext:
     case C::FindPrevious:
-      Guarded([this, command] { RunSearch(false, command == C::FindPrevious); });
+      Guarded([this, command] { FFinder->RunSearch(false, command == C::FindPrevious); });
       break;
     case C::Find:
     case C::Replace:
-      Guarded([this, command] { AskSearchOptions(command == C::Replace); });
+      Guarded([this, command] { FFinder->AskSearchOptions(command == C::Replace); });
       break;
     case C::SearchAll:
       Guarded([this] { StartScriptGrep(); });

@@ -4,6 +4,7 @@
 #include "F_Main.h"
 #include "Glyphs.h"
 #include "ScriptTree.h"
+#include "TextFinder.h"
 #include "editor/SynEdit.h"
 
 namespace zolt {
@@ -56,11 +57,11 @@ void TfrmMain::CreateToolbar() {
   connect(btnSave, &QToolButton::clicked, this, [this] { Guarded([this] { ConfirmAndSave(); }); });
   connect(SpeedButton4, &QToolButton::clicked, this, [this] { Guarded([this] { EditScheme(); }); });
   connect(SpeedButton6, &QToolButton::clicked, this, [this] {
-    Guarded([this] { AskSearchOptions(false); });
+    Guarded([this] { FFinder->AskSearchOptions(false); });
     Buff()->setFocus();
   });
   connect(SpeedButton3, &QToolButton::clicked, this, [this] {
-    Guarded([this] { AskSearchOptions(true); });
+    Guarded([this] { FFinder->AskSearchOptions(true); });
     Buff()->setFocus();
   });
   connect(SpeedButton8, &QToolButton::clicked, this,
