@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QFileSystemWatcher>
+#include <QMenu>
 #include <QSplitter>
 #include <QStackedWidget>
 #include <QStatusBar>
@@ -13,6 +14,7 @@
 #include <exception>
 
 #include "CatalogueIndex.h"
+#include "EditorContextMenu.h"
 #include "EditorProblems.h"
 #include "EditorStructure.h"
 #include "F_Info.h"
@@ -20,6 +22,7 @@
 #include "JumpHistory.h"
 #include "OutlineBox.h"
 #include "ResultsLists.h"
+#include "ScriptCompletion.h"
 #include "ScriptNavigator.h"
 #include "ScriptTabs.h"
 #include "ScriptTree.h"
@@ -297,12 +300,16 @@ void TfrmMain::WireEditor(TSynEdit& editor) {
     if (keys.testFlag(Qt::ControlModifier))
       Guarded([this, pos] { FNavigator->GoToDefinitionAt(pos); });
   });
-  InstallBuffContextMenu(editor);
+  editor.OnContextMenu = [this](QMenu& menu) {
+    TSynEdit& buff = *Buff();
+    FillEditorContextMenu(menu, buff, CurrentView() != nullptr,
+                          !FResults->AliasNamedAt(buff.CaretXY()).empty());
+  };
 }
 
 void TfrmMain::WireView(TScriptView& view) {
   WireEditor(*view.Editor());
-  InstallCompletion(view);
+  InstallCompletion(view, FHelpFile, *FSyn, *FIndex);
   FHistory->Follow(view);
   FNavigator->Follow(view);
   TScriptView* held = &view;
@@ -319,10 +326,6 @@ void TfrmMain::WireView(TScriptView& view) {
   });
   connect(&view, &TScriptView::changedOnDisk, this,
           [this, held] { FIndex->Update(held->Script()); });
-}
-
-void TfrmMain::ShowHelpOnWord(const std::string& word) {
-  ShowHelpTopic(this, FHelpFile, word);
 }
 
 }  // namespace zolt

@@ -131,13 +131,6 @@ class TfrmMain : public QMainWindow {
   void WireEditor(TSynEdit& editor);
   void WireView(TScriptView& view);
 
-  void ShowHelpOnWord(const std::string& word);
-  void InstallCompletion(TScriptView& view);  // F_MainCompletion.cpp
-  // F_MainContextMenu.cpp: the editor's context menu, the control's editing entries and the
-  // window's own.
-  void InstallBuffContextMenu(TSynEdit& editor);
-  void FillBuffContextMenu(QMenu& menu);
-
   // The tabs, the outline and the editors.
   QWidget* CreateEditorPane() const;
 

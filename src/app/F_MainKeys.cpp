@@ -15,6 +15,7 @@
 #include "WindowStatus.h"
 #include "editor/SynEdit.h"
 #include "editor/SynEditKeys.h"
+#include "widgets/HelpViewer.h"
 
 namespace zolt {
 
@@ -47,7 +48,7 @@ void TfrmMain::RunWindowCommand(TWindowCommand command) {
   using C = TWindowCommand;
   switch (command) {
     case C::Help:
-      Guarded([this] { ShowHelpOnWord(Buff()->WordAtCursor()); });
+      Guarded([this] { ShowHelpTopic(this, FHelpFile, Buff()->WordAtCursor()); });
       break;
     case C::FindNext:
     case C::FindPrevious:
