@@ -2,12 +2,10 @@
 
 #include <QApplication>
 #include <QCloseEvent>
-#include <QFileSystemWatcher>
 #include <QMenu>
 #include <QSplitter>
 #include <QStackedWidget>
 #include <QStatusBar>
-#include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
 #include <algorithm>
@@ -15,10 +13,8 @@
 
 #include "CatalogueIndex.h"
 #include "EditorContextMenu.h"
-#include "EditorProblems.h"
 #include "EditorStructure.h"
 #include "F_Info.h"
-#include "Glyphs.h"
 #include "JumpHistory.h"
 #include "OutlineBox.h"
 #include "ResultsLists.h"
@@ -32,20 +28,11 @@
 #include "WindowSettings.h"
 #include "WindowStatus.h"
 #include "editor/SynEdit.h"
-#include "grep/D_GrepResults.h"
-#include "grep/thread_Grep.h"
 #include "highlighter/SynIrc.h"
 #include "platform/AnsiCodec.h"
-#include "platform/FileIO.h"
 #include "platform/IniFile.h"
-#include "platform/Messages.h"
 #include "scripts/ClientLink.h"
-#include "scripts/DefinitionIndex.h"
-#include "scripts/RecoveryStore.h"
 #include "scripts/ScriptCatalogue.h"
-#include "scripts/ScriptCodec.h"
-#include "scripts/ScriptDiskState.h"
-#include "widgets/HelpViewer.h"
 
 namespace zolt {
 namespace {
@@ -68,34 +55,42 @@ TfrmMain::TfrmMain(std::unique_ptr<IUserPrompts> prompts, std::string programDir
   setMinimumSize(kMinimumWidth, kMinimumHeight);
   resize(minimumSize());
   CreateToolbar();
+  CreateParts();
   CreateWorkArea();
-  FResults = std::make_unique<TResultsLists>(TResultsLists::TContext{
-      *FPrompts, *this, *FTree, *FScriptTabs, *FIndex, *FStatus, *FHistory});
-  FMemory = std::make_unique<TWindowMemory>(
-      TWindowMemory::TContext{*FPrompts, *this, *FTree, *FScriptTabs, *FResults, FFinder->Memory(),
-                              *FStatus, FMainIniFile, FProgramDir});
   FormCreate();
   FScriptTabs->ShowNoScript();
 }
 
 TfrmMain::~TfrmMain() {
-  // The views go before what they use; their tabs and editors go with the window.
+  // The walks and the views go before what they use; the widgets go with the window.
   FResults.reset();
   FScriptTabs.reset();
   FIndex->Halt();
 }
 
-void TfrmMain::CreateWorkArea() {
+void TfrmMain::CreateParts() {
   FTree = new TScriptTree;
   FTree->setIndentation(19);
   FTree->setIconSize(QSize(16, 16));
+  connect(FTree, &TScriptTree::currentNodeChanged, this,
+          [this](QTreeWidgetItem* node) { Guarded([this, node] { TREEChange(node); }); });
   FIndex = std::make_unique<TCatalogueIndex>(*FTree);
   FStatus = new TWindowStatus(*statusBar());
-  CreateTabs();
+  FScriptTabs = std::make_unique<TScriptTabs>(
+      TScriptTabs::TContext{*FPrompts, *this, *FTree, ZoltDde, FDdeService, *FSyn});
+  FHistory = std::make_unique<TJumpHistory>(*FScriptTabs);
+  WireTabs();
   FFinder = std::make_unique<TTextFinder>(*this, *FScriptTabs, *FStatus);
   FNavigator = std::make_unique<TScriptNavigator>(TScriptNavigator::TContext{
       *FPrompts, *this, *FScriptTabs, *FIndex, *FStatus, *FHistory, FScriptDir});
+  FResults = std::make_unique<TResultsLists>(TResultsLists::TContext{
+      *FPrompts, *this, *FTree, *FScriptTabs, *FIndex, *FStatus, *FHistory});
+  FMemory = std::make_unique<TWindowMemory>(
+      TWindowMemory::TContext{*FPrompts, *this, *FTree, *FScriptTabs, *FResults, FFinder->Memory(),
+                              *FStatus, FMainIniFile, FProgramDir});
+}
 
+void TfrmMain::CreateWorkArea() {
   auto* Splitter1 = new QSplitter(Qt::Horizontal);
   Splitter1->setObjectName(QStringLiteral("Splitter1"));
   Splitter1->setHandleWidth(2);
@@ -112,9 +107,6 @@ void TfrmMain::CreateWorkArea() {
   layout->addWidget(pnlTools);
   layout->addWidget(Splitter1, 1);
   setCentralWidget(client);
-
-  connect(FTree, &TScriptTree::currentNodeChanged, this,
-          [this](QTreeWidgetItem* node) { Guarded([this, node] { TREEChange(node); }); });
 }
 
 QWidget* TfrmMain::CreateEditorPane() const {
@@ -265,10 +257,7 @@ void TfrmMain::SetRecoveryDelays(std::chrono::milliseconds idle,
   FScriptTabs->SetRecoveryDelays(idle, longest);
 }
 
-void TfrmMain::CreateTabs() {
-  FScriptTabs = std::make_unique<TScriptTabs>(
-      TScriptTabs::TContext{*FPrompts, *this, *FTree, ZoltDde, FDdeService, *FSyn});
-  FHistory = std::make_unique<TJumpHistory>(*FScriptTabs);
+void TfrmMain::WireTabs() {
   connect(FScriptTabs.get(), &TScriptTabs::viewCreated, this,
           [this](TScriptView* view) { WireView(*view); });
   connect(FScriptTabs.get(), &TScriptTabs::currentChanged, this, &TfrmMain::ShowCurrentView);

@@ -1,27 +1,23 @@
-// The main window: the tree of the client's scripts, a tab for each open script above its
-// editor, the toolbar and the status bar; it owns every long-lived object of the workspace and
-// routes keys and buttons to the operations. Each open script is a TScriptView, which owns what
-// belongs to that script.
+// The main window: a thin composition of the parts that each own one concern. The window makes
+// the parts and wires them to one another, lays them out under the toolbar, routes the window's
+// keys and the toolbar's buttons to their operations, asks before it closes and opens a main INI
+// file. The parts: the tree of the client's scripts (TScriptTree), the open scripts' tabs
+// (TScriptTabs, a TScriptView each), the status bar's texts (TWindowStatus), the definition
+// index and the tree's error marks (TCatalogueIndex), back and forward (TJumpHistory), the moves
+// within and between scripts (TScriptNavigator), the results window's lists (TResultsLists),
+// find and replace (TTextFinder), and what the window remembers between runs (TWindowMemory).
 #pragma once
 
-#include <QIcon>
 #include <QMainWindow>
-#include <QTimer>
 #include <chrono>
 #include <functional>
-#include <map>
 #include <memory>
 #include <optional>
 #include <string>
-#include <string_view>
-#include <vector>
 
 #include "UserPrompts.h"
 #include "platform/DdeClientConv.h"
 
-class QLabel;
-class QMenu;
-class QStackedWidget;
 class QTabBar;
 class QToolButton;
 class QTreeWidgetItem;
@@ -33,25 +29,18 @@ class TCatalogueIndex;
 class TDefinitionIndex;
 class TdlgGrepRslts;
 class TGrepThread;
-class TIniFile;
 class TJumpHistory;
-class TRecoveryWriter;
 class TResultsLists;
 class TScriptNavigator;
-class TScriptNodeInfo;
 class TScriptTabs;
-class TScriptView;
-struct TScriptEntry;
 class TScriptTree;
+class TScriptView;
 class TSynEdit;
 class TSynIrc;
 class TTextFinder;
 class TWindowMemory;
 class TWindowStatus;
 enum class TWindowCommand;
-struct TBufferCoord;
-struct TDefinitionLocation;
-struct TIndexedScript;
 
 class TfrmMain : public QMainWindow {
   Q_OBJECT
@@ -110,9 +99,19 @@ class TfrmMain : public QMainWindow {
   void keyPressEvent(QKeyEvent* event) override;
 
  private:
-  void CreateToolbar();
+  void CreateToolbar();  // F_MainToolbar.cpp
+  // Makes the parts, each after those it uses, and wires them.
+  void CreateParts();
+  void WireTabs();
+  // Under the toolbar: the tree beside the tabs, the outline and the editors.
   void CreateWorkArea();
+  QWidget* CreateEditorPane() const;
   void FormCreate();
+  // The window's keys, menus and messages on an editor, and on a script's editor what follows
+  // its script.
+  void WireEditor(TSynEdit& editor);
+  void WireView(TScriptView& view);
+
   // F_MainKeys.cpp: the window's keys in the editor, before the editor's own.
   void BuffKeyDown(int& key, Qt::KeyboardModifiers shift);
   void RunWindowCommand(TWindowCommand command);
@@ -125,15 +124,6 @@ class TfrmMain : public QMainWindow {
   // deleted file.
   void UpdateSaveButton();
 
-  void CreateTabs();
-  // The window's keys, menus and messages on an editor, and on a script's editor what follows
-  // its script.
-  void WireEditor(TSynEdit& editor);
-  void WireView(TScriptView& view);
-
-  // The tabs, the outline and the editors.
-  QWidget* CreateEditorPane() const;
-
   // Runs a user-triggered operation: an error is shown and the window goes on. True when the
   // operation completed.
   bool Guarded(const std::function<void()>& operation);
@@ -143,14 +133,24 @@ class TfrmMain : public QMainWindow {
   std::unique_ptr<TSynIrc> FSyn;
   TDdeClientConv ZoltDde;
 
+  std::string FSchemeFile;
+  std::string FHelpFile;
+  std::string FScriptDir;
+  std::string FMainIniFile;
+  std::string FDdeService;
+
+  // The parts, each made after the parts it uses and gone before them; the widgets among them
+  // go with the window.
   TScriptTree* FTree = nullptr;
   TWindowStatus* FStatus = nullptr;
   std::unique_ptr<TCatalogueIndex> FIndex;
   std::unique_ptr<TScriptTabs> FScriptTabs;
   std::unique_ptr<TJumpHistory> FHistory;
   std::unique_ptr<TScriptNavigator> FNavigator;
-  std::unique_ptr<TResultsLists> FResults;
   std::unique_ptr<TTextFinder> FFinder;
+  std::unique_ptr<TResultsLists> FResults;
+  std::unique_ptr<TWindowMemory> FMemory;
+
   QWidget* pnlTools = nullptr;
   QToolButton* SpeedButton1 = nullptr;
   QToolButton* btnSave = nullptr;
@@ -159,14 +159,6 @@ class TfrmMain : public QMainWindow {
   QToolButton* SpeedButton3 = nullptr;
   QToolButton* SpeedButton8 = nullptr;
   QToolButton* SpeedButton5 = nullptr;
-
-  std::string FSchemeFile;
-  std::string FHelpFile;
-  std::string FScriptDir;
-  std::string FMainIniFile;
-  std::string FDdeService;
-
-  std::unique_ptr<TWindowMemory> FMemory;
 };
 
 }  // namespace zolt
