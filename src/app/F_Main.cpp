@@ -14,7 +14,6 @@
 #include "CatalogueIndex.h"
 #include "EditorContextMenu.h"
 #include "EditorStructure.h"
-#include "F_Info.h"
 #include "JumpHistory.h"
 #include "OutlineBox.h"
 #include "ResultsLists.h"
@@ -72,8 +71,11 @@ void TfrmMain::CreateParts() {
   FTree = new TScriptTree;
   FTree->setIndentation(19);
   FTree->setIconSize(QSize(16, 16));
-  connect(FTree, &TScriptTree::currentNodeChanged, this,
-          [this](QTreeWidgetItem* node) { Guarded([this, node] { TREEChange(node); }); });
+  connect(FTree, &TScriptTree::currentNodeChanged, this, [this](QTreeWidgetItem* node) {
+    // A folder leaves the tabs as they are.
+    if (const TScriptNodeInfo* info = PayloadOf(node))
+      Guarded([this, info] { FScriptTabs->OpenScript(*info); });
+  });
   FIndex = std::make_unique<TCatalogueIndex>(*FTree);
   FStatus = new TWindowStatus(*statusBar());
   FScriptTabs = std::make_unique<TScriptTabs>(
@@ -159,11 +161,6 @@ void TfrmMain::ConfirmAndSave() {
   FScriptTabs->SaveCurrentScript();
 }
 
-void TfrmMain::ShowAbout() {
-  TfrmInfo about(this);
-  about.exec();
-}
-
 void TfrmMain::closeEvent(QCloseEvent* event) {
   // Unsaved edits are the user's work: ask before they go.
   if (!FScriptTabs->SaveOrDropEveryModifiedScript()) {
@@ -202,11 +199,6 @@ void TfrmMain::OpenMainIniFile(const std::string& path) {
   FTree->BuildCatalogue(ReadScriptCatalogue(mainIni, FScriptDir));
   FDdeService = ReadDdeService(mainIni);
   FIndex->Start();
-}
-
-void TfrmMain::TREEChange(QTreeWidgetItem* node) {
-  // A folder leaves the tabs as they are.
-  if (const TScriptNodeInfo* info = PayloadOf(node)) FScriptTabs->OpenScript(*info);
 }
 
 void TfrmMain::UseSettingsFile(std::string path) {

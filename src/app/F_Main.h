@@ -20,7 +20,6 @@
 
 class QTabBar;
 class QToolButton;
-class QTreeWidgetItem;
 class QWidget;
 
 namespace zolt {
@@ -53,8 +52,6 @@ class TfrmMain : public QMainWindow {
   // Toolbar and key operations.
   void OpenMainIni();
   void ConfirmAndSave();
-  void ShowAbout();
-  void EditScheme();  // F_MainScheme.cpp
   void StartScriptGrep();
 
   // OPEN after the dialog: also what a path on the command line does.
@@ -115,7 +112,6 @@ class TfrmMain : public QMainWindow {
   // F_MainKeys.cpp: the window's keys in the editor, before the editor's own.
   void BuffKeyDown(int& key, Qt::KeyboardModifiers shift);
   void RunWindowCommand(TWindowCommand command);
-  void TREEChange(QTreeWidgetItem* node);
 
   // The window follows the tab in front: its editor has the focus, its structure and status
   // show; with no script open the editor is empty and read-only and SAVE disabled.
