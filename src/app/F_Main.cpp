@@ -13,7 +13,6 @@
 
 #include "CatalogueIndex.h"
 #include "EditorContextMenu.h"
-#include "EditorStructure.h"
 #include "JumpHistory.h"
 #include "OutlineBox.h"
 #include "ResultsLists.h"
@@ -92,6 +91,59 @@ void TfrmMain::CreateParts() {
                               *FStatus, FMainIniFile, FProgramDir});
 }
 
+void TfrmMain::WireTabs() {
+  connect(FScriptTabs.get(), &TScriptTabs::viewCreated, this,
+          [this](TScriptView* view) { WireView(*view); });
+  connect(FScriptTabs.get(), &TScriptTabs::currentChanged, this, &TfrmMain::ShowCurrentView);
+  connect(FScriptTabs.get(), &TScriptTabs::currentModifiedChanged, this,
+          &TfrmMain::UpdateSaveButton);
+  connect(FScriptTabs.get(), &TScriptTabs::titleChanged, this, &QWidget::setWindowTitle);
+  connect(FScriptTabs.get(), &TScriptTabs::actionDone, FStatus, &TWindowStatus::SetActionStatus);
+  WireEditor(*FScriptTabs->EmptyEditor());
+}
+
+void TfrmMain::WireEditor(TSynEdit& editor) {
+  editor.SetHighlighter(FSyn.get());
+  editor.OnKeyDown = [this](int& key, Qt::KeyboardModifiers shift) { BuffKeyDown(key, shift); };
+  editor.OnReplaceText = [this](const std::string& search, const std::string& replace, int line,
+                                int column) {
+    return FFinder->ReplaceText(search, replace, line, column);
+  };
+  connect(&editor, &TSynEdit::statusMessage, FStatus, &TWindowStatus::SetActionStatus);
+  // A click or an edit is the next action after a message.
+  connect(&editor, &TSynEdit::caretMoved, FStatus, &TWindowStatus::RestoreScriptStatus);
+  connect(&editor, &TSynEdit::clicked, this, [this](TBufferCoord pos, Qt::KeyboardModifiers keys) {
+    if (keys.testFlag(Qt::ControlModifier))
+      Guarded([this, pos] { FNavigator->GoToDefinitionAt(pos); });
+  });
+  editor.OnContextMenu = [this](QMenu& menu) {
+    TSynEdit& buff = *Buff();
+    FillEditorContextMenu(menu, buff, CurrentView() != nullptr,
+                          !FResults->AliasNamedAt(buff.CaretXY()).empty());
+  };
+}
+
+void TfrmMain::WireView(TScriptView& view) {
+  WireEditor(*view.Editor());
+  InstallCompletion(view, FHelpFile, *FSyn, *FIndex);
+  FHistory->Follow(view);
+  FNavigator->Follow(view);
+  TScriptView* held = &view;
+  const auto whenCurrent = [this, held](auto show) {
+    return [this, held, show] {
+      if (held == CurrentView()) show();
+    };
+  };
+  connect(&view, &TScriptView::statusChanged, this,
+          whenCurrent([this] { FStatus->SetScriptStatus(CurrentView()->Status()); }));
+  connect(&view, &TScriptView::canSaveChanged, this, whenCurrent([this] { UpdateSaveButton(); }));
+  connect(&view, &TScriptView::actionDone, this, [this, held](const QString& text) {
+    if (held == CurrentView()) FStatus->SetActionStatus(text);
+  });
+  connect(&view, &TScriptView::changedOnDisk, this,
+          [this, held] { FIndex->Update(held->Script()); });
+}
+
 void TfrmMain::CreateWorkArea() {
   auto* Splitter1 = new QSplitter(Qt::Horizontal);
   Splitter1->setObjectName(QStringLiteral("Splitter1"));
@@ -146,8 +198,11 @@ bool TfrmMain::Guarded(const std::function<void()>& operation) {
   return RunGuarded(*FPrompts, this, operation);
 }
 
-QString TfrmMain::StatusText() const {
-  return FStatus->Text();
+void TfrmMain::ShowCurrentView(const TScriptView* view) {
+  setFocusProxy(Buff());
+  FNavigator->ShowStructureOfView();
+  UpdateSaveButton();
+  FStatus->SetScriptStatus(view != nullptr ? view->Status() : QStringLiteral("No active script"));
 }
 
 void TfrmMain::UpdateSaveButton() {
@@ -216,18 +271,6 @@ void TfrmMain::StartScriptGrep() {
   FResults->StartScriptGrep();
 }
 
-TdlgGrepRslts* TfrmMain::GrepResults() const {
-  return FResults->Results();
-}
-
-TGrepThread* TfrmMain::GrepThread() const {
-  return FResults->Thread();
-}
-
-const TDefinitionIndex* TfrmMain::DefinitionIndex() const {
-  return FIndex->Index();
-}
-
 TSynEdit* TfrmMain::Buff() const {
   return FScriptTabs->Editor();
 }
@@ -244,69 +287,25 @@ TScriptView* TfrmMain::ViewOfTab(int index) const {
   return FScriptTabs->ViewOfTab(index);
 }
 
+TdlgGrepRslts* TfrmMain::GrepResults() const {
+  return FResults->Results();
+}
+
+TGrepThread* TfrmMain::GrepThread() const {
+  return FResults->Thread();
+}
+
+QString TfrmMain::StatusText() const {
+  return FStatus->Text();
+}
+
+const TDefinitionIndex* TfrmMain::DefinitionIndex() const {
+  return FIndex->Index();
+}
+
 void TfrmMain::SetRecoveryDelays(std::chrono::milliseconds idle,
                                  std::chrono::milliseconds longest) {
   FScriptTabs->SetRecoveryDelays(idle, longest);
-}
-
-void TfrmMain::WireTabs() {
-  connect(FScriptTabs.get(), &TScriptTabs::viewCreated, this,
-          [this](TScriptView* view) { WireView(*view); });
-  connect(FScriptTabs.get(), &TScriptTabs::currentChanged, this, &TfrmMain::ShowCurrentView);
-  connect(FScriptTabs.get(), &TScriptTabs::currentModifiedChanged, this,
-          &TfrmMain::UpdateSaveButton);
-  connect(FScriptTabs.get(), &TScriptTabs::titleChanged, this, &QWidget::setWindowTitle);
-  connect(FScriptTabs.get(), &TScriptTabs::actionDone, FStatus, &TWindowStatus::SetActionStatus);
-  WireEditor(*FScriptTabs->EmptyEditor());
-}
-
-void TfrmMain::ShowCurrentView(const TScriptView* view) {
-  setFocusProxy(Buff());
-  FNavigator->ShowStructureOfView();
-  UpdateSaveButton();
-  FStatus->SetScriptStatus(view != nullptr ? view->Status() : QStringLiteral("No active script"));
-}
-
-void TfrmMain::WireEditor(TSynEdit& editor) {
-  editor.SetHighlighter(FSyn.get());
-  editor.OnKeyDown = [this](int& key, Qt::KeyboardModifiers shift) { BuffKeyDown(key, shift); };
-  editor.OnReplaceText = [this](const std::string& search, const std::string& replace, int line,
-                                int column) {
-    return FFinder->ReplaceText(search, replace, line, column);
-  };
-  connect(&editor, &TSynEdit::statusMessage, FStatus, &TWindowStatus::SetActionStatus);
-  // A click or an edit is the next action after a message.
-  connect(&editor, &TSynEdit::caretMoved, FStatus, &TWindowStatus::RestoreScriptStatus);
-  connect(&editor, &TSynEdit::clicked, this, [this](TBufferCoord pos, Qt::KeyboardModifiers keys) {
-    if (keys.testFlag(Qt::ControlModifier))
-      Guarded([this, pos] { FNavigator->GoToDefinitionAt(pos); });
-  });
-  editor.OnContextMenu = [this](QMenu& menu) {
-    TSynEdit& buff = *Buff();
-    FillEditorContextMenu(menu, buff, CurrentView() != nullptr,
-                          !FResults->AliasNamedAt(buff.CaretXY()).empty());
-  };
-}
-
-void TfrmMain::WireView(TScriptView& view) {
-  WireEditor(*view.Editor());
-  InstallCompletion(view, FHelpFile, *FSyn, *FIndex);
-  FHistory->Follow(view);
-  FNavigator->Follow(view);
-  TScriptView* held = &view;
-  const auto whenCurrent = [this, held](auto show) {
-    return [this, held, show] {
-      if (held == CurrentView()) show();
-    };
-  };
-  connect(&view, &TScriptView::statusChanged, this,
-          whenCurrent([this] { FStatus->SetScriptStatus(CurrentView()->Status()); }));
-  connect(&view, &TScriptView::canSaveChanged, this, whenCurrent([this] { UpdateSaveButton(); }));
-  connect(&view, &TScriptView::actionDone, this, [this, held](const QString& text) {
-    if (held == CurrentView()) FStatus->SetActionStatus(text);
-  });
-  connect(&view, &TScriptView::changedOnDisk, this,
-          [this, held] { FIndex->Update(held->Script()); });
 }
 
 }  // namespace zolt

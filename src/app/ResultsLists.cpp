@@ -2,7 +2,6 @@
 
 #include <QApplication>
 #include <QPointer>
-#include <QTreeWidgetItem>
 
 #include "JumpHistory.h"
 #include "ScriptTabs.h"

@@ -8,7 +8,6 @@
 #include "ScriptTree.h"
 #include "ScriptView.h"
 #include "WindowStatus.h"
-#include "editor/SynEdit.h"
 #include "grep/D_GrepResults.h"
 #include "platform/AnsiCodec.h"
 #include "scripts/DefinitionIndex.h"

@@ -11,7 +11,6 @@
 #include "UserPrompts.h"
 #include "editor/SynEdit.h"
 #include "platform/AnsiCodec.h"
-#include "platform/Messages.h"
 #include "scripts/RecoveryStore.h"
 #include "scripts/ScriptCatalogue.h"
 
