@@ -137,22 +137,21 @@ TScriptView* TScriptTabs::OpenScript(const TScriptNodeInfo& script) {
   TScriptView* held = view.get();
   connect(held, &TScriptView::modifiedChanged, this, [this, held] { ShowModified(*held); });
   emit viewCreated(held);
-  FEditors->addWidget(view->Editor());
+  FEditors->addWidget(held->Editor());
   // Shown before it loads, so that the question about recovered edits has its script in view.
-  TScriptView* shown = view.get();
   FViews.push_back(std::move(view));
   const int index = FTabs->addTab(ScriptName(script));
   FTabs->setTabToolTip(index, DisplayText(ScriptDescription(script)));
   FTabs->setCurrentIndex(index);
-  if (!Guarded([shown] { shown->Load(); })) {
+  if (!Guarded([held] { held->Load(); })) {
     // Nothing of another script may stand in a tab of this one.
-    FViews.erase(FViews.begin() + TabOf(shown));
+    FViews.erase(FViews.begin() + TabOf(held));
     FTabs->removeTab(index);
     return nullptr;
   }
-  ShowModified(*shown);
+  ShowModified(*held);
   ShowTab(FTabs->currentIndex());
-  return shown;
+  return held;
 }
 
 void TScriptTabs::ShowTab(int index) {
