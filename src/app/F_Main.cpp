@@ -2,39 +2,35 @@
 
 #include <QApplication>
 #include <QCloseEvent>
-#include <QFileSystemWatcher>
-#include <QLabel>
+#include <QMenu>
 #include <QSplitter>
+#include <QStackedWidget>
 #include <QStatusBar>
-#include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
 #include <algorithm>
 #include <exception>
 
-#include "DefinitionIndexWorker.h"
-#include "EditorProblems.h"
-#include "EditorStructure.h"
-#include "F_Info.h"
-#include "Glyphs.h"
+#include "CatalogueIndex.h"
+#include "EditorContextMenu.h"
+#include "JumpHistory.h"
+#include "OutlineBox.h"
+#include "ResultsLists.h"
+#include "ScriptCompletion.h"
+#include "ScriptNavigator.h"
+#include "ScriptTabs.h"
 #include "ScriptTree.h"
 #include "ScriptView.h"
+#include "TextFinder.h"
+#include "WindowMemory.h"
 #include "WindowSettings.h"
+#include "WindowStatus.h"
 #include "editor/SynEdit.h"
-#include "grep/D_GrepResults.h"
-#include "grep/thread_Grep.h"
 #include "highlighter/SynIrc.h"
 #include "platform/AnsiCodec.h"
-#include "platform/FileIO.h"
 #include "platform/IniFile.h"
-#include "platform/Messages.h"
 #include "scripts/ClientLink.h"
-#include "scripts/DefinitionIndex.h"
-#include "scripts/RecoveryStore.h"
 #include "scripts/ScriptCatalogue.h"
-#include "scripts/ScriptCodec.h"
-#include "scripts/ScriptDiskState.h"
-#include "widgets/HelpViewer.h"
 
 namespace zolt {
 namespace {
@@ -47,8 +43,7 @@ TfrmMain::TfrmMain(std::unique_ptr<IUserPrompts> prompts, std::string programDir
     : QMainWindow(parent),
       FPrompts(std::move(prompts)),
       FProgramDir(std::move(programDir)),
-      FSyn(std::make_unique<TSynIrc>()),
-      FSettings(std::make_unique<TWindowSettings>()) {
+      FSyn(std::make_unique<TSynIrc>()) {
   ApplyMainWindowSettings(*FSyn);
   setObjectName(QStringLiteral("frmMain"));
   setWindowTitle(QStringLiteral("Zolt Script Editor"));
@@ -58,35 +53,98 @@ TfrmMain::TfrmMain(std::unique_ptr<IUserPrompts> prompts, std::string programDir
   setMinimumSize(kMinimumWidth, kMinimumHeight);
   resize(minimumSize());
   CreateToolbar();
-  CreateRecovery();
-  FIndexWorker = new TDefinitionIndexWorker(this);
-  connect(FIndexWorker, &TDefinitionIndexWorker::built, this, &TfrmMain::DefinitionIndexBuilt);
-  connect(FIndexWorker, &TDefinitionIndexWorker::refreshed, this,
-          &TfrmMain::DefinitionIndexRefreshed);
+  CreateParts();
   CreateWorkArea();
-  FGrepResults = new TdlgGrepRslts(this);
-  connect(FGrepResults, &TdlgGrepRslts::resultChosen, this,
-          [this](const TGrepInfo& info) { Guarded([this, &info] { OpenGrepResult(info); }); });
   FormCreate();
-  ShowNoScript();
+  FScriptTabs->ShowNoScript();
 }
 
 TfrmMain::~TfrmMain() {
-  // The views go before what they use; their tabs and editors go with the window.
-  FView = nullptr;
-  FViews.clear();
-  FRecovery.reset();  // finishes the copies asked for
-  HaltScriptGrep();
-  HaltDefinitionIndex();
-  // The editor paints with Syn: let it go before the highlighter does.
-  FEmptyBuff->SetHighlighter(nullptr);
+  // The walks and the views go before what they use; the widgets go with the window.
+  FResults.reset();
+  FScriptTabs.reset();
+  FIndex->Halt();
 }
 
-void TfrmMain::CreateWorkArea() {
+void TfrmMain::CreateParts() {
   FTree = new TScriptTree;
   FTree->setIndentation(19);
   FTree->setIconSize(QSize(16, 16));
+  connect(FTree, &TScriptTree::currentNodeChanged, this, [this](QTreeWidgetItem* node) {
+    // A folder leaves the tabs as they are.
+    if (const TScriptNodeInfo* info = PayloadOf(node))
+      Guarded([this, info] { FScriptTabs->OpenScript(*info); });
+  });
+  FIndex = std::make_unique<TCatalogueIndex>(*FTree);
+  FStatus = new TWindowStatus(*statusBar());
+  FScriptTabs = std::make_unique<TScriptTabs>(
+      TScriptTabs::TContext{*FPrompts, *this, *FTree, ZoltDde, FDdeService, *FSyn});
+  FHistory = std::make_unique<TJumpHistory>(*FScriptTabs);
+  WireTabs();
+  FFinder = std::make_unique<TTextFinder>(*this, *FScriptTabs, *FStatus);
+  FNavigator = std::make_unique<TScriptNavigator>(TScriptNavigator::TContext{
+      *FPrompts, *this, *FScriptTabs, *FIndex, *FStatus, *FHistory, FScriptDir});
+  FResults = std::make_unique<TResultsLists>(TResultsLists::TContext{
+      *FPrompts, *this, *FTree, *FScriptTabs, *FIndex, *FStatus, *FHistory});
+  FMemory = std::make_unique<TWindowMemory>(
+      TWindowMemory::TContext{*FPrompts, *this, *FTree, *FScriptTabs, *FResults, FFinder->Memory(),
+                              *FStatus, FMainIniFile, FProgramDir});
+}
 
+void TfrmMain::WireTabs() {
+  connect(FScriptTabs.get(), &TScriptTabs::viewCreated, this,
+          [this](TScriptView* view) { WireView(*view); });
+  connect(FScriptTabs.get(), &TScriptTabs::currentChanged, this, &TfrmMain::ShowCurrentView);
+  connect(FScriptTabs.get(), &TScriptTabs::currentModifiedChanged, this,
+          &TfrmMain::UpdateSaveButton);
+  connect(FScriptTabs.get(), &TScriptTabs::titleChanged, this, &QWidget::setWindowTitle);
+  connect(FScriptTabs.get(), &TScriptTabs::actionDone, FStatus, &TWindowStatus::SetActionStatus);
+  WireEditor(*FScriptTabs->EmptyEditor());
+}
+
+void TfrmMain::WireEditor(TSynEdit& editor) {
+  editor.SetHighlighter(FSyn.get());
+  editor.OnKeyDown = [this](int& key, Qt::KeyboardModifiers shift) { BuffKeyDown(key, shift); };
+  editor.OnReplaceText = [this](const std::string& search, const std::string& replace, int line,
+                                int column) {
+    return FFinder->ReplaceText(search, replace, line, column);
+  };
+  connect(&editor, &TSynEdit::statusMessage, FStatus, &TWindowStatus::SetActionStatus);
+  // A click or an edit is the next action after a message.
+  connect(&editor, &TSynEdit::caretMoved, FStatus, &TWindowStatus::RestoreScriptStatus);
+  connect(&editor, &TSynEdit::clicked, this, [this](TBufferCoord pos, Qt::KeyboardModifiers keys) {
+    if (keys.testFlag(Qt::ControlModifier))
+      Guarded([this, pos] { FNavigator->GoToDefinitionAt(pos); });
+  });
+  editor.OnContextMenu = [this](QMenu& menu) {
+    TSynEdit& buff = *Buff();
+    FillEditorContextMenu(menu, buff, CurrentView() != nullptr,
+                          !FResults->AliasNamedAt(buff.CaretXY()).empty());
+  };
+}
+
+void TfrmMain::WireView(TScriptView& view) {
+  WireEditor(*view.Editor());
+  InstallCompletion(view, FHelpFile, *FSyn, *FIndex);
+  FHistory->Follow(view);
+  FNavigator->Follow(view);
+  TScriptView* held = &view;
+  const auto whenCurrent = [this, held](auto show) {
+    return [this, held, show] {
+      if (held == CurrentView()) show();
+    };
+  };
+  connect(&view, &TScriptView::statusChanged, this,
+          whenCurrent([this] { FStatus->SetScriptStatus(CurrentView()->Status()); }));
+  connect(&view, &TScriptView::canSaveChanged, this, whenCurrent([this] { UpdateSaveButton(); }));
+  connect(&view, &TScriptView::actionDone, this, [this, held](const QString& text) {
+    if (held == CurrentView()) FStatus->SetActionStatus(text);
+  });
+  connect(&view, &TScriptView::changedOnDisk, this,
+          [this, held] { FIndex->Update(held->Script()); });
+}
+
+void TfrmMain::CreateWorkArea() {
   auto* Splitter1 = new QSplitter(Qt::Horizontal);
   Splitter1->setObjectName(QStringLiteral("Splitter1"));
   Splitter1->setHandleWidth(2);
@@ -103,13 +161,17 @@ void TfrmMain::CreateWorkArea() {
   layout->addWidget(pnlTools);
   layout->addWidget(Splitter1, 1);
   setCentralWidget(client);
+}
 
-  FStatusLabel = new QLabel;
-  statusBar()->addWidget(FStatusLabel, 1);
-  statusBar()->setSizeGripEnabled(true);
-
-  connect(FTree, &TScriptTree::currentNodeChanged, this,
-          [this](QTreeWidgetItem* node) { Guarded([this, node] { TREEChange(node); }); });
+QWidget* TfrmMain::CreateEditorPane() const {
+  auto* pane = new QWidget;
+  auto* layout = new QVBoxLayout(pane);
+  layout->setContentsMargins(0, 0, 0, 0);
+  layout->setSpacing(0);
+  layout->addWidget(FScriptTabs->Bar());
+  layout->addWidget(FNavigator->Outline());
+  layout->addWidget(FScriptTabs->Editors(), 1);
+  return pane;
 }
 
 void TfrmMain::FormCreate() {
@@ -133,67 +195,45 @@ void TfrmMain::FormCreate() {
 }
 
 bool TfrmMain::Guarded(const std::function<void()>& operation) {
-  try {
-    operation();
-    return true;
-  } catch (const std::exception& error) {
-    FPrompts->ShowError(this, DisplayText(error.what()));
-    return false;
-  }
+  return RunGuarded(*FPrompts, this, operation);
 }
 
-QString TfrmMain::StatusText() const {
-  return FStatusLabel->text();
-}
-
-void TfrmMain::SetScriptStatus(const QString& text) {
-  FScriptStatus = text;
-  FShowsActionStatus = false;
-  FStatusLabel->setText(text);
-}
-
-void TfrmMain::SetStatusText(const QString& text) {
-  FShowsActionStatus = !text.isEmpty();
-  FStatusLabel->setText(text.isEmpty() ? FScriptStatus : text);
-}
-
-void TfrmMain::RestoreScriptStatus() {
-  if (FShowsActionStatus) SetScriptStatus(FScriptStatus);
+void TfrmMain::ShowCurrentView(const TScriptView* view) {
+  setFocusProxy(Buff());
+  FNavigator->ShowStructureOfView();
+  UpdateSaveButton();
+  FStatus->SetScriptStatus(view != nullptr ? view->Status() : QStringLiteral("No active script"));
 }
 
 void TfrmMain::UpdateSaveButton() {
-  btnSave->setEnabled(FView != nullptr && FView->CanSave());
+  const TScriptView* view = CurrentView();
+  btnSave->setEnabled(view != nullptr && view->CanSave());
 }
 
 void TfrmMain::ConfirmAndSave() {
-  if (FView == nullptr) return;  // no script: nothing to save
+  if (CurrentView() == nullptr) return;  // no script: nothing to save
   if (FPrompts->AskYesNoCancel(this, kSaveQuestion) != TPromptAnswer::Yes) return;
-  SaveCurrentScript();
-}
-
-void TfrmMain::ShowAbout() {
-  TfrmInfo about(this);
-  about.exec();
+  FScriptTabs->SaveCurrentScript();
 }
 
 void TfrmMain::closeEvent(QCloseEvent* event) {
   // Unsaved edits are the user's work: ask before they go.
-  if (!SaveOrDropEveryModifiedScript()) {
+  if (!FScriptTabs->SaveOrDropEveryModifiedScript()) {
     event->ignore();
     return;
   }
-  SaveSettings();
-  HaltScriptGrep();
-  HaltDefinitionIndex();
-  CloseEveryTab();
-  ClearScriptTree();
+  FMemory->Save();
+  FResults->Halt();
+  FIndex->Halt();
+  FScriptTabs->CloseEveryTab();
+  FTree->ClearCatalogue();
   event->accept();
 }
 
 void TfrmMain::OpenMainIni() {
   const std::optional<QString> chosen =
       FPrompts->OpenFile(this, QStringLiteral("Select main script INI file | zolt.ini"),
-                         DisplayText(OpenMainIniFolder()), QStringLiteral("Zolt.ini"),
+                         DisplayText(FMemory->OpenMainIniFolder()), QStringLiteral("Zolt.ini"),
                          QStringLiteral("Main Zolt Ini Files (zolt.ini Zolt.ini ZOLT.INI)"));
   if (!chosen) return;
   OpenMainIniFile(LocalPathBytes(*chosen));
@@ -201,74 +241,71 @@ void TfrmMain::OpenMainIni() {
 
 void TfrmMain::OpenMainIniFile(const std::string& path) {
   // The catalogue is about to go, and with it the scripts the edits belong to.
-  if (!SaveOrDropEveryModifiedScript()) return;
-  RememberSession();
-  HaltScriptGrep();
-  HaltDefinitionIndex();
-  CloseEveryTab();
-  FPlaceHistory.Clear();  // its scripts are another catalogue's
-  ClearScriptTree();
+  if (!FScriptTabs->SaveOrDropEveryModifiedScript()) return;
+  FMemory->RememberSession();
+  FResults->Halt();
+  FIndex->Halt();
+  FScriptTabs->CloseEveryTab();
+  FHistory->Clear();  // its scripts are another catalogue's
+  FTree->ClearCatalogue();
   FMainIniFile = path;
   FScriptDir = ScriptDirOf(path);
   const TIniFile mainIni(FMainIniFile);
-  BuildScriptTree(mainIni);
+  FTree->BuildCatalogue(ReadScriptCatalogue(mainIni, FScriptDir));
   FDdeService = ReadDdeService(mainIni);
-  StartDefinitionIndex();
+  FIndex->Start();
 }
 
-void TfrmMain::SetNodeImages(QTreeWidgetItem* node, int image, int selectedImage) {
-  auto [icon, added] = FNodeIcons.try_emplace({image, selectedImage});
-  if (added) {
-    icon->second.addPixmap(TreeImage(image).pixmap(16, 16), QIcon::Normal);
-    icon->second.addPixmap(TreeImage(selectedImage).pixmap(16, 16), QIcon::Selected);
-  }
-  node->setIcon(0, icon->second);
+void TfrmMain::UseSettingsFile(std::string path) {
+  FMemory->UseSettingsFile(std::move(path));
 }
 
-void TfrmMain::SetFolderImages(QTreeWidgetItem* node) {
-  SetNodeImages(node, 0, 1);
+void TfrmMain::OpenAtStart(const std::optional<std::string>& named) {
+  const std::string path = FMemory->MainIniAtStart(named);
+  if (path.empty()) return;
+  if (!Guarded([this, &path] { OpenMainIniFile(path); })) return;
+  FMemory->RestoreSessionOf(path);
 }
 
-void TfrmMain::BuildScriptTree(const TIniFile& mainIni) {
-  const TScriptCatalogue catalogue = ReadScriptCatalogue(mainIni, FScriptDir);
-  auto* root = new QTreeWidgetItem(FTree, QStringList(QString::fromLatin1(kRootNodeText.data())));
-  SetFolderImages(root);
-  for (const TScriptGroup& group : catalogue.Groups) {
-    auto* groupNode = new QTreeWidgetItem(root, QStringList(QString::fromStdString(group.Text)));
-    SetFolderImages(groupNode);
-    const int image = group.Text == "Remote" ? 3 : 2;
-    for (const TScriptEntry& script : group.Scripts) {
-      auto* node = new TScriptTreeItem(groupNode, AnsiToUnicode(script.Text),
-                                       std::make_unique<TScriptNodeInfo>(script.Info));
-      SetNodeImages(node, image, image);
-      FNodesOfScripts[{script.Info.ScriptFile, script.Info.SectionName}] = node;
-    }
-  }
-  root->setExpanded(true);
+void TfrmMain::StartScriptGrep() {
+  FResults->StartScriptGrep();
 }
 
-QTreeWidgetItem* TfrmMain::NodeOf(const TScriptNodeInfo& script) const {
-  const auto found = FNodesOfScripts.find({script.ScriptFile, script.SectionName});
-  return found == FNodesOfScripts.end() ? nullptr : found->second;
+TSynEdit* TfrmMain::Buff() const {
+  return FScriptTabs->Editor();
 }
 
-void TfrmMain::ClearScriptTree() {
-  // Removing the nodes must not open anything.
-  {
-    const QSignalBlocker blocker(FTree);
-    FNodesOfScripts.clear();
-    FTree->clear();
-  }
-  ShowNoScript();
+QTabBar* TfrmMain::Tabs() const {
+  return FScriptTabs->Bar();
 }
 
-void TfrmMain::TREEChange(QTreeWidgetItem* node) {
-  // A folder leaves the tabs as they are.
-  if (const TScriptNodeInfo* info = PayloadOf(node)) OpenScript(*info);
+TScriptView* TfrmMain::CurrentView() const {
+  return FScriptTabs->CurrentView();
 }
 
-void TfrmMain::ShowHelpOnWord(const std::string& word) {
-  ShowHelpTopic(this, FHelpFile, word);
+TScriptView* TfrmMain::ViewOfTab(int index) const {
+  return FScriptTabs->ViewOfTab(index);
+}
+
+TdlgGrepRslts* TfrmMain::GrepResults() const {
+  return FResults->Results();
+}
+
+TGrepThread* TfrmMain::GrepThread() const {
+  return FResults->Thread();
+}
+
+QString TfrmMain::StatusText() const {
+  return FStatus->Text();
+}
+
+const TDefinitionIndex* TfrmMain::DefinitionIndex() const {
+  return FIndex->Index();
+}
+
+void TfrmMain::SetRecoveryDelays(std::chrono::milliseconds idle,
+                                 std::chrono::milliseconds longest) {
+  FScriptTabs->SetRecoveryDelays(idle, longest);
 }
 
 }  // namespace zolt

@@ -1,58 +1,45 @@
-// The main window: the tree of the client's scripts, a tab for each open script above its
-// editor, the toolbar and the status bar; it owns every long-lived object of the workspace and
-// routes keys and buttons to the operations. Each open script is a TScriptView, which owns what
-// belongs to that script.
+// The main window: a thin composition of the parts that each own one concern. The window makes
+// the parts and wires them to one another, lays them out under the toolbar, routes the window's
+// keys and the toolbar's buttons to their operations, asks before it closes and opens a main INI
+// file. The parts: the tree of the client's scripts (TScriptTree), the open scripts' tabs
+// (TScriptTabs, a TScriptView each), the status bar's texts (TWindowStatus), the definition
+// index and the tree's error marks (TCatalogueIndex), back and forward (TJumpHistory), the moves
+// within and between scripts (TScriptNavigator), the results window's lists (TResultsLists),
+// find and replace (TTextFinder), and what the window remembers between runs (TWindowMemory).
 #pragma once
 
-#include <QIcon>
 #include <QMainWindow>
-#include <QTimer>
 #include <chrono>
 #include <functional>
-#include <map>
 #include <memory>
 #include <optional>
 #include <string>
-#include <string_view>
-#include <vector>
 
-#include "PlaceHistory.h"
-#include "SearchMemory.h"
 #include "UserPrompts.h"
-#include "grep/TermHistory.h"
 #include "platform/DdeClientConv.h"
 
-class QLabel;
-class QMenu;
-class QStackedWidget;
 class QTabBar;
 class QToolButton;
-class QTreeWidgetItem;
 class QWidget;
 
 namespace zolt {
 
+class TCatalogueIndex;
 class TDefinitionIndex;
-class TDefinitionIndexWorker;
 class TdlgGrepRslts;
-class TGrepInfo;
 class TGrepThread;
-class TIniFile;
-class TOutlineBox;
-class TRecoveryWriter;
-class TScriptNodeInfo;
-class TScriptView;
-struct TScriptEntry;
+class TJumpHistory;
+class TResultsLists;
+class TScriptNavigator;
+class TScriptTabs;
 class TScriptTree;
+class TScriptView;
 class TSynEdit;
 class TSynIrc;
-struct TCatalogueMemory;
-struct TWindowSettings;
-enum class TSynReplaceAction;
+class TTextFinder;
+class TWindowMemory;
+class TWindowStatus;
 enum class TWindowCommand;
-struct TBufferCoord;
-struct TDefinitionLocation;
-struct TIndexedScript;
 
 class TfrmMain : public QMainWindow {
   Q_OBJECT
@@ -65,19 +52,15 @@ class TfrmMain : public QMainWindow {
   // Toolbar and key operations.
   void OpenMainIni();
   void ConfirmAndSave();
-  void ShowAbout();
-  void EditScheme();                             // F_MainScheme.cpp
-  void AskSearchOptions(bool replace);           // F_MainSearch.cpp
-  void RunSearch(bool replace, bool backwards);  // F_MainSearch.cpp
   void StartScriptGrep();
 
   // OPEN after the dialog: also what a path on the command line does.
   void OpenMainIniFile(const std::string& path);
 
-  // F_MainSettings.cpp: what the window remembers between runs. Reads the settings file (one
-  // that cannot be read is reported once, when the window is up, and replaced) and takes the
-  // window's place and size, the splitter, the results window and the histories from it;
-  // without a file, a size that fits the screen. Closing the window writes it.
+  // What the window remembers between runs. Reads the settings file (one that cannot be read is
+  // reported once, when the window is up, and replaced) and takes the window's place and size,
+  // the splitter, the results window and the histories from it; without a file, a size that
+  // fits the screen. Closing the window writes it.
   void UseSettingsFile(std::string path);
   // At start: opens the main INI file named, else the last one if it still exists, and reopens
   // the folders and tabs it had.
@@ -86,20 +69,20 @@ class TfrmMain : public QMainWindow {
   TScriptTree* Tree() const { return FTree; }
   // The editor of the current tab; without one, an empty read-only editor.
   TSynEdit* Buff() const;
-  QTabBar* Tabs() const { return FTabs; }
+  QTabBar* Tabs() const;
   // The script of the current tab; null for none.
-  TScriptView* CurrentView() const { return FView; }
+  TScriptView* CurrentView() const;
   // The script of a tab, in the order of the tabs.
   TScriptView* ViewOfTab(int index) const;
   TSynIrc& Syn() const { return *FSyn; }
   QToolButton* SaveButton() const { return btnSave; }
-  TdlgGrepRslts* GrepResults() const { return FGrepResults; }
-  TGrepThread* GrepThread() const { return FGrepThread; }
+  TdlgGrepRslts* GrepResults() const;
+  TGrepThread* GrepThread() const;
   QString StatusText() const;
   const std::string& SchemeFile() const { return FSchemeFile; }
   const std::string& DdeService() const { return FDdeService; }
   // The definitions of every script of the catalogue; null until the first build after OPEN
-  // has finished (F_MainIndex.cpp).
+  // has finished.
   const TDefinitionIndex* DefinitionIndex() const;
 
   // How long after the last change a recovery copy of unsaved edits is written, and how long
@@ -113,148 +96,30 @@ class TfrmMain : public QMainWindow {
   void keyPressEvent(QKeyEvent* event) override;
 
  private:
-  void CreateToolbar();
+  void CreateToolbar();  // F_MainToolbar.cpp
+  // Makes the parts, each after those it uses, and wires them.
+  void CreateParts();
+  void WireTabs();
+  // Under the toolbar: the tree beside the tabs, the outline and the editors.
   void CreateWorkArea();
+  QWidget* CreateEditorPane() const;
   void FormCreate();
-  // F_MainKeys.cpp: the window's keys in the editor, before the editor's own.
-  void BuffKeyDown(int& key, Qt::KeyboardModifiers shift);
-  void RunWindowCommand(TWindowCommand command);
-  void TREEChange(QTreeWidgetItem* node);
-
-  // With no script open the editor is empty and read-only and SAVE disabled.
-  void ShowNoScript();
-  // SAVE is enabled while the current script has something to save: unsaved edits, or a
-  // deleted file.
-  void UpdateSaveButton();
-
-  // F_MainSettings.cpp
-  void RestoreWindowPlace();
-  void RestoreHistories();
-  // The tree's open folders and the open tabs.
-  TCatalogueMemory SessionOfCatalogue() const;
-  void RememberSession();
-  // Scripts that are gone are skipped, named in the status bar.
-  void RestoreSession(const TCatalogueMemory& session);
-  void SaveSettings();
-  // Where OPEN starts: the folder of the main INI file in use, or of the last one.
-  std::string OpenMainIniFolder() const;
-
-  void BuildScriptTree(const TIniFile& mainIni);
-  void ClearScriptTree();
-  void SetNodeImages(QTreeWidgetItem* node, int image, int selectedImage);
-  void SetFolderImages(QTreeWidgetItem* node);
-  // The tree's node of a script (the last, when it is listed twice); null when not listed.
-  QTreeWidgetItem* NodeOf(const TScriptNodeInfo& script) const;
-
-  // F_MainTabs.cpp: the open scripts, a tab and an editor each.
-  void CreateTabs();
-  void CreateRecovery();
-  // Opens the script in a tab of its own, or shows its tab; null when it cannot be read (the
-  // error is shown).
-  TScriptView* OpenScript(const TScriptNodeInfo& script);
   // The window's keys, menus and messages on an editor, and on a script's editor what follows
   // its script.
   void WireEditor(TSynEdit& editor);
   void WireView(TScriptView& view);
-  void ShowTab(int index);
-  int TabOf(const TScriptView* view) const;
-  // Asks "The source has been modified, save?" for a script with unsaved edits; false when
-  // it stays open.
-  bool CloseTab(int index);
-  void CycleTabs(bool backwards);
-  // Asks once for every script with unsaved edits, naming them: save all, discard or cancel.
-  // False when the user cancels or a save does not happen.
-  bool SaveOrDropEveryModifiedScript();
-  // Closes every tab without a question.
-  void CloseEveryTab();
-  // The tab's text and the tree's node show whether the script has unsaved edits.
-  void ShowModified(TScriptView& view);
-  void UpdateTitle();
-  // What the tab, the title and the tree call a script.
-  QString ScriptName(const TScriptNodeInfo& script) const;
-  // False when nothing was saved: no script, or the user kept the edits unsaved because
-  // someone else changed the script on disk.
-  bool SaveCurrentScript();
 
-  // F_MainSearch.cpp: the answer to the editor's question before each replacement.
-  TSynReplaceAction BuffReplaceText(const std::string& search, const std::string& replace, int line,
-                                    int column);
+  // F_MainKeys.cpp: the window's keys in the editor, before the editor's own.
+  void BuffKeyDown(int& key, Qt::KeyboardModifiers shift);
+  void RunWindowCommand(TWindowCommand command);
 
-  void ShowHelpOnWord(const std::string& word);
-  void InstallCompletion(TScriptView& view);  // F_MainCompletion.cpp
-  // F_MainContextMenu.cpp: the editor's context menu, the control's editing entries and the
-  // window's own.
-  void InstallBuffContextMenu(TSynEdit& editor);
-  void FillBuffContextMenu(QMenu& menu);
+  // The window follows the tab in front: its editor has the focus, its structure and status
+  // show; with no script open the editor is empty and read-only and SAVE disabled.
+  void ShowCurrentView(const TScriptView* view);
+  // SAVE is enabled while the current script has something to save: unsaved edits, or a
+  // deleted file.
+  void UpdateSaveButton();
 
-  // Copies of every script node's payload and text, in tree order.
-  std::vector<TScriptEntry> ScriptsInTreeOrder() const;
-  // The same with the lines of every open script that has unsaved edits, which the search
-  // reads in place of its file.
-  std::vector<TScriptEntry> ScriptsAsTheyStand() const;
-  // Stops the running search, if any; what it found stays listed, with its summary.
-  void HaltScriptGrep();
-  // Runs the walk in the results window, which shows what it finds as it goes.
-  void StartResultsThread(TGrepThread* thread);
-  void ShowGrepProgress(TGrepThread* thread);
-  void GrepThreadDone(TGrepThread* thread);
-  void OpenGrepResult(const TGrepInfo& info);
-  // F4 and Shift+F4: opens the next or the previous result of the search.
-  void OpenNextGrepResult(bool backwards);
-
-  // F_MainStructure.cpp: the outline above the editor, the brace marks and check, the caret's
-  // place in the status bar; go to line, to a brace's partner, to a definition.
-  QWidget* CreateEditorPane();
-  // The current script's structure shows in the outline and the status bar.
-  void ShowStructureOfView();
-  void ShowStructureStatus();
-  void GoToLine();
-  void GoToBracePartner();
-  void GoToDefinitionAt(TBufferCoord pos);
-  void OpenDefinition(const TDefinitionLocation& location);
-  void ShowLineCentred(int line);
-
-  // F_MainHistory.cpp: back and forward over the places jumped from and to.
-  // Runs a jump and remembers where the caret was before and after it.
-  void RecordJump(const std::function<void()>& jump);
-  void GoBackOrForward(bool forward);
-  // Where the caret of the current script stands; none without a script.
-  std::optional<TPlace> CurrentPlace() const;
-  void ShowPlace(const TPlace& place);
-  // The places in the view's script follow its edits, and its bookmark jumps are remembered.
-  void WireHistory(TScriptView& view);
-
-  // F_MainIndex.cpp: the definition index, built in the background after OPEN, which checks
-  // every script as saved.
-  void StartDefinitionIndex();
-  // Stops the build, if one runs, and forgets the index of the catalogue.
-  void HaltDefinitionIndex();
-  void DefinitionIndexBuilt(std::shared_ptr<TDefinitionIndex> index);
-  void UpdateDefinitionIndex(const TScriptNodeInfo& saved);
-  void DefinitionIndexRefreshed(std::vector<TIndexedScript> scripts);
-
-  // F_MainUses.cpp: Shift+F12, every call of the alias at the caret across the catalogue, in
-  // the results window; a row opens with the caret on its call.
-  void ListUsesAt(TBufferCoord pos);
-  // The alias a call or a definition's head names there in the current script; empty for none.
-  std::string AliasNamedAt(TBufferCoord pos) const;
-  void OpenUseOnLine(const TGrepInfo& info);
-
-  // F_MainProblems.cpp: the problems of the script being edited, in the editor; the tree's marks
-  // on scripts with errors; the problems list.
-  void GoToNextProblem(bool backwards);
-  void ShowProblemsList();
-  // After a row of the problems list opened its script on the row's line: the caret goes to the
-  // problem there.
-  void OpenProblemOnLine(const TGrepInfo& info);
-  void ShowErrorMarks();
-
-  // What the status bar says of the script ("Editing ..."); it stays until the next such text.
-  void SetScriptStatus(const QString& text);
-  // A finished action's message ("Text not found"): shown until the next action, then the
-  // script's status is back.
-  void SetStatusText(const QString& text);
-  void RestoreScriptStatus();
   // Runs a user-triggered operation: an error is shown and the window goes on. True when the
   // operation completed.
   bool Guarded(const std::function<void()>& operation);
@@ -264,12 +129,24 @@ class TfrmMain : public QMainWindow {
   std::unique_ptr<TSynIrc> FSyn;
   TDdeClientConv ZoltDde;
 
+  std::string FSchemeFile;
+  std::string FHelpFile;
+  std::string FScriptDir;
+  std::string FMainIniFile;
+  std::string FDdeService;
+
+  // The parts, each made after the parts it uses and gone before them; the widgets among them
+  // go with the window.
   TScriptTree* FTree = nullptr;
-  TSynEdit* FEmptyBuff = nullptr;  // shown while no script is open
-  QTabBar* FTabs = nullptr;
-  QStackedWidget* FEditors = nullptr;
-  std::vector<std::unique_ptr<TScriptView>> FViews;  // in the order of their tabs
-  TScriptView* FView = nullptr;                      // the current tab's
+  TWindowStatus* FStatus = nullptr;
+  std::unique_ptr<TCatalogueIndex> FIndex;
+  std::unique_ptr<TScriptTabs> FScriptTabs;
+  std::unique_ptr<TJumpHistory> FHistory;
+  std::unique_ptr<TScriptNavigator> FNavigator;
+  std::unique_ptr<TTextFinder> FFinder;
+  std::unique_ptr<TResultsLists> FResults;
+  std::unique_ptr<TWindowMemory> FMemory;
+
   QWidget* pnlTools = nullptr;
   QToolButton* SpeedButton1 = nullptr;
   QToolButton* btnSave = nullptr;
@@ -278,41 +155,6 @@ class TfrmMain : public QMainWindow {
   QToolButton* SpeedButton3 = nullptr;
   QToolButton* SpeedButton8 = nullptr;
   QToolButton* SpeedButton5 = nullptr;
-  QLabel* FStatusLabel = nullptr;
-  QString FScriptStatus;
-  bool FShowsActionStatus = false;
-  TdlgGrepRslts* FGrepResults = nullptr;
-  TGrepThread* FGrepThread = nullptr;
-  TTermHistory FGrepTerms;
-  // Node icons by (image, selected image), built once: a tree may hold many thousand nodes.
-  std::map<std::pair<int, int>, QIcon> FNodeIcons;
-  std::map<std::pair<std::string, std::string>, QTreeWidgetItem*> FNodesOfScripts;
-
-  std::unique_ptr<TRecoveryWriter> FRecovery;
-  std::chrono::milliseconds FRecoveryIdle{2000};
-  std::chrono::milliseconds FRecoveryLongest{10000};
-
-  TSearchMemory FSearchMemory;
-
-  std::string FSchemeFile;
-  std::string FHelpFile;
-  std::string FScriptDir;
-  std::string FMainIniFile;
-  std::string FDdeService;
-
-  // What the results window lists: a search's hits, the problems or the uses of an alias.
-  enum class TResultsList { SearchHits, Problems, Uses };
-  TResultsList FResultsList = TResultsList::SearchHits;
-  TOutlineBox* FOutlineBox = nullptr;
-  QLabel* FBraceLabel = nullptr;
-  QLabel* FCaretLabel = nullptr;
-  std::shared_ptr<TDefinitionIndex> FDefinitionIndex;
-  TDefinitionIndexWorker* FIndexWorker = nullptr;
-
-  TPlaceHistory FPlaceHistory;
-
-  std::unique_ptr<TWindowSettings> FSettings;
-  std::string FSettingsFile;  // empty: nothing is written
 };
 
 }  // namespace zolt

@@ -2,18 +2,25 @@
 // before the editor's own keys, and anywhere in the window for the keys the tree or the editor
 // leave unused.
 #include <QKeyEvent>
+#include <QTabBar>
 
 #include "F_Main.h"
-#include "OutlineBox.h"
+#include "JumpHistory.h"
+#include "ResultsLists.h"
+#include "ScriptNavigator.h"
+#include "ScriptTabs.h"
 #include "ScriptTree.h"
+#include "TextFinder.h"
 #include "WindowKeys.h"
+#include "WindowStatus.h"
 #include "editor/SynEdit.h"
 #include "editor/SynEditKeys.h"
+#include "widgets/HelpViewer.h"
 
 namespace zolt {
 
 void TfrmMain::BuffKeyDown(int& key, Qt::KeyboardModifiers shift) {
-  RestoreScriptStatus();  // a key is the next action
+  FStatus->RestoreScriptStatus();  // a key is the next action
   if (const std::optional<TWindowCommand> command =
           WindowCommandFor(key, shift, TKeyPlace::Editor)) {
     key = 0;
@@ -41,45 +48,44 @@ void TfrmMain::RunWindowCommand(TWindowCommand command) {
   using C = TWindowCommand;
   switch (command) {
     case C::Help:
-      Guarded([this] { ShowHelpOnWord(Buff()->WordAtCursor()); });
+      Guarded([this] { ShowHelpTopic(this, FHelpFile, Buff()->WordAtCursor()); });
       break;
     case C::FindNext:
     case C::FindPrevious:
-      Guarded([this, command] { RunSearch(false, command == C::FindPrevious); });
+      Guarded([this, command] { FFinder->RunSearch(false, command == C::FindPrevious); });
       break;
     case C::Find:
     case C::Replace:
-      Guarded([this, command] { AskSearchOptions(command == C::Replace); });
+      Guarded([this, command] { FFinder->AskSearchOptions(command == C::Replace); });
       break;
     case C::SearchAll:
       Guarded([this] { StartScriptGrep(); });
       break;
     case C::NextResult:
     case C::PreviousResult:
-      Guarded([this, command] { OpenNextGrepResult(command == C::PreviousResult); });
+      Guarded([this, command] { FResults->OpenNextResult(command == C::PreviousResult); });
       break;
     case C::GoToDefinition:
-      Guarded([this] { GoToDefinitionAt(Buff()->CaretXY()); });
+      Guarded([this] { FNavigator->GoToDefinitionAt(Buff()->CaretXY()); });
       break;
     case C::ListUses:
-      Guarded([this] { ListUsesAt(Buff()->CaretXY()); });
+      Guarded([this] { FResults->ListUsesAt(Buff()->CaretXY()); });
       break;
     case C::GoToLine:
-      Guarded([this] { GoToLine(); });
+      Guarded([this] { FNavigator->GoToLine(); });
       break;
     case C::BracePartner:
-      GoToBracePartner();
+      FNavigator->GoToBracePartner();
       break;
     case C::Outline:
-      FOutlineBox->setFocus();
-      FOutlineBox->showPopup();
+      FNavigator->ShowOutlineList();
       break;
     case C::NextProblem:
     case C::PreviousProblem:
-      GoToNextProblem(command == C::PreviousProblem);
+      FNavigator->GoToNextProblem(command == C::PreviousProblem);
       break;
     case C::ProblemsList:
-      ShowProblemsList();
+      FResults->ShowProblemsList();
       break;
     case C::Save:
       Guarded([this] { ConfirmAndSave(); });
@@ -96,14 +102,14 @@ void TfrmMain::RunWindowCommand(TWindowCommand command) {
       break;
     case C::NextTab:
     case C::PreviousTab:
-      CycleTabs(command == C::PreviousTab);
+      FScriptTabs->CycleTabs(command == C::PreviousTab);
       break;
     case C::CloseTab:
-      CloseTab(FTabs->currentIndex());
+      FScriptTabs->CloseTab(FScriptTabs->Bar()->currentIndex());
       break;
     case C::Back:
     case C::Forward:
-      GoBackOrForward(command == C::Forward);
+      FHistory->GoBackOrForward(command == C::Forward);
       break;
   }
 }

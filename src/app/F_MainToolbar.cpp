@@ -1,9 +1,12 @@
 // The toolbar: its flat buttons with their glyphs and what each one starts.
 #include <QToolButton>
 
+#include "F_Info.h"
 #include "F_Main.h"
 #include "Glyphs.h"
+#include "SchemeEditing.h"
 #include "ScriptTree.h"
+#include "TextFinder.h"
 #include "editor/SynEdit.h"
 
 namespace zolt {
@@ -54,18 +57,25 @@ void TfrmMain::CreateToolbar() {
   connect(SpeedButton1, &QToolButton::clicked, this,
           [this] { Guarded([this] { OpenMainIni(); }); });
   connect(btnSave, &QToolButton::clicked, this, [this] { Guarded([this] { ConfirmAndSave(); }); });
-  connect(SpeedButton4, &QToolButton::clicked, this, [this] { Guarded([this] { EditScheme(); }); });
+  connect(SpeedButton4, &QToolButton::clicked, this, [this] {
+    Guarded([this] { EditScheme(*this, *FSyn, *FScriptTabs, FHelpFile, FSchemeFile); });
+  });
   connect(SpeedButton6, &QToolButton::clicked, this, [this] {
-    Guarded([this] { AskSearchOptions(false); });
+    Guarded([this] { FFinder->AskSearchOptions(false); });
     Buff()->setFocus();
   });
   connect(SpeedButton3, &QToolButton::clicked, this, [this] {
-    Guarded([this] { AskSearchOptions(true); });
+    Guarded([this] { FFinder->AskSearchOptions(true); });
     Buff()->setFocus();
   });
   connect(SpeedButton8, &QToolButton::clicked, this,
           [this] { Guarded([this] { StartScriptGrep(); }); });
-  connect(SpeedButton5, &QToolButton::clicked, this, [this] { Guarded([this] { ShowAbout(); }); });
+  connect(SpeedButton5, &QToolButton::clicked, this, [this] {
+    Guarded([this] {
+      TfrmInfo about(this);
+      about.exec();
+    });
+  });
 }
 
 }  // namespace zolt

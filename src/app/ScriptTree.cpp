@@ -5,8 +5,11 @@
 #include <QToolTip>
 #include <algorithm>
 
+#include "Glyphs.h"
 #include "WindowKeys.h"
 #include "editor/SynEditKeys.h"
+#include "platform/AnsiCodec.h"
+#include "scripts/ScriptCatalogue.h"
 
 namespace zolt {
 namespace {
@@ -104,6 +107,71 @@ std::vector<QTreeWidgetItem*> TScriptTree::NodesInTreeOrder() const {
   for (int i = 0; i < topLevelItemCount(); ++i)
     AppendSubtree(topLevelItem(i), nodes);
   return nodes;
+}
+
+void TScriptTree::SetNodeImages(QTreeWidgetItem* node, int image, int selectedImage) {
+  auto [icon, added] = FNodeIcons.try_emplace({image, selectedImage});
+  if (added) {
+    icon->second.addPixmap(TreeImage(image).pixmap(16, 16), QIcon::Normal);
+    icon->second.addPixmap(TreeImage(selectedImage).pixmap(16, 16), QIcon::Selected);
+  }
+  node->setIcon(0, icon->second);
+}
+
+void TScriptTree::SetFolderImages(QTreeWidgetItem* node) {
+  SetNodeImages(node, 0, 1);
+}
+
+void TScriptTree::BuildCatalogue(const TScriptCatalogue& catalogue) {
+  auto* root = new QTreeWidgetItem(this, QStringList(QString::fromLatin1(kRootNodeText.data())));
+  SetFolderImages(root);
+  for (const TScriptGroup& group : catalogue.Groups) {
+    auto* groupNode = new QTreeWidgetItem(root, QStringList(QString::fromStdString(group.Text)));
+    SetFolderImages(groupNode);
+    const int image = group.Text == "Remote" ? 3 : 2;
+    for (const TScriptEntry& script : group.Scripts) {
+      auto* node = new TScriptTreeItem(groupNode, AnsiToUnicode(script.Text),
+                                       std::make_unique<TScriptNodeInfo>(script.Info));
+      SetNodeImages(node, image, image);
+      FNodesOfScripts[{script.Info.ScriptFile, script.Info.SectionName}] = node;
+    }
+  }
+  root->setExpanded(true);
+}
+
+void TScriptTree::ClearCatalogue() {
+  const QSignalBlocker blocker(this);
+  FNodesOfScripts.clear();
+  clear();
+}
+
+QTreeWidgetItem* TScriptTree::NodeOf(const TScriptNodeInfo& script) const {
+  const auto found = FNodesOfScripts.find({script.ScriptFile, script.SectionName});
+  return found == FNodesOfScripts.end() ? nullptr : found->second;
+}
+
+std::vector<TScriptEntry> TScriptTree::ScriptsInTreeOrder() const {
+  std::vector<TScriptEntry> scripts;
+  for (const QTreeWidgetItem* node : NodesInTreeOrder()) {
+    if (const TScriptNodeInfo* info = PayloadOf(node))
+      scripts.push_back({UnicodeToAnsi(node->text(0)).value_or(std::string()), *info});
+  }
+  return scripts;
+}
+
+void TScriptTree::SelectQuietly(const TScriptNodeInfo* script) {
+  QTreeWidgetItem* node = script != nullptr ? NodeOf(*script) : nullptr;
+  if (script != nullptr && node == nullptr) return;  // not listed: the selection stays
+  const QSignalBlocker blocker(this);
+  setCurrentItem(node);
+}
+
+void TScriptTree::ShowModified(const TScriptNodeInfo& script, bool modified) {
+  if (QTreeWidgetItem* node = NodeOf(script)) {
+    QFont font = node->font(0);
+    font.setBold(modified);
+    node->setFont(0, font);
+  }
 }
 
 }  // namespace zolt

@@ -1,15 +1,24 @@
-// The tree of the client's scripts: nodes that own their TScriptNodeInfo, and a selection
-// that asks before it moves, so that leaving a modified script can be refused.
+// The tree of the client's scripts: the catalogue as nodes that own their TScriptNodeInfo, with
+// their icons and the one look-up from a script to its node, and a selection that asks before
+// it moves, so that leaving a modified script can be refused.
 #pragma once
 
+#include <QIcon>
 #include <QItemSelectionModel>
 #include <QTreeWidget>
 #include <functional>
+#include <map>
 #include <memory>
+#include <string>
+#include <utility>
+#include <vector>
 
 #include "scripts/zoltscript_Classes.h"
 
 namespace zolt {
+
+struct TScriptCatalogue;
+struct TScriptEntry;
 
 class TScriptTreeItem : public QTreeWidgetItem {
  public:
@@ -38,6 +47,19 @@ class TScriptTree : public QTreeWidget {
   // Whether the node's name is cut by the tree's width; its tooltip then shows it whole.
   bool IsNameCut(const QTreeWidgetItem* node) const;
 
+  // The catalogue's groups and scripts under the root, which is open.
+  void BuildCatalogue(const TScriptCatalogue& catalogue);
+  // Removes every node without a change of the current node being reported.
+  void ClearCatalogue();
+  // The node of a script (the last, when it is listed twice); null when not listed.
+  QTreeWidgetItem* NodeOf(const TScriptNodeInfo& script) const;
+  // Copies of every script node's payload and text, in tree order.
+  std::vector<TScriptEntry> ScriptsInTreeOrder() const;
+  // Makes the node of the script current (none for null) without opening anything.
+  void SelectQuietly(const TScriptNodeInfo* script);
+  // A script with unsaved edits has its name in bold.
+  void ShowModified(const TScriptNodeInfo& script, bool modified);
+
  signals:
   // After the current node changed (nullptr: none).
   void currentNodeChanged(QTreeWidgetItem* node);
@@ -47,6 +69,14 @@ class TScriptTree : public QTreeWidget {
   // The window's keys go to the window, before the tree's own moves (Alt+Left is back there,
   // not to the parent node).
   void keyPressEvent(QKeyEvent* event) override;
+
+ private:
+  void SetNodeImages(QTreeWidgetItem* node, int image, int selectedImage);
+  void SetFolderImages(QTreeWidgetItem* node);
+
+  // Node icons by (image, selected image), built once: a tree may hold many thousand nodes.
+  std::map<std::pair<int, int>, QIcon> FNodeIcons;
+  std::map<std::pair<std::string, std::string>, QTreeWidgetItem*> FNodesOfScripts;
 };
 
 }  // namespace zolt

@@ -13,6 +13,9 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QVBoxLayout>
+#include <exception>
+
+#include "platform/AnsiCodec.h"
 
 namespace zolt {
 namespace {
@@ -127,6 +130,16 @@ class DialogPrompts : public IUserPrompts {
 
 std::unique_ptr<IUserPrompts> MakeDialogPrompts() {
   return std::make_unique<DialogPrompts>();
+}
+
+bool RunGuarded(IUserPrompts& prompts, QWidget* parent, const std::function<void()>& operation) {
+  try {
+    operation();
+    return true;
+  } catch (const std::exception& error) {
+    prompts.ShowError(parent, DisplayText(error.what()));
+    return false;
+  }
 }
 
 }  // namespace zolt

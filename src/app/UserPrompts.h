@@ -4,6 +4,7 @@
 
 #include <QString>
 #include <QStringList>
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -54,5 +55,9 @@ class IUserPrompts {
 
 // The real prompts: message boxes, input dialog, file dialog.
 std::unique_ptr<IUserPrompts> MakeDialogPrompts();
+
+// Runs a user-triggered operation: an error is shown over parent and the program goes on. True
+// when the operation completed.
+bool RunGuarded(IUserPrompts& prompts, QWidget* parent, const std::function<void()>& operation);
 
 }  // namespace zolt

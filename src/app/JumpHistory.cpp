@@ -1,21 +1,23 @@
-// The main window's side of back and forward (Alt+Left, Alt+Right): the jumps it remembers, and
-// going back to a place, in its tab or in the script's tab opened again.
+#include "JumpHistory.h"
+
 #include <QApplication>
 
-#include "F_Main.h"
+#include "ScriptTabs.h"
 #include "ScriptView.h"
 #include "editor/SynEdit.h"
 
 namespace zolt {
 
-void TfrmMain::RecordJump(const std::function<void()>& jump) {
+TJumpHistory::TJumpHistory(TScriptTabs& tabs) : FTabs(tabs) {}
+
+void TJumpHistory::RecordJump(const std::function<void()>& jump) {
   const std::optional<TPlace> from = CurrentPlace();
   jump();
   if (const std::optional<TPlace> to = CurrentPlace(); to && to != from)
     FPlaceHistory.Jumped(from, *to);
 }
 
-void TfrmMain::GoBackOrForward(bool forward) {
+void TJumpHistory::GoBackOrForward(bool forward) {
   const std::optional<TPlace> here = CurrentPlace();
   const std::optional<TPlace> place =
       forward ? FPlaceHistory.Forward(here) : FPlaceHistory.Back(here);
@@ -26,14 +28,15 @@ void TfrmMain::GoBackOrForward(bool forward) {
   ShowPlace(*place);
 }
 
-std::optional<TPlace> TfrmMain::CurrentPlace() const {
-  if (FView == nullptr) return std::nullopt;
-  return TPlace{FView->Script(), FView->Editor()->CaretXY()};
+std::optional<TPlace> TJumpHistory::CurrentPlace() const {
+  const TScriptView* view = FTabs.CurrentView();
+  if (view == nullptr) return std::nullopt;
+  return TPlace{view->Script(), view->Editor()->CaretXY()};
 }
 
-void TfrmMain::ShowPlace(const TPlace& place) {
-  if (OpenScript(place.Script) == nullptr) return;
-  TSynEdit* editor = Buff();
+void TJumpHistory::ShowPlace(const TPlace& place) {
+  if (FTabs.OpenScript(place.Script) == nullptr) return;
+  TSynEdit* editor = FTabs.Editor();
   const int top = editor->TopLine();
   editor->SetCaretXY(place.Caret);  // opens the folds that hide it
   // A place that was out of sight comes to the middle, as a jump there put it.
@@ -42,7 +45,7 @@ void TfrmMain::ShowPlace(const TPlace& place) {
   editor->setFocus();
 }
 
-void TfrmMain::WireHistory(TScriptView& view) {
+void TJumpHistory::Follow(TScriptView& view) {
   view.FollowPlaces(FPlaceHistory);
   TScriptView* held = &view;
   connect(view.Editor(), &TSynEdit::jumpedToBookmark, this, [this, held](TBufferCoord from) {

@@ -1,10 +1,10 @@
-// Find and replace in the main window's editor: the search and replace dialogs, the values
-// remembered between searches, find next and previous, and the question before each
-// replacement.
+#include "TextFinder.h"
+
 #include <QApplication>
 #include <memory>
 
-#include "F_Main.h"
+#include "ScriptTabs.h"
+#include "WindowStatus.h"
 #include "dialogs/dlgConfirmReplace.h"
 #include "dialogs/dlgReplaceText.h"
 #include "editor/SynEdit.h"
@@ -70,16 +70,19 @@ class ConfirmDialogOfPass {
 
 }  // namespace
 
-void TfrmMain::AskSearchOptions(bool replace) {
-  RestoreScriptStatus();
+TTextFinder::TTextFinder(QWidget& window, TScriptTabs& tabs, TWindowStatus& status)
+    : FWindow(window), FTabs(tabs), FStatus(status) {}
+
+void TTextFinder::AskSearchOptions(bool replace) {
+  FStatus.RestoreScriptStatus();
   std::unique_ptr<TTextSearchDialog> dialog;
   TTextReplaceDialog* replaceDialog = nullptr;
   if (replace) {
-    auto made = std::make_unique<TTextReplaceDialog>(this);
+    auto made = std::make_unique<TTextReplaceDialog>(&FWindow);
     replaceDialog = made.get();
     dialog = std::move(made);
   } else {
-    dialog = std::make_unique<TTextSearchDialog>(this);
+    dialog = std::make_unique<TTextSearchDialog>(&FWindow);
   }
   LoadDialog(*dialog, replaceDialog, FSearchMemory);
   if (dialog->exec() != QDialog::Accepted) return;
@@ -92,28 +95,31 @@ void TfrmMain::AskSearchOptions(bool replace) {
   FSearchMemory.NextSearchFromCaret = true;
 }
 
-void TfrmMain::RunSearch(bool replace, bool backwards) {
-  RestoreScriptStatus();
+void TTextFinder::RunSearch(bool replace, bool backwards) {
+  FStatus.RestoreScriptStatus();
   const ConfirmDialogOfPass confirmDialog;
+  TSynEdit& editor = *FTabs.Editor();
   const int found =
-      SearchReplace(*Buff(), FSearchMemory.LastSearchFor, FSearchMemory.LastReplaceWith,
+      SearchReplace(editor, FSearchMemory.LastSearchFor, FSearchMemory.LastReplaceWith,
                     OptionsFor(FSearchMemory, replace, backwards));
   if (found > 0) return;
   QApplication::beep();
   // Nothing stays selected; the caret stands where the search would have gone on.
-  Buff()->SetBlockBegin(backwards ? Buff()->BlockBegin() : Buff()->BlockEnd());
-  Buff()->SetCaretXY(Buff()->BlockBegin());
-  SetStatusText(QStringLiteral("Text not found"));  // after the caret's move, which clears it
+  editor.SetBlockBegin(backwards ? editor.BlockBegin() : editor.BlockEnd());
+  editor.SetCaretXY(editor.BlockBegin());
+  // After the caret's move, which clears it.
+  FStatus.SetActionStatus(QStringLiteral("Text not found"));
 }
 
-TSynReplaceAction TfrmMain::BuffReplaceText(const std::string& search, const std::string& replace,
-                                            int line, int column) {
+TSynReplaceAction TTextFinder::ReplaceText(const std::string& search, const std::string& replace,
+                                           int line, int column) {
   if (search == replace) return TSynReplaceAction::raSkip;
-  const QPoint match = Buff()->mapToGlobal(Buff()->RowColumnToPixels({column, line}));
-  const QRect area(mapToGlobal(QPoint(0, 0)), size());
+  const TSynEdit& editor = *FTabs.Editor();
+  const QPoint match = editor.mapToGlobal(editor.RowColumnToPixels({column, line}));
+  const QRect area(FWindow.mapToGlobal(QPoint(0, 0)), FWindow.size());
   if (ConfirmReplaceDialog == nullptr) ConfirmReplaceDialog = new TConfirmReplaceDialog;
   ConfirmReplaceDialog->PositionForMatch(area, match.x(), match.y(),
-                                         match.y() + Buff()->LineHeight(), search);
+                                         match.y() + editor.LineHeight(), search);
   switch (ConfirmReplaceDialog->exec()) {
     case TConfirmReplaceDialog::mrYes:
       return TSynReplaceAction::raReplace;

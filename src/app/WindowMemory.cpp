@@ -1,8 +1,7 @@
-// What the main window remembers between runs: its place and size, the splitter, the results
-// window, the histories of the searches and, for each main INI file, the tree's open folders and
-// the open tabs with their carets, views and bookmarks. The values and their file are in
-// WindowSettings; this side copies them out of the widgets and back.
+#include "WindowMemory.h"
+
 #include <QGuiApplication>
+#include <QMainWindow>
 #include <QScreen>
 #include <QScrollBar>
 #include <QSplitter>
@@ -13,10 +12,14 @@
 #include <exception>
 #include <filesystem>
 
-#include "F_Main.h"
+#include "ResultsLists.h"
+#include "ScriptTabs.h"
 #include "ScriptTree.h"
 #include "ScriptView.h"
+#include "SearchMemory.h"
+#include "UserPrompts.h"
 #include "WindowSettings.h"
+#include "WindowStatus.h"
 #include "editor/SynEdit.h"
 #include "grep/D_GrepResults.h"
 #include "platform/AnsiCodec.h"
@@ -75,7 +78,12 @@ void RestoreView(TSynEdit& editor, const TTabMemory& tab) {
 
 }  // namespace
 
-void TfrmMain::UseSettingsFile(std::string path) {
+TWindowMemory::TWindowMemory(const TContext& context)
+    : FContext(context), FSettings(std::make_unique<TWindowSettings>()) {}
+
+TWindowMemory::~TWindowMemory() = default;
+
+void TWindowMemory::UseSettingsFile(std::string path) {
   FSettingsFile = std::move(path);
   TSettingsRead read = ReadWindowSettings(FSettingsFile);
   *FSettings = std::move(read.Settings);
@@ -93,77 +101,83 @@ void TfrmMain::UseSettingsFile(std::string path) {
   RestoreHistories();
   // Shown once the window is up.
   if (!errors.isEmpty()) {
-    QTimer::singleShot(0, this, [this, errors] {
+    QTimer::singleShot(0, &FContext.Window, [this, errors] {
       for (const QString& error : errors)
-        FPrompts->ShowError(this, error);
+        FContext.Prompts.ShowError(&FContext.Window, error);
     });
   }
 }
 
-void TfrmMain::OpenAtStart(const std::optional<std::string>& named) {
-  const std::string path = named ? *named : FSettings->LastMainIniFile();
-  if (path.empty()) return;
-  if (!named && !FileStampOf(path).Exists) return;  // moved or deleted since: start empty
-  if (!Guarded([this, &path] { OpenMainIniFile(path); })) return;
-  if (const TCatalogueMemory* session = FSettings->CatalogueOf(path)) RestoreSession(*session);
+std::string TWindowMemory::MainIniAtStart(const std::optional<std::string>& named) const {
+  if (named) return *named;
+  const std::string last = FSettings->LastMainIniFile();
+  // Moved or deleted since: start empty.
+  return !last.empty() && FileStampOf(last).Exists ? last : std::string();
 }
 
-std::string TfrmMain::OpenMainIniFolder() const {
-  const std::string mainIni = FMainIniFile.empty() ? FSettings->LastMainIniFile() : FMainIniFile;
-  if (mainIni.empty()) return FProgramDir;
+void TWindowMemory::RestoreSessionOf(const std::string& mainIniFile) {
+  if (const TCatalogueMemory* session = FSettings->CatalogueOf(mainIniFile))
+    RestoreSession(*session);
+}
+
+std::string TWindowMemory::OpenMainIniFolder() const {
+  const std::string& inUse = FContext.MainIniFile;
+  const std::string mainIni = inUse.empty() ? FSettings->LastMainIniFile() : inUse;
+  if (mainIni.empty()) return FContext.ProgramDir;
   const std::filesystem::path folder = std::filesystem::path(mainIni).parent_path();
   std::error_code error;
-  return std::filesystem::is_directory(folder, error) ? folder.string() : FProgramDir;
+  return std::filesystem::is_directory(folder, error) ? folder.string() : FContext.ProgramDir;
 }
 
-void TfrmMain::RestoreWindowPlace() {
+void TWindowMemory::RestoreWindowPlace() {
   const TWindowSettings& settings = *FSettings;
+  QMainWindow& window = FContext.Window;
   if (settings.Geometry) {
-    setGeometry(FitToWorkArea(*settings.Geometry, WorkAreaFor(*settings.Geometry)));
+    window.setGeometry(FitToWorkArea(*settings.Geometry, WorkAreaFor(*settings.Geometry)));
   } else {
     QScreen* primary = QGuiApplication::primaryScreen();
-    if (primary != nullptr) setGeometry(FirstStartGeometry(primary->availableGeometry()));
+    if (primary != nullptr) window.setGeometry(FirstStartGeometry(primary->availableGeometry()));
   }
-  if (settings.Maximised) setWindowState(windowState() | Qt::WindowMaximized);
+  if (settings.Maximised) window.setWindowState(window.windowState() | Qt::WindowMaximized);
   if (settings.SplitterSizes.size() == 2) {
-    if (auto* splitter = findChild<QSplitter*>(kSplitterName))
+    if (auto* splitter = window.findChild<QSplitter*>(kSplitterName))
       splitter->setSizes({settings.SplitterSizes[0], settings.SplitterSizes[1]});
   }
   if (settings.ResultsGeometry) {
-    FGrepResults->setGeometry(FitToWorkArea(*settings.ResultsGeometry,
-                                            WorkAreaFor(*settings.ResultsGeometry),
-                                            FGrepResults->minimumSize()));
+    FContext.Results.Results()->setGeometry(
+        FitToWorkArea(*settings.ResultsGeometry, WorkAreaFor(*settings.ResultsGeometry),
+                      FContext.Results.Results()->minimumSize()));
   }
 }
 
-void TfrmMain::RestoreHistories() {
+void TWindowMemory::RestoreHistories() {
   const TWindowSettings& settings = *FSettings;
   // Remembered oldest first, so that the latest ends first again.
   for (auto term = settings.GrepTerms.rbegin(); term != settings.GrepTerms.rend(); ++term)
-    FGrepTerms.Remember(*term);
-  FSearchMemory.LastSearchFor = settings.SearchFor;
-  FSearchMemory.LastSearchForHistory = settings.SearchForHistory;
-  FSearchMemory.LastReplaceWith = settings.ReplaceWith;
-  FSearchMemory.LastReplaceWithHistory = settings.ReplaceWithHistory;
+    FContext.Results.Terms().Remember(*term);
+  FContext.Search.LastSearchFor = settings.SearchFor;
+  FContext.Search.LastSearchForHistory = settings.SearchForHistory;
+  FContext.Search.LastReplaceWith = settings.ReplaceWith;
+  FContext.Search.LastReplaceWithHistory = settings.ReplaceWithHistory;
 }
 
-TCatalogueMemory TfrmMain::SessionOfCatalogue() const {
-  TCatalogueMemory session{FMainIniFile, {}, {}, FTabs->currentIndex()};
-  for (const QTreeWidgetItem* node : FTree->NodesInTreeOrder()) {
+TCatalogueMemory TWindowMemory::SessionOfCatalogue() const {
+  TCatalogueMemory session{FContext.MainIniFile, {}, {}, FContext.Tabs.Bar()->currentIndex()};
+  for (const QTreeWidgetItem* node : FContext.Tree.NodesInTreeOrder()) {
     if (PayloadOf(node) == nullptr && node->isExpanded())
       session.OpenFolders.push_back(FolderPath(node));
   }
-  for (const std::unique_ptr<TScriptView>& view : FViews)
+  for (const std::unique_ptr<TScriptView>& view : FContext.Tabs.Views())
     session.Tabs.push_back(TabMemoryOf(*view));
   return session;
 }
 
-void TfrmMain::RememberSession() {
-  if (!FMainIniFile.empty()) FSettings->Remember(SessionOfCatalogue());
+void TWindowMemory::RememberSession() {
+  if (!FContext.MainIniFile.empty()) FSettings->Remember(SessionOfCatalogue());
 }
 
-void TfrmMain::RestoreSession(const TCatalogueMemory& session) {
-  for (QTreeWidgetItem* node : FTree->NodesInTreeOrder()) {
+void TWindowMemory::RestoreSession(const TCatalogueMemory& session) {
+  for (QTreeWidgetItem* node : FContext.Tree.NodesInTreeOrder()) {
     if (PayloadOf(node) == nullptr) {
       node->setExpanded(std::find(session.OpenFolders.begin(), session.OpenFolders.end(),
                                   FolderPath(node)) != session.OpenFolders.end());
@@ -173,12 +187,12 @@ void TfrmMain::RestoreSession(const TCatalogueMemory& session) {
   // Null for a script that is gone or could not be read (its error shown).
   const auto reopen = [this, &gone](const TTabMemory& tab) -> TScriptView* {
     const TScriptNodeInfo script{tab.ScriptFile, tab.IsPlainText, tab.SectionName};
-    const QTreeWidgetItem* node = NodeOf(script);
+    const QTreeWidgetItem* node = FContext.Tree.NodeOf(script);
     if (node == nullptr || !FileStampOf(script.ScriptFile).Exists) {
       gone.append(DisplayText(script.ScriptFile));
       return nullptr;
     }
-    TScriptView* view = OpenScript(*PayloadOf(node));
+    TScriptView* view = FContext.Tabs.OpenScript(*PayloadOf(node));
     if (view != nullptr) RestoreView(*view->Editor(), tab);
     return view;
   };
@@ -186,32 +200,36 @@ void TfrmMain::RestoreSession(const TCatalogueMemory& session) {
   for (const TTabMemory& tab : session.Tabs)
     views.push_back(reopen(tab));
   if (session.CurrentTab >= 0 && static_cast<std::size_t>(session.CurrentTab) < views.size()) {
-    if (const int index = TabOf(views[static_cast<std::size_t>(session.CurrentTab)]); index >= 0)
-      FTabs->setCurrentIndex(index);
+    if (const int index = FContext.Tabs.TabOf(views[static_cast<std::size_t>(session.CurrentTab)]);
+        index >= 0)
+      FContext.Tabs.Bar()->setCurrentIndex(index);
   }
   if (!gone.isEmpty()) {
-    SetStatusText((gone.size() == 1 ? QStringLiteral("Not reopened, the script is gone: ")
-                                    : QStringLiteral("Not reopened, the scripts are gone: ")) +
-                  gone.join(QStringLiteral(", ")));
+    FContext.Status.SetActionStatus((gone.size() == 1
+                                         ? QStringLiteral("Not reopened, the script is gone: ")
+                                         : QStringLiteral("Not reopened, the scripts are gone: ")) +
+                                    gone.join(QStringLiteral(", ")));
   }
 }
 
-void TfrmMain::SaveSettings() {
+void TWindowMemory::Save() {
   RememberSession();
   TWindowSettings& settings = *FSettings;
-  settings.Geometry = normalGeometry();
-  settings.Maximised = isMaximized();
-  if (const auto* splitter = findChild<QSplitter*>(kSplitterName)) {
+  settings.Geometry = FContext.Window.normalGeometry();
+  settings.Maximised = FContext.Window.isMaximized();
+  if (const auto* splitter = FContext.Window.findChild<QSplitter*>(kSplitterName)) {
     const QList<int> sizes = splitter->sizes();
     settings.SplitterSizes.assign(sizes.begin(), sizes.end());
   }
-  settings.ResultsGeometry = FGrepResults->geometry();
-  settings.GrepTerms = FGrepTerms.Terms();
-  settings.SearchFor = FSearchMemory.LastSearchFor;
-  settings.SearchForHistory = FSearchMemory.LastSearchForHistory;
-  settings.ReplaceWith = FSearchMemory.LastReplaceWith;
-  settings.ReplaceWithHistory = FSearchMemory.LastReplaceWithHistory;
-  if (!FSettingsFile.empty()) Guarded([this] { WriteWindowSettings(FSettingsFile, *FSettings); });
+  settings.ResultsGeometry = FContext.Results.Results()->geometry();
+  settings.GrepTerms = FContext.Results.Terms().Terms();
+  settings.SearchFor = FContext.Search.LastSearchFor;
+  settings.SearchForHistory = FContext.Search.LastSearchForHistory;
+  settings.ReplaceWith = FContext.Search.LastReplaceWith;
+  settings.ReplaceWithHistory = FContext.Search.LastReplaceWithHistory;
+  if (FSettingsFile.empty()) return;
+  RunGuarded(FContext.Prompts, &FContext.Window,
+             [this] { WriteWindowSettings(FSettingsFile, *FSettings); });
 }
 
 }  // namespace zolt

@@ -1,11 +1,10 @@
-// The main window's completion: the popup on its editor, fed with the help file beside the
-// executable, the highlighter's word lists, the catalogue's definition index and the script
-// being edited.
+#include "ScriptCompletion.h"
+
 #include <memory>
 #include <optional>
 
+#include "CatalogueIndex.h"
 #include "CompletionPopup.h"
-#include "F_Main.h"
 #include "ScriptView.h"
 #include "editor/SynEdit.h"
 #include "highlighter/SynIrc.h"
@@ -36,7 +35,8 @@ class THelpWords {
 
 }  // namespace
 
-void TfrmMain::InstallCompletion(TScriptView& view) {
+void InstallCompletion(TScriptView& view, const std::string& helpFile, const TSynIrc& highlighter,
+                       const TCatalogueIndex& index) {
   struct TBuiltIn {
     THelpWords Help;
     std::vector<TCompletionWord> Words;
@@ -44,12 +44,13 @@ void TfrmMain::InstallCompletion(TScriptView& view) {
   auto builtIn = std::make_shared<TBuiltIn>();
   // A child of the editor: it goes with it.
   const TScriptNodeInfo& script = view.Script();
-  new TCompletionPopup(view.Editor(), [this, builtIn, &script] {
-    builtIn->Words = BuiltInCompletionWords(builtIn->Help.Read(FHelpFile), FSyn->KeyWords().Words(),
-                                            FSyn->IRCCommands().Words());
+  new TCompletionPopup(view.Editor(), [&helpFile, &highlighter, &index, builtIn, &script] {
+    builtIn->Words =
+        BuiltInCompletionWords(builtIn->Help.Read(helpFile), highlighter.KeyWords().Words(),
+                               highlighter.IRCCommands().Words());
     TCompletionSources sources;
     sources.BuiltIn = builtIn->Words;
-    sources.Index = DefinitionIndex();
+    sources.Index = index.Index();
     sources.EditedScript = &script;
     return sources;
   });

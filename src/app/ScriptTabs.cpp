@@ -1,22 +1,16 @@
-// The main window's open scripts: a tab and an editor for each, the tab bar's keys and mouse,
-// the questions before a script with unsaved edits closes, and what follows the current tab:
-// the tree's selection, the title, the status bar, SAVE.
+#include "ScriptTabs.h"
+
 #include <QMouseEvent>
 #include <QStackedWidget>
 #include <QTabBar>
 #include <QTreeWidgetItem>
 #include <algorithm>
 
-#include "EditorProblems.h"
-#include "EditorStructure.h"
-#include "F_Main.h"
-#include "OutlineBox.h"
 #include "ScriptTree.h"
 #include "ScriptView.h"
+#include "UserPrompts.h"
 #include "editor/SynEdit.h"
-#include "highlighter/SynIrc.h"
 #include "platform/AnsiCodec.h"
-#include "platform/Messages.h"
 #include "scripts/RecoveryStore.h"
 #include "scripts/ScriptCatalogue.h"
 
@@ -49,34 +43,58 @@ class TMiddleClickCloses : public QObject {
 
 }  // namespace
 
-TSynEdit* TfrmMain::Buff() const {
+TScriptTabs::TScriptTabs(const TContext& context) : FContext(context) {
+  CreateTabBar();
+  CreateRecovery();
+}
+
+TScriptTabs::~TScriptTabs() {
+  // The views go before what they use; their tabs and editors go with the window.
+  FView = nullptr;
+  FViews.clear();
+  FRecovery.reset();  // finishes the copies asked for
+  // The editor paints with the highlighter: let it go before the highlighter does.
+  FEmptyBuff->SetHighlighter(nullptr);
+}
+
+bool TScriptTabs::Guarded(const std::function<void()>& operation) {
+  return RunGuarded(FContext.Prompts, &FContext.DialogParent, operation);
+}
+
+TSynEdit* TScriptTabs::Editor() const {
   return FView != nullptr ? FView->Editor() : FEmptyBuff;
 }
 
-TScriptView* TfrmMain::ViewOfTab(int index) const {
+TScriptView* TScriptTabs::ViewOfTab(int index) const {
   if (index < 0 || static_cast<std::size_t>(index) >= FViews.size()) return nullptr;
   return FViews[static_cast<std::size_t>(index)].get();
 }
 
-void TfrmMain::CreateRecovery() {
+TScriptView* TScriptTabs::ViewOf(const TScriptNodeInfo& script) const {
+  const auto open = std::find_if(FViews.begin(), FViews.end(),
+                                 [&](const auto& view) { return view->Script() == script; });
+  return open == FViews.end() ? nullptr : open->get();
+}
+
+void TScriptTabs::CreateRecovery() {
   // Errors arrive on the writer's thread; the status bar shows them without stopping the typing.
   FRecovery = std::make_unique<TRecoveryWriter>(
       TRecoveryStore(DefaultRecoveryFolder()), [this](const std::string& error) {
         const QString text = DisplayText(error);
         QMetaObject::invokeMethod(
-            this, [this, text] { SetStatusText(text); }, Qt::QueuedConnection);
+            this, [this, text] { emit actionDone(text); }, Qt::QueuedConnection);
       });
 }
 
-void TfrmMain::SetRecoveryDelays(std::chrono::milliseconds idle,
-                                 std::chrono::milliseconds longest) {
+void TScriptTabs::SetRecoveryDelays(std::chrono::milliseconds idle,
+                                    std::chrono::milliseconds longest) {
   FRecoveryIdle = idle;
   FRecoveryLongest = longest;
   for (const std::unique_ptr<TScriptView>& view : FViews)
     view->SetRecoveryDelays(idle, longest);
 }
 
-void TfrmMain::CreateTabs() {
+void TScriptTabs::CreateTabBar() {
   FTabs = new QTabBar;
   FTabs->setObjectName(QStringLiteral("tabScripts"));
   FTabs->setTabsClosable(true);
@@ -92,160 +110,103 @@ void TfrmMain::CreateTabs() {
   FEditors = new QStackedWidget;
   FEmptyBuff = new TSynEdit(FEditors);
   FEmptyBuff->SetReadOnly(true);
-  WireEditor(*FEmptyBuff);
   FEditors->addWidget(FEmptyBuff);
 }
 
-int TfrmMain::TabOf(const TScriptView* view) const {
+int TScriptTabs::TabOf(const TScriptView* view) const {
   const auto found = std::find_if(FViews.begin(), FViews.end(),
                                   [view](const auto& held) { return held.get() == view; });
   return found == FViews.end() ? -1 : static_cast<int>(found - FViews.begin());
 }
 
-QString TfrmMain::ScriptName(const TScriptNodeInfo& script) const {
-  if (const QTreeWidgetItem* node = NodeOf(script)) return node->text(0);
+QString TScriptTabs::ScriptName(const TScriptNodeInfo& script) const {
+  if (const QTreeWidgetItem* node = FContext.Tree.NodeOf(script)) return node->text(0);
   return DisplayText(script.ScriptFile);
 }
 
-TScriptView* TfrmMain::OpenScript(const TScriptNodeInfo& script) {
-  const auto open = std::find_if(FViews.begin(), FViews.end(),
-                                 [&](const auto& view) { return view->Script() == script; });
-  if (open != FViews.end()) {
-    FTabs->setCurrentIndex(static_cast<int>(open - FViews.begin()));
-    return open->get();
+TScriptView* TScriptTabs::OpenScript(const TScriptNodeInfo& script) {
+  if (TScriptView* open = ViewOf(script)) {
+    FTabs->setCurrentIndex(TabOf(open));
+    return open;
   }
-  const TScriptView::TContext context{*FPrompts, *this, *FRecovery, ZoltDde, FDdeService, *FSyn};
+  const TScriptView::TContext context{FContext.Prompts,    FContext.DialogParent,
+                                      *FRecovery,          FContext.Conversation,
+                                      FContext.DdeService, FContext.Highlighter};
   auto view = std::make_unique<TScriptView>(script, context, FEditors);
   view->SetRecoveryDelays(FRecoveryIdle, FRecoveryLongest);
-  WireView(*view);
-  FEditors->addWidget(view->Editor());
+  TScriptView* held = view.get();
+  connect(held, &TScriptView::modifiedChanged, this, [this, held] { ShowModified(*held); });
+  emit viewCreated(held);
+  FEditors->addWidget(held->Editor());
   // Shown before it loads, so that the question about recovered edits has its script in view.
-  TScriptView* shown = view.get();
   FViews.push_back(std::move(view));
   const int index = FTabs->addTab(ScriptName(script));
   FTabs->setTabToolTip(index, DisplayText(ScriptDescription(script)));
   FTabs->setCurrentIndex(index);
-  if (!Guarded([shown] { shown->Load(); })) {
+  if (!Guarded([held] { held->Load(); })) {
     // Nothing of another script may stand in a tab of this one.
-    FViews.erase(FViews.begin() + TabOf(shown));
+    FViews.erase(FViews.begin() + TabOf(held));
     FTabs->removeTab(index);
     return nullptr;
   }
-  ShowModified(*shown);
+  ShowModified(*held);
   ShowTab(FTabs->currentIndex());
-  return shown;
+  return held;
 }
 
-void TfrmMain::WireEditor(TSynEdit& editor) {
-  editor.SetHighlighter(FSyn.get());
-  editor.OnKeyDown = [this](int& key, Qt::KeyboardModifiers shift) { BuffKeyDown(key, shift); };
-  editor.OnReplaceText = [this](const std::string& search, const std::string& replace, int line,
-                                int column) {
-    return BuffReplaceText(search, replace, line, column);
-  };
-  connect(&editor, &TSynEdit::statusMessage, this, &TfrmMain::SetStatusText);
-  // A click or an edit is the next action after a message.
-  connect(&editor, &TSynEdit::caretMoved, this, &TfrmMain::RestoreScriptStatus);
-  connect(&editor, &TSynEdit::clicked, this, [this](TBufferCoord pos, Qt::KeyboardModifiers keys) {
-    if (keys.testFlag(Qt::ControlModifier)) Guarded([this, pos] { GoToDefinitionAt(pos); });
-  });
-  InstallBuffContextMenu(editor);
-}
-
-void TfrmMain::WireView(TScriptView& view) {
-  WireEditor(*view.Editor());
-  InstallCompletion(view);
-  WireHistory(view);
-  TScriptView* held = &view;
-  const auto whenCurrent = [this, held](auto show) {
-    return [this, held, show] {
-      if (held == FView) show();
-    };
-  };
-  connect(&view.Structure(), &TEditorStructure::outlineChanged, this,
-          whenCurrent([this] { FOutlineBox->SetOutline(FView->Structure().Outline()); }));
-  connect(&view.Structure(), &TEditorStructure::refreshed, this,
-          whenCurrent([this] { ShowStructureStatus(); }));
-  connect(&view, &TScriptView::statusChanged, this,
-          whenCurrent([this] { SetScriptStatus(FView->Status()); }));
-  connect(&view, &TScriptView::canSaveChanged, this, whenCurrent([this] { UpdateSaveButton(); }));
-  connect(&view, &TScriptView::actionDone, this, [this, held](const QString& text) {
-    if (held == FView) SetStatusText(text);
-  });
-  connect(&view, &TScriptView::modifiedChanged, this, [this, held] { ShowModified(*held); });
-  connect(&view, &TScriptView::changedOnDisk, this,
-          [this, held] { UpdateDefinitionIndex(held->Script()); });
-}
-
-void TfrmMain::ShowTab(int index) {
+void TScriptTabs::ShowTab(int index) {
   FView = ViewOfTab(index);
   if (FView == nullptr) {
     ShowNoScript();
     return;
   }
   FEditors->setCurrentWidget(FView->Editor());
-  setFocusProxy(FView->Editor());
   // The tree shows which script is in front, without opening anything.
-  if (QTreeWidgetItem* node = NodeOf(FView->Script()); node != nullptr) {
-    const QSignalBlocker blocker(FTree);
-    FTree->setCurrentItem(node);
-  }
-  ShowStructureOfView();
-  SetScriptStatus(FView->Status());
-  UpdateSaveButton();
+  FContext.Tree.SelectQuietly(&FView->Script());
   UpdateTitle();
+  emit currentChanged(FView);
 }
 
-void TfrmMain::ShowNoScript() {
+void TScriptTabs::ShowNoScript() {
   FView = nullptr;
-  {
-    // Selecting a script's node opens it again.
-    const QSignalBlocker blocker(FTree);
-    FTree->setCurrentItem(nullptr);
-  }
+  // Selecting a script's node opens it again.
+  FContext.Tree.SelectQuietly(nullptr);
   FEditors->setCurrentWidget(FEmptyBuff);
-  setFocusProxy(FEmptyBuff);
-  ShowStructureOfView();
-  UpdateSaveButton();
   UpdateTitle();
-  SetScriptStatus(QStringLiteral("No active script"));
+  emit currentChanged(nullptr);
 }
 
-void TfrmMain::UpdateTitle() {
+void TScriptTabs::UpdateTitle() {
   if (FView == nullptr) {
-    setWindowTitle(kTitle);
+    emit titleChanged(kTitle);
     return;
   }
   const QString modified = FView->Modified() ? QStringLiteral("*") : QString();
-  setWindowTitle(ScriptName(FView->Script()) + modified + QStringLiteral(" \u2014 ") + kTitle);
+  emit titleChanged(ScriptName(FView->Script()) + modified + QStringLiteral(" \u2014 ") + kTitle);
 }
 
-void TfrmMain::ShowModified(TScriptView& view) {
+void TScriptTabs::ShowModified(TScriptView& view) {
   const int index = TabOf(&view);
   if (index < 0) return;
   const QString name = ScriptName(view.Script());
   FTabs->setTabText(index, view.Modified() ? name + QStringLiteral("*") : name);
-  if (QTreeWidgetItem* node = NodeOf(view.Script())) {
-    QFont font = node->font(0);
-    font.setBold(view.Modified());
-    node->setFont(0, font);
-  }
+  FContext.Tree.ShowModified(view.Script(), view.Modified());
   if (&view == FView) {
-    UpdateSaveButton();
     UpdateTitle();
+    emit currentModifiedChanged();
   }
 }
 
-bool TfrmMain::SaveCurrentScript() {
+bool TScriptTabs::SaveCurrentScript() {
   return FView != nullptr && FView->Save();
 }
 
-bool TfrmMain::CloseTab(int index) {
+bool TScriptTabs::CloseTab(int index) {
   TScriptView* view = ViewOfTab(index);
   if (view == nullptr) return false;
   if (view->Modified()) {
     FTabs->setCurrentIndex(index);  // the question is about the script in front
-    switch (FPrompts->AskYesNoCancel(this, kSaveQuestion)) {
+    switch (FContext.Prompts.AskYesNoCancel(&FContext.DialogParent, kSaveQuestion)) {
       case TPromptAnswer::Yes: {
         bool saved = false;
         if (!Guarded([view, &saved] { saved = view->Save(); }) || !saved) return false;
@@ -258,11 +219,7 @@ bool TfrmMain::CloseTab(int index) {
         return false;
     }
   }
-  if (QTreeWidgetItem* node = NodeOf(view->Script())) {
-    QFont font = node->font(0);
-    font.setBold(false);
-    node->setFont(0, font);
-  }
+  FContext.Tree.ShowModified(view->Script(), false);
   std::unique_ptr<TScriptView> closing = std::move(FViews[static_cast<std::size_t>(index)]);
   FViews.erase(FViews.begin() + index);
   if (FView == closing.get()) FView = nullptr;
@@ -271,14 +228,14 @@ bool TfrmMain::CloseTab(int index) {
   return true;
 }
 
-void TfrmMain::CycleTabs(bool backwards) {
+void TScriptTabs::CycleTabs(bool backwards) {
   const int count = FTabs->count();
   if (count < 2) return;
   FTabs->setCurrentIndex((FTabs->currentIndex() + (backwards ? count - 1 : 1)) % count);
-  Buff()->setFocus(Qt::ShortcutFocusReason);
+  Editor()->setFocus(Qt::ShortcutFocusReason);
 }
 
-bool TfrmMain::SaveOrDropEveryModifiedScript() {
+bool TScriptTabs::SaveOrDropEveryModifiedScript() {
   std::vector<TScriptView*> modified;
   for (const std::unique_ptr<TScriptView>& view : FViews) {
     if (view->Modified()) modified.push_back(view.get());
@@ -291,7 +248,7 @@ bool TfrmMain::SaveOrDropEveryModifiedScript() {
       (modified.size() == 1 ? QStringLiteral("This script has unsaved edits:")
                             : QStringLiteral("These scripts have unsaved edits:")) +
       names + QStringLiteral("\n\nSave them?");
-  switch (FPrompts->AskSaveAll(this, question)) {
+  switch (FContext.Prompts.AskSaveAll(&FContext.DialogParent, question)) {
     case TSaveAllAnswer::SaveAll:
       for (TScriptView* view : modified) {
         FTabs->setCurrentIndex(TabOf(view));
@@ -309,7 +266,7 @@ bool TfrmMain::SaveOrDropEveryModifiedScript() {
   return false;
 }
 
-void TfrmMain::CloseEveryTab() {
+void TScriptTabs::CloseEveryTab() {
   const QSignalBlocker blocker(FTabs);
   FView = nullptr;
   while (FTabs->count() > 0)
