@@ -142,6 +142,13 @@ void TfrmMain::WireView(TScriptView& view) {
   });
   connect(&view, &TScriptView::changedOnDisk, this,
           [this, held] { FIndex->Update(held->Script()); });
+  // The other sections of a converted INI file are open in tabs of their own.
+  connect(&view, &TScriptView::convertedToUtf8, this, [this, held] {
+    for (const std::unique_ptr<TScriptView>& other : FScriptTabs->Views()) {
+      if (other.get() != held && other->Script().ScriptFile == held->Script().ScriptFile)
+        other->FollowConversionToUtf8();
+    }
+  });
 }
 
 void TfrmMain::CreateWorkArea() {

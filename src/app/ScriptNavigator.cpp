@@ -86,8 +86,10 @@ void TScriptNavigator::ShowStructureStatus() {
     FContext.Status.ClearPlace();
     return;
   }
-  const TBufferCoord caret = view->Editor()->CaretXY();
-  FContext.Status.ShowPlace(caret, BraceWarningText(view->Structure().BraceProblem()));
+  const TSynEdit& editor = *view->Editor();
+  const TBufferCoord caret = editor.CaretXY();
+  FContext.Status.ShowPlace(caret.Line, editor.CharColumn(caret),
+                            BraceWarningText(view->Structure().BraceProblem()), editor.Encoding());
   FOutlineBox->ShowEntryAt(caret.Line);
 }
 

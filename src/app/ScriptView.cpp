@@ -7,6 +7,7 @@
 #include "editor/SynEdit.h"
 #include "highlighter/SynIrc.h"
 #include "platform/AnsiCodec.h"
+#include "platform/Messages.h"
 #include "scripts/RecoveryStore.h"
 #include "scripts/ScriptCatalogue.h"
 
@@ -21,6 +22,9 @@ TScriptView::TScriptView(TScriptNodeInfo script, const TContext& context, QWidge
       std::make_unique<TEditorStructure>(*FEditor, FContext.Highlighter, [kind] { return kind; });
   FProblems = std::make_unique<TEditorProblems>(*FEditor, [kind] { return kind; });
   connect(FEditor, &TSynEdit::changed, this, &TScriptView::TextChanged);
+  FEditor->OnUnstorableText = [this](const QString& text, qsizetype index) {
+    return OfferConversionToUtf8(text, index);
+  };
   connect(FEditor, &TSynEdit::modifiedChanged, this, [this](bool modified) {
     emit modifiedChanged(modified);
     emit canSaveChanged();
@@ -50,6 +54,7 @@ void TScriptView::Load() {
     FEditor->Lines().Clear();
     FEditor->SetModified(false);
     TScriptLines lines = FDocument.Load();
+    FEditor->SetEncoding(FDocument.Encoding());
     FEditor->Lines().Assign(std::move(lines));
   }
   WatchFile();
@@ -96,6 +101,28 @@ bool TScriptView::Save() {
   emit changedOnDisk();
   emit actionDone(DisplayText(FDocument.SavedText(*reload)));
   return true;
+}
+
+bool TScriptView::OfferConversionToUtf8(const QString& text, qsizetype index) {
+  const std::string_view convert = Script().IsPlainText
+                                       ? "Convert file %s to UTF-8?"
+                                       : "Convert file %s to UTF-8, with every section it holds?";
+  const QString question = UnencodableTextMessage(text, index) + QStringLiteral("\n\n") +
+                           DisplayText(FormatMessage(convert, {Script().ScriptFile}));
+  if (FContext.Prompts.AskYesNoCancel(&FContext.DialogParent, question) != TPromptAnswer::Yes)
+    return false;
+  if (!RunGuarded(FContext.Prompts, &FContext.DialogParent, [this] { FDocument.ConvertToUtf8(); }))
+    return false;
+  FEditor->ConvertToUtf8();
+  emit convertedToUtf8();
+  emit changedOnDisk();
+  return true;
+}
+
+void TScriptView::FollowConversionToUtf8() {
+  FDocument.ConvertToUtf8();  // the file is UTF-8 already: only the document learns it
+  FEditor->ConvertToUtf8();
+  emit changedOnDisk();
 }
 
 void TScriptView::DropEdits() {

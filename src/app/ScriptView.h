@@ -74,6 +74,9 @@ class TScriptView : public QObject {
 
   void SetRecoveryDelays(std::chrono::milliseconds idle, std::chrono::milliseconds longest);
 
+  // Another view of the same file converted it to UTF-8: this script's text follows.
+  void FollowConversionToUtf8();
+
  signals:
   void statusChanged();
   // A finished action's message: what a save did, a recovery copy that could not be written.
@@ -82,10 +85,15 @@ class TScriptView : public QObject {
   void canSaveChanged();
   // The script on disk is new: saved here, or changed by someone else.
   void changedOnDisk();
+  // The script's file was converted to UTF-8 here, every section of it.
+  void convertedToUtf8();
 
  private:
   void SetStatus(const QString& text);
   void TextChanged();
+  // Typed text holds a character Windows-1252 cannot hold: asks to convert the file to UTF-8,
+  // so that it can; true once converted.
+  bool OfferConversionToUtf8(const QString& text, qsizetype index);
 
   // ScriptViewDisk.cpp
   void CreateDiskWatch();

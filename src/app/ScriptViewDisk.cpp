@@ -92,6 +92,7 @@ void TScriptView::ReloadChanged() {
   TScriptLines lines = FDocument.Load();
   const TBufferCoord caret = FEditor->CaretXY();
   const int topLine = FEditor->TopLine();
+  FEditor->SetEncoding(FDocument.Encoding());
   FEditor->Lines().Assign(std::move(lines));
   FEditor->SetModified(false);
   FEditor->SetCaretXY(caret);

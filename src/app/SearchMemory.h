@@ -1,7 +1,7 @@
 // The find and replace values remembered between searches, for one program run.
 #pragma once
 
-#include <string>
+#include <QString>
 
 namespace zolt {
 
@@ -11,10 +11,11 @@ struct TSearchMemory {
   bool LastWholeWordsOnly = false;
   bool LastFromCaret = false;
   bool LastSelectedTextOnly = false;
-  std::string LastSearchFor;
-  std::string LastSearchForHistory;  // lines joined by CR LF
-  std::string LastReplaceWith;
-  std::string LastReplaceWithHistory;
+  // As typed: characters, which each script's encoding takes as it is searched.
+  QString LastSearchFor;
+  QString LastSearchForHistory;  // lines joined by CR LF
+  QString LastReplaceWith;
+  QString LastReplaceWithHistory;
   // Whether the next RunSearch starts at the caret rather than covering the whole scope.
   bool NextSearchFromCaret = false;
 };

@@ -9,7 +9,6 @@
 #include "dialogs/dlgReplaceText.h"
 #include "editor/SynEdit.h"
 #include "editor/SynEditSearchTarget.h"
-#include "platform/AnsiCodec.h"
 
 namespace zolt {
 namespace {
@@ -20,32 +19,30 @@ void LoadDialog(TTextSearchDialog& dialog, TTextReplaceDialog* replaceDialog,
   dialog.SetCaseSensitivity(memory.LastCaseSensitivity);
   dialog.SetFromCaret(memory.LastFromCaret);
   dialog.SetSelectedTextOnly(memory.LastSelectedTextOnly);
-  dialog.SetSearchFor(AnsiToUnicode(memory.LastSearchFor));
-  dialog.SetSearchForHistory(AnsiToUnicode(memory.LastSearchForHistory));
+  dialog.SetSearchFor(memory.LastSearchFor);
+  dialog.SetSearchForHistory(memory.LastSearchForHistory);
   if (replaceDialog) {
-    replaceDialog->SetReplaceWith(AnsiToUnicode(memory.LastReplaceWith));
-    replaceDialog->SetReplaceWithHistory(AnsiToUnicode(memory.LastReplaceWithHistory));
+    replaceDialog->SetReplaceWith(memory.LastReplaceWith);
+    replaceDialog->SetReplaceWithHistory(memory.LastReplaceWithHistory);
   }
   dialog.SetWholeWordsOnly(memory.LastWholeWordsOnly);
 }
 
-// Takes over the choices of a confirmed dialog: all of them or, when a text is refused,
-// none.
+// Takes over the choices of a confirmed dialog. The texts stay characters: each script's
+// encoding takes them as it searches.
 void Remember(const TTextSearchDialog& dialog, const TTextReplaceDialog* replaceDialog,
               TSearchMemory& memory) {
-  TSearchMemory confirmed = memory;
-  confirmed.LastBackward = dialog.Backward();
-  confirmed.LastCaseSensitivity = dialog.CaseSensitivity();
-  confirmed.LastFromCaret = dialog.FromCaret();
-  confirmed.LastSelectedTextOnly = dialog.SelectedTextOnly();
-  confirmed.LastWholeWordsOnly = dialog.WholeWordsOnly();
-  confirmed.LastSearchFor = TypedAnsiBytes(dialog.SearchFor());
-  confirmed.LastSearchForHistory = TypedAnsiBytes(dialog.SearchForHistory());
+  memory.LastBackward = dialog.Backward();
+  memory.LastCaseSensitivity = dialog.CaseSensitivity();
+  memory.LastFromCaret = dialog.FromCaret();
+  memory.LastSelectedTextOnly = dialog.SelectedTextOnly();
+  memory.LastWholeWordsOnly = dialog.WholeWordsOnly();
+  memory.LastSearchFor = dialog.SearchFor();
+  memory.LastSearchForHistory = dialog.SearchForHistory();
   if (replaceDialog) {
-    confirmed.LastReplaceWith = TypedAnsiBytes(replaceDialog->ReplaceWith());
-    confirmed.LastReplaceWithHistory = TypedAnsiBytes(replaceDialog->ReplaceWithHistory());
+    memory.LastReplaceWith = replaceDialog->ReplaceWith();
+    memory.LastReplaceWithHistory = replaceDialog->ReplaceWithHistory();
   }
-  memory = std::move(confirmed);
 }
 
 TSynSearchOptions OptionsFor(const TSearchMemory& memory, bool replace, bool backwards) {
@@ -89,7 +86,7 @@ void TTextFinder::AskSearchOptions(bool replace) {
   Remember(*dialog, replaceDialog, FSearchMemory);
 
   FSearchMemory.NextSearchFromCaret = FSearchMemory.LastFromCaret;
-  if (FSearchMemory.LastSearchFor.empty()) return;
+  if (FSearchMemory.LastSearchFor.isEmpty()) return;
   RunSearch(replace, FSearchMemory.LastBackward);
   // From now on F3 and Shift+F3 go on from the caret.
   FSearchMemory.NextSearchFromCaret = true;
@@ -100,8 +97,8 @@ void TTextFinder::RunSearch(bool replace, bool backwards) {
   const ConfirmDialogOfPass confirmDialog;
   TSynEdit& editor = *FTabs.Editor();
   const int found =
-      SearchReplace(editor, FSearchMemory.LastSearchFor, FSearchMemory.LastReplaceWith,
-                    OptionsFor(FSearchMemory, replace, backwards));
+      SearchReplaceText(editor, FSearchMemory.LastSearchFor, FSearchMemory.LastReplaceWith,
+                        OptionsFor(FSearchMemory, replace, backwards));
   if (found > 0) return;
   QApplication::beep();
   // Nothing stays selected; the caret stands where the search would have gone on.
@@ -118,8 +115,8 @@ TSynReplaceAction TTextFinder::ReplaceText(const std::string& search, const std:
   const QPoint match = editor.mapToGlobal(editor.RowColumnToPixels({column, line}));
   const QRect area(FWindow.mapToGlobal(QPoint(0, 0)), FWindow.size());
   if (ConfirmReplaceDialog == nullptr) ConfirmReplaceDialog = new TConfirmReplaceDialog;
-  ConfirmReplaceDialog->PositionForMatch(area, match.x(), match.y(),
-                                         match.y() + editor.LineHeight(), search);
+  ConfirmReplaceDialog->PositionForMatch(
+      area, match.x(), match.y(), match.y() + editor.LineHeight(), editor.DecodedText(search));
   switch (ConfirmReplaceDialog->exec()) {
     case TConfirmReplaceDialog::mrYes:
       return TSynReplaceAction::raReplace;

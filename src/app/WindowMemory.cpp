@@ -155,10 +155,10 @@ void TWindowMemory::RestoreHistories() {
   // Remembered oldest first, so that the latest ends first again.
   for (auto term = settings.GrepTerms.rbegin(); term != settings.GrepTerms.rend(); ++term)
     FContext.Results.Terms().Remember(*term);
-  FContext.Search.LastSearchFor = settings.SearchFor;
-  FContext.Search.LastSearchForHistory = settings.SearchForHistory;
-  FContext.Search.LastReplaceWith = settings.ReplaceWith;
-  FContext.Search.LastReplaceWithHistory = settings.ReplaceWithHistory;
+  FContext.Search.LastSearchFor = QString::fromStdString(settings.SearchFor);
+  FContext.Search.LastSearchForHistory = QString::fromStdString(settings.SearchForHistory);
+  FContext.Search.LastReplaceWith = QString::fromStdString(settings.ReplaceWith);
+  FContext.Search.LastReplaceWithHistory = QString::fromStdString(settings.ReplaceWithHistory);
 }
 
 TCatalogueMemory TWindowMemory::SessionOfCatalogue() const {
@@ -223,10 +223,10 @@ void TWindowMemory::Save() {
   }
   settings.ResultsGeometry = FContext.Results.Results()->geometry();
   settings.GrepTerms = FContext.Results.Terms().Terms();
-  settings.SearchFor = FContext.Search.LastSearchFor;
-  settings.SearchForHistory = FContext.Search.LastSearchForHistory;
-  settings.ReplaceWith = FContext.Search.LastReplaceWith;
-  settings.ReplaceWithHistory = FContext.Search.LastReplaceWithHistory;
+  settings.SearchFor = FContext.Search.LastSearchFor.toStdString();
+  settings.SearchForHistory = FContext.Search.LastSearchForHistory.toStdString();
+  settings.ReplaceWith = FContext.Search.LastReplaceWith.toStdString();
+  settings.ReplaceWithHistory = FContext.Search.LastReplaceWithHistory.toStdString();
   if (FSettingsFile.empty()) return;
   RunGuarded(FContext.Prompts, &FContext.Window,
              [this] { WriteWindowSettings(FSettingsFile, *FSettings); });

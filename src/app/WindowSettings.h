@@ -52,6 +52,7 @@ struct TWindowSettings {
   std::vector<int> SplitterSizes;  // the tree's width, the editor's
   std::optional<QRect> ResultsGeometry;
   std::vector<std::string> GrepTerms;  // latest first
+  // The find dialog's texts in UTF-8: characters, whatever the scripts' encodings.
   std::string SearchFor;
   std::string SearchForHistory;  // lines joined by CR LF, as the find dialog keeps them
   std::string ReplaceWith;

@@ -8,13 +8,18 @@
 namespace zolt {
 
 TWindowStatus::TWindowStatus(QStatusBar& bar)
-    : QObject(&bar), FStatusLabel(new QLabel), FBraceLabel(new QLabel), FCaretLabel(new QLabel) {
+    : QObject(&bar),
+      FStatusLabel(new QLabel),
+      FBraceLabel(new QLabel),
+      FCaretLabel(new QLabel),
+      FEncodingLabel(new QLabel) {
   bar.addWidget(FStatusLabel, 1);
   bar.setSizeGripEnabled(true);
   FBraceLabel->setObjectName(QStringLiteral("lblBraces"));
   FCaretLabel->setObjectName(QStringLiteral("lblCaret"));
   FCaretLabel->setMinimumWidth(FCaretLabel->fontMetrics().horizontalAdvance("Ln 00000, Col 000"));
-  for (QLabel* label : {FBraceLabel, FCaretLabel}) {
+  FEncodingLabel->setObjectName(QStringLiteral("lblEncoding"));
+  for (QLabel* label : {FBraceLabel, FCaretLabel, FEncodingLabel}) {
     label->setContentsMargins(6, 0, 6, 0);
     bar.addPermanentWidget(label);
   }
@@ -39,14 +44,17 @@ void TWindowStatus::RestoreScriptStatus() {
   if (FShowsActionStatus) SetScriptStatus(FScriptStatus);
 }
 
-void TWindowStatus::ShowPlace(TBufferCoord caret, const QString& braceWarning) {
-  FCaretLabel->setText(QStringLiteral("Ln %1, Col %2").arg(caret.Line).arg(caret.Char));
+void TWindowStatus::ShowPlace(int line, int column, const QString& braceWarning,
+                              TTextEncoding encoding) {
+  FCaretLabel->setText(QStringLiteral("Ln %1, Col %2").arg(line).arg(column));
   FBraceLabel->setText(braceWarning);
+  FEncodingLabel->setText(QString::fromLatin1(EncodingName(encoding)));
 }
 
 void TWindowStatus::ClearPlace() {
   FCaretLabel->setText(QString());
   FBraceLabel->setText(QString());
+  FEncodingLabel->setText(QString());
 }
 
 }  // namespace zolt

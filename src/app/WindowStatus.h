@@ -1,17 +1,17 @@
 // The main window's status bar: what it says of the current script ("Editing ..."), a finished
-// action's message over it until the next action, and on the right the brace check and the
-// caret's place. Every text of the status bar goes through here.
+// action's message over it until the next action, and on the right the brace check, the
+// caret's place and the script's encoding. Every text of the status bar goes through here.
 #pragma once
 
 #include <QObject>
 #include <QString>
 
+#include "platform/TextEncoding.h"
+
 class QLabel;
 class QStatusBar;
 
 namespace zolt {
-
-struct TBufferCoord;
 
 class TWindowStatus : public QObject {
   Q_OBJECT
@@ -29,8 +29,9 @@ class TWindowStatus : public QObject {
   // The next action has begun.
   void RestoreScriptStatus();
 
-  // The caret's place and the brace check's warning of the current script.
-  void ShowPlace(TBufferCoord caret, const QString& braceWarning);
+  // The caret's line and column (in characters), the brace check's warning and the encoding
+  // of the current script.
+  void ShowPlace(int line, int column, const QString& braceWarning, TTextEncoding encoding);
   // No script: no place to tell.
   void ClearPlace();
 
@@ -38,6 +39,7 @@ class TWindowStatus : public QObject {
   QLabel* FStatusLabel;
   QLabel* FBraceLabel;
   QLabel* FCaretLabel;
+  QLabel* FEncodingLabel;
   QString FScriptStatus;
   bool FShowsActionStatus = false;
 };

@@ -9,16 +9,12 @@
 #include <QStyle>
 #include <cstdlib>
 
-#include "platform/AnsiCodec.h"
-#include "platform/Messages.h"
-
 namespace zolt {
 
 TConfirmReplaceDialog* ConfirmReplaceDialog = nullptr;
 
 namespace {
 
-constexpr char kQuestion[] = "Replace this occurence of \"%s\"?";
 constexpr int kGap = 4;  // between the dialog and the match line
 
 // number * numerator / denominator, rounded to the nearest integer, halves away from zero.
@@ -86,8 +82,8 @@ void TConfirmReplaceDialog::keyPressEvent(QKeyEvent* event) {
 }
 
 void TConfirmReplaceDialog::PositionForMatch(const QRect& area, int x, int matchTop,
-                                             int matchBottom, const std::string& text) {
-  lblConfirmation->setText(AnsiToUnicode(FormatMessage(kQuestion, {text})));
+                                             int matchBottom, const QString& text) {
+  lblConfirmation->setText(QStringLiteral("Replace this occurence of \"%1\"?").arg(text));
   const QSize size = OuterSize();
   const int areaRight = area.left() + area.width();  // the first pixel past the area
   if (area.width() <= size.width()) {

@@ -22,12 +22,12 @@ class TConfirmReplaceDialog : public QDialog {
   explicit TConfirmReplaceDialog(QWidget* parent = nullptr);
   ~TConfirmReplaceDialog() override;
 
-  // Asks about text (Windows-1252 bytes) and moves the dialog beside the match, whose first
-  // character's cell spans matchTop..matchBottom at x; all in screen coordinates, area being
-  // the main window's client area. Above the match when it lies in the lower third of the
+  // Asks about text (as the script's encoding decodes it) and moves the dialog beside the match,
+  // whose first character's cell spans matchTop..matchBottom at x; all in screen coordinates, area
+  // being the main window's client area. Above the match when it lies in the lower third of the
   // area, otherwise below; centred on an area that is not wider than the dialog.
   void PositionForMatch(const QRect& area, int x, int matchTop, int matchBottom,
-                        const std::string& text);
+                        const QString& text);
 
   void reject() override;
 

@@ -228,14 +228,16 @@ TEST_F(MainWindowSearchTest, OnlyConfirmedChoicesAreRememberedWithOneHistoryEntr
   EXPECT_FALSE(backward);
 }
 
-TEST_F(MainWindowSearchTest, TextAScriptCannotHoldIsRefusedAndNothingRemembered) {
+// An ANSI script cannot hold the text; a UTF-8 script could, so the dialog keeps it.
+TEST_F(MainWindowSearchTest, TextAnAnsiScriptCannotHoldIsRefusedThereAndKept) {
   Load({"x"});
   const QString star = QString::fromUtf8("\u2605");
   Find({Ok(star)});
   EXPECT_THAT(FPrompts->Errors, ElementsAre(UnencodableTextMessage(star, 0)));
-  QString searchFor = "unread";
+  EXPECT_EQ(Buff().Lines().Strings(), std::vector<std::string>{"x"});
+  QString searchFor;
   Find({Cancel([&searchFor](TTextSearchDialog& dialog) { searchFor = dialog.SearchFor(); })});
-  EXPECT_EQ(searchFor, "");
+  EXPECT_EQ(searchFor, star);
 }
 
 }  // namespace

@@ -53,7 +53,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(ConfirmReplaceDialog, AsksAboutTheSearchTextAsTyped) {
   TConfirmReplaceDialog dialog;
-  dialog.PositionForMatch(kArea, 0, 0, 10, "caf\xE9 <b>");
+  dialog.PositionForMatch(kArea, 0, 0, 10, QString::fromUtf8("caf\u00E9 <b>"));
   EXPECT_EQ(dialog.findChild<QLabel*>("lblConfirmation")->text(),
             QString::fromUtf8("Replace this occurence of \"caf\u00E9 <b>\"?"));
   EXPECT_EQ(dialog.windowTitle(), "Confirm replace");
