@@ -29,6 +29,9 @@
 namespace zolt {
 namespace {
 
+// How long after the tabs change they are written: a burst of openings writes once.
+constexpr int kSaveSoonMs = 1000;
+
 const QString kSplitterName = QStringLiteral("Splitter1");
 
 // The work area of the screen that shows most of rect; the primary screen's when none does.
@@ -79,7 +82,21 @@ void RestoreView(TSynEdit& editor, const TTabMemory& tab) {
 }  // namespace
 
 TWindowMemory::TWindowMemory(const TContext& context)
-    : FContext(context), FSettings(std::make_unique<TWindowSettings>()) {}
+    : FContext(context), FSettings(std::make_unique<TWindowSettings>()) {
+  FSaveTimer.setSingleShot(true);
+  FSaveTimer.setInterval(kSaveSoonMs);
+  QObject::connect(&FSaveTimer, &QTimer::timeout, [this] {
+    TakeWindowState();
+    try {
+      WriteWindowSettings(FSettingsFile, *FSettings);
+    } catch (const std::exception& error) {
+      FContext.Status.SetActionStatus(DisplayText(error.what()));
+    }
+  });
+  // The timer is the connection's context: it goes with this object.
+  QObject::connect(&FContext.Tabs, &TScriptTabs::currentChanged, &FSaveTimer,
+                   [this] { SaveSoon(); });
+}
 
 TWindowMemory::~TWindowMemory() = default;
 
@@ -213,6 +230,18 @@ void TWindowMemory::RestoreSession(const TCatalogueMemory& session) {
 }
 
 void TWindowMemory::Save() {
+  FSaveTimer.stop();
+  TakeWindowState();
+  if (FSettingsFile.empty()) return;
+  RunGuarded(FContext.Prompts, &FContext.Window,
+             [this] { WriteWindowSettings(FSettingsFile, *FSettings); });
+}
+
+void TWindowMemory::SaveSoon() {
+  if (!FSettingsFile.empty()) FSaveTimer.start();
+}
+
+void TWindowMemory::TakeWindowState() {
   RememberSession();
   TWindowSettings& settings = *FSettings;
   settings.Geometry = FContext.Window.normalGeometry();
@@ -227,9 +256,6 @@ void TWindowMemory::Save() {
   settings.SearchForHistory = FContext.Search.LastSearchForHistory.toStdString();
   settings.ReplaceWith = FContext.Search.LastReplaceWith.toStdString();
   settings.ReplaceWithHistory = FContext.Search.LastReplaceWithHistory.toStdString();
-  if (FSettingsFile.empty()) return;
-  RunGuarded(FContext.Prompts, &FContext.Window,
-             [this] { WriteWindowSettings(FSettingsFile, *FSettings); });
 }
 
 }  // namespace zolt

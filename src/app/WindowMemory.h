@@ -4,6 +4,7 @@
 // WindowSettings; this side copies them out of the widgets and back.
 #pragma once
 
+#include <QTimer>
 #include <memory>
 #include <optional>
 #include <string>
@@ -54,10 +55,15 @@ class TWindowMemory {
   void RememberSession();
   // Everything, written to the settings file if one is in use.
   void Save();
+  // Another tab in front, one opened or closed: written a moment later too, so that after a
+  // crash the next start still finds the tabs (and their recovery copies). A failure is told
+  // in the status bar.
+  void SaveSoon();
   // Where OPEN starts: the folder of the main INI file in use, or of the last one.
   std::string OpenMainIniFolder() const;
 
  private:
+  void TakeWindowState();
   void RestoreWindowPlace();
   void RestoreHistories();
   TCatalogueMemory SessionOfCatalogue() const;
@@ -67,6 +73,7 @@ class TWindowMemory {
   TContext FContext;
   std::unique_ptr<TWindowSettings> FSettings;
   std::string FSettingsFile;  // empty: nothing is written
+  QTimer FSaveTimer;
 };
 
 }  // namespace zolt

@@ -150,6 +150,22 @@ TEST_F(MainWindowSettingsTest, AMainIniFileThatIsGoneStartsAnEmptyWindow) {
   EXPECT_TRUE(FPrompts->Errors.empty());
 }
 
+// A run that dies without closing its window: the tabs were written when they changed.
+TEST_F(MainWindowSettingsTest, TheTabsOfARunThatDiedComeBack) {
+  Start(FDir.Path("zolt.ini"));
+  Select(Node("Alias", "aliases.ini"));
+  Select(Node("Alias", "plain.txt"));
+  ASSERT_TRUE(QTest::qWaitFor(
+      [&] { return test::ReadBytes(SettingsFile()).find("plain.txt") != std::string::npos; },
+      5000));
+  FWindow.reset();
+
+  Start();
+  ASSERT_EQ(FWindow->Tabs()->count(), 2);
+  EXPECT_EQ(FWindow->Tabs()->tabText(1), "plain.txt");
+  EXPECT_EQ(FWindow->Tabs()->currentIndex(), 1);
+}
+
 TEST_F(MainWindowSettingsTest, ARecoveryCopyIsOfferedBeforeTheFileOfARestoredTab) {
   Start(FDir.Path("zolt.ini"));
   Select(Node("Alias", "plain.txt"));
