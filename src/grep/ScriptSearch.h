@@ -9,12 +9,11 @@
 #include <string>
 #include <vector>
 
+#include "PatternMatch.h"
 #include "ScriptHitReader.h"
 #include "scripts/ScriptCatalogue.h"
 
 namespace zolt {
-
-enum class TCaseMode { Sensitive, IgnoreCase };
 
 // A progress dot follows every this many lines of a script.
 inline constexpr int kLinesPerProgressDot = 50;
