@@ -11,6 +11,7 @@
 
 #include "PatternMatch.h"
 #include "ScriptHitReader.h"
+#include "SearchTerm.h"
 #include "scripts/ScriptCatalogue.h"
 
 namespace zolt {
@@ -37,7 +38,9 @@ class TScriptSearchListener {
 class TScriptSearch {
  public:
   // scripts: the tree's scripts in tree order, copied, so that the search never needs the
-  // tree. The term is compiled here, once.
+  // tree. The term is compiled here, once for each encoding it needs.
+  TScriptSearch(std::vector<TScriptEntry> scripts, const TSearchTerm& term, TCaseMode caseMode);
+  // A term of bytes.
   TScriptSearch(std::vector<TScriptEntry> scripts, std::string term, TCaseMode caseMode);
 
   const std::string& Term() const { return FTerm; }
@@ -46,7 +49,8 @@ class TScriptSearch {
   static unsigned DefaultWorkers();
 
   // Reads INI-layout scripts by their keys n0, n1, ... and plain scripts by their lines, or an
-  // open script's unsaved lines where the entry holds them; a file
+  // open script's unsaved lines (in the entry's UnsavedEncoding) where the entry holds them,
+  // each matched in its own encoding; a file
   // that cannot be read has no lines and is reported as unreadable. Reports in list order, whatever
   // the number of workers. Returns quietly, before the next script or line, once stop is set. An
   // exception from matching or from the listener ends the walk and reaches the caller, after the
@@ -57,8 +61,7 @@ class TScriptSearch {
  private:
   std::vector<TScriptEntry> FScripts;
   std::string FTerm;
-  std::string FPattern;
-  int FStartPosition;  // +1 or -1: the case mode travels in FindPattern's position
+  TTermForms FForms;
 };
 
 // Reads one script and finds what a walk over scripts reports of it; called on several threads
