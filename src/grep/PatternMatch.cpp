@@ -324,10 +324,11 @@ struct TElement {
 };
 
 // In the form for UTF-8 text a long class reads as a class.
-TElement ElementAt(std::string_view compiled, std::size_t k, bool utf8) {
+template <bool Utf8>
+TElement ElementAt(std::string_view compiled, std::size_t k) {
   if (k >= compiled.size()) return {};
   const char code = compiled[k];
-  if (utf8 && (code == kLongClass || code == kLongNegatedClass)) {
+  if (Utf8 && (code == kLongClass || code == kLongNegatedClass)) {
     if (compiled.size() - k < 5) return {};
     std::size_t count = 0;
     for (int i = 3; i >= 0; --i)
@@ -385,7 +386,7 @@ class TMatcher {
   std::size_t Length() const { return FText.size(); }
   unsigned char At(std::size_t p) const { return Byte(FText[p - 1]); }
   static TElement ElementAt(std::string_view compiled, std::size_t k) {
-    return zolt::ElementAt(compiled, k, Utf8);
+    return zolt::ElementAt<Utf8>(compiled, k);
   }
   // The bytes of the character at p, a character left.
   std::size_t Width(std::size_t p) const {
@@ -396,7 +397,13 @@ class TMatcher {
     }
   }
   // The start of the character after the one at p.
-  std::size_t After(std::size_t p) const { return p > Length() ? p + 1 : p + Width(p); }
+  std::size_t After(std::size_t p) const {
+    if constexpr (Utf8) {
+      return p > Length() ? p + 1 : p + Width(p);
+    } else {
+      return p + 1;
+    }
+  }
 
   bool Same(unsigned char c, char patternChar) const;
   bool Listed(unsigned char c, std::string_view list) const;
@@ -661,6 +668,32 @@ std::optional<TMatch> TMatcher<Utf8>::FindFirst(std::string_view compiled,
   return FirstWithoutStars(compiled, start);
 }
 
+template <bool Utf8>
+std::string RequiredLiteralOf(std::string_view compiled) {
+  std::string longest;
+  std::string run;
+  for (std::size_t k = 0; k < compiled.size();) {
+    const TElement element = ElementAt<Utf8>(compiled, k);
+    if (!element.IsValid()) return {};
+    if (element.code == kLiteral) {
+      run += element.operands[0];
+      k += element.width;
+      continue;
+    }
+    if (run.size() > longest.size()) longest = run;
+    run.clear();
+    if (element.code == kStar) {
+      // The repeated element may match nothing, so it belongs to no run.
+      const TElement repeated = ElementAt<Utf8>(compiled, k + 1);
+      if (!repeated.IsValid()) return {};
+      k += 1 + repeated.width;
+    } else {
+      k += element.width;
+    }
+  }
+  return run.size() > longest.size() ? run : longest;
+}
+
 }  // namespace
 
 std::string CompilePattern(std::string_view term) {
@@ -674,34 +707,13 @@ std::string CompileCharacterPattern(std::string_view utf8Term, TTextEncoding enc
 }
 
 std::string RequiredLiteral(std::string_view compiled, TTextEncoding encoding) {
-  const bool utf8 = encoding == TTextEncoding::Utf8;
-  std::string longest;
-  std::string run;
-  for (std::size_t k = 0; k < compiled.size();) {
-    const TElement element = ElementAt(compiled, k, utf8);
-    if (!element.IsValid()) return {};
-    if (element.code == kLiteral) {
-      run += element.operands[0];
-      k += element.width;
-      continue;
-    }
-    if (run.size() > longest.size()) longest = run;
-    run.clear();
-    if (element.code == kStar) {
-      // The repeated element may match nothing, so it belongs to no run.
-      const TElement repeated = ElementAt(compiled, k + 1, utf8);
-      if (!repeated.IsValid()) return {};
-      k += 1 + repeated.width;
-    } else {
-      k += element.width;
-    }
-  }
-  return run.size() > longest.size() ? run : longest;
+  return encoding == TTextEncoding::Utf8 ? RequiredLiteralOf<true>(compiled)
+                                         : RequiredLiteralOf<false>(compiled);
 }
 
 bool MatchesCharacterWidths(std::string_view compiled) {
   for (std::size_t k = 0; k < compiled.size();) {
-    const TElement element = ElementAt(compiled, k, false);
+    const TElement element = ElementAt<false>(compiled, k);
     if (element.code == kAny || element.code == kNegatedClass) return true;
     k += std::max<std::size_t>(element.width, 1);
   }

@@ -362,6 +362,7 @@ class TScriptHitReader::TLinesEncoding {
   }
   // A line of ASCII only reads alike in both, and needs no detection.
   TTextEncoding OfLine(std::string_view line) {
+    if (FKnown) return *FKnown;
     return IsAscii(line) ? TTextEncoding::Ansi : OfScript();
   }
 
@@ -370,7 +371,8 @@ class TScriptHitReader::TLinesEncoding {
   std::optional<TTextEncoding> FKnown;
 };
 
-TScriptHitReader::TScriptHitReader(const TTermForms& forms) : FForms(forms) {}
+TScriptHitReader::TScriptHitReader(const TTermForms& forms, bool tellEncodings)
+    : FForms(forms), FTellEncodings(tellEncodings) {}
 
 namespace {
 
@@ -562,13 +564,14 @@ void TScriptHitReader::MatchCandidates(std::vector<TCandidate>& candidates, std:
     lineBytes += line.Text.size();
   outcome.HitLines.clear();
   outcome.HitLines.reserve(lineBytes);  // no reallocation below: the hits point into it
-  const auto addHit = [&outcome, &encoding](const TCandidate& line, int matchStart,
-                                            int matchLength) {
+  const auto addHit = [this, &outcome, &encoding](const TCandidate& line, int matchStart,
+                                                  int matchLength) {
     const std::size_t at = outcome.HitLines.size();
     outcome.HitLines.append(line.Text);
     outcome.Hits.push_back({static_cast<int>(line.Index + 1),
                             std::string_view(outcome.HitLines).substr(at, line.Text.size()),
-                            matchStart, matchLength, encoding.OfLine(line.Text)});
+                            matchStart, matchLength,
+                            FTellEncodings ? encoding.OfLine(line.Text) : TTextEncoding::Ansi});
   };
   for (const TCandidate& line : candidates) {
     if (stop.load(std::memory_order_relaxed)) return;

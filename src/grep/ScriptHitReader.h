@@ -22,8 +22,8 @@ struct TScriptHit {
   std::string_view Line;
   int MatchStart = 0;  // 0-based offset of the match in Line, in bytes
   int MatchLength = 0;
-  // How Line's bytes read: its script's encoding, or ANSI for a line of ASCII only, which reads
-  // alike in both.
+  // How Line's bytes read, where the reader was asked to tell: its script's encoding, or ANSI
+  // for a line of ASCII only (which reads alike in both) when nothing needed the script's.
   TTextEncoding Encoding = TTextEncoding::Ansi;
 };
 
@@ -41,8 +41,9 @@ struct TScriptOutcome {
 
 class TScriptHitReader {
  public:
-  // forms: the term's, kept by the caller while the reader lives.
-  explicit TScriptHitReader(const TTermForms& forms);
+  // forms: the term's, kept by the caller while the reader lives; tellEncodings: whether each
+  // hit tells its line's encoding.
+  TScriptHitReader(const TTermForms& forms, bool tellEncodings);
 
   // Reads the script's file and finds its matching lines, in the file's encoding (the whole
   // file decides it, and only when the term's forms differ for it or a hit line holds more
@@ -77,6 +78,7 @@ class TScriptHitReader {
                        const std::atomic<bool>& stop, TScriptOutcome& outcome) const;
 
   const TTermForms& FForms;
+  bool FTellEncodings;
 };
 
 }  // namespace zolt

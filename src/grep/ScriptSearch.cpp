@@ -163,7 +163,7 @@ unsigned TScriptSearch::DefaultWorkers() {
 
 void TScriptSearch::Run(const std::atomic<bool>& stop, TScriptSearchListener& listener,
                         unsigned workers) const {
-  const TScriptHitReader reader(FForms);
+  const TScriptHitReader reader(FForms, listener.NeedsLineEncodings());
   WalkScripts(
       FScripts,
       [&reader](const TScriptEntry& script, const std::atomic<bool>& stopped,

@@ -30,6 +30,9 @@ class TScriptSearchListener {
   // After lines 50, 100, 150, ... of the current script, as far as it was read: a file that
   // cannot hold a match is skipped without reading its lines.
   virtual void ProgressDot() = 0;
+  // Whether each hit must tell its line's encoding (TScriptHit::Encoding), as a window that shows
+  // the lines as text needs; printing bytes does not, and is spared looking at every hit line.
+  virtual bool NeedsLineEncodings() const { return false; }
   // Right after ScriptStarted, for a script whose file could not be read (error: FileErrorText's
   // reason); it has no lines.
   virtual void ScriptUnreadable(const TScriptEntry& /*script*/, int /*error*/) {}

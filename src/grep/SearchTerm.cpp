@@ -1,6 +1,5 @@
 #include "SearchTerm.h"
 
-#include <algorithm>
 #include <utility>
 
 #include "platform/TextEncoding.h"
@@ -16,11 +15,6 @@ TTermForm FormOf(std::string compiled, TTextEncoding matchAs, TCaseMode caseMode
 }
 
 }  // namespace
-
-bool IsAscii(std::string_view text) {
-  return std::all_of(text.begin(), text.end(),
-                     [](char c) { return static_cast<unsigned char>(c) < 0x80; });
-}
 
 TSearchTerm::TSearchTerm(std::string text, bool characters)
     : FText(std::move(text)), FCharacters(characters && !IsAscii(FText)) {}

@@ -5,15 +5,11 @@
 #pragma once
 
 #include <string>
-#include <string_view>
 
 #include "LiteralFinder.h"
 #include "PatternMatch.h"
 
 namespace zolt {
-
-// Whether text holds ASCII only, which reads alike in both encodings.
-bool IsAscii(std::string_view text);
 
 class TSearchTerm {
  public:

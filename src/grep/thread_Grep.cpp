@@ -34,6 +34,7 @@ class TGrepThread::Listener : public TScriptSearchListener {
     if (FHits.size() >= kHitsPerPost) Flush();
   }
   void ProgressDot() override { ++FDots; }
+  bool NeedsLineEncodings() const override { return true; }
 
   // Hands over what the current script produced so far.
   void Flush() {

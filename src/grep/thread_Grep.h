@@ -27,7 +27,7 @@ struct TGrepHit {
   std::size_t Script = 0;  // the script's place in the searched list: one per tree node
   int MatchStart = 0;      // 0-based offset of the matched part in Line, in bytes
   int MatchLength = 0;
-  // How Line's bytes read (ANSI for a line of ASCII only, which reads alike in both).
+  // How Line's bytes read (maybe ANSI for a line of ASCII only, which reads alike in both).
   TTextEncoding Encoding = TTextEncoding::Ansi;
 };
 

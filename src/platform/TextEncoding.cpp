@@ -1,5 +1,8 @@
 #include "TextEncoding.h"
 
+#include <cstdint>
+#include <cstring>
+
 namespace zolt {
 namespace {
 
@@ -23,8 +26,10 @@ constexpr TSequenceForm FormOfLead(unsigned char lead) {
   return {0, 0, 0};  // ASCII, a continuation byte, or a byte no sequence starts with
 }
 
-// The length of the well-formed multi-byte sequence at offset, 0 when there is none.
-std::size_t MultiByteSequenceAt(std::string_view text, std::size_t offset) {
+// The length of the well-formed multi-byte sequence at offset, 0 when there is none; inlined, as
+// the loops over whole files call it for every character beyond ASCII.
+[[gnu::always_inline]] inline std::size_t MultiByteSequenceAt(std::string_view text,
+                                                              std::size_t offset) {
   const TSequenceForm form = FormOfLead(static_cast<unsigned char>(text[offset]));
   if (form.Length == 0 || text.size() - offset < form.Length) return 0;
   const auto second = static_cast<unsigned char>(text[offset + 1]);
@@ -33,6 +38,20 @@ std::size_t MultiByteSequenceAt(std::string_view text, std::size_t offset) {
     if (!IsUtf8Continuation(text[offset + i])) return 0;
   }
   return form.Length;
+}
+
+// The end of the run of ASCII bytes from offset, eight bytes at a time: a script is mostly
+// ASCII, and the search across scripts decides the encoding of many files.
+std::size_t AsciiRunEnd(std::string_view bytes, std::size_t offset) {
+  constexpr std::uint64_t kHighBits = 0x8080808080808080ULL;
+  for (; offset + 8 <= bytes.size(); offset += 8) {
+    std::uint64_t word = 0;
+    std::memcpy(&word, bytes.data() + offset, sizeof word);
+    if ((word & kHighBits) != 0) break;
+  }
+  while (offset < bytes.size() && static_cast<unsigned char>(bytes[offset]) < 0x80)
+    ++offset;
+  return offset;
 }
 
 }  // namespace
@@ -44,11 +63,7 @@ std::string_view EncodingName(TTextEncoding encoding) {
 TFileEncoding DetectEncoding(std::string_view bytes) {
   if (bytes.starts_with(kUtf8ByteOrderMark)) return {TTextEncoding::Utf8, true};
   bool multiByte = false;
-  for (std::size_t i = 0; i < bytes.size();) {
-    if (static_cast<unsigned char>(bytes[i]) < 0x80) {
-      ++i;
-      continue;
-    }
+  for (std::size_t i = AsciiRunEnd(bytes, 0); i < bytes.size(); i = AsciiRunEnd(bytes, i)) {
     const std::size_t length = MultiByteSequenceAt(bytes, i);
     if (length == 0) return {};
     multiByte = true;
@@ -57,12 +72,12 @@ TFileEncoding DetectEncoding(std::string_view bytes) {
   return multiByte ? TFileEncoding{TTextEncoding::Utf8, false} : TFileEncoding{};
 }
 
+bool IsAscii(std::string_view bytes) {
+  return AsciiRunEnd(bytes, 0) == bytes.size();
+}
+
 bool IsValidUtf8(std::string_view bytes) {
-  for (std::size_t i = 0; i < bytes.size();) {
-    if (static_cast<unsigned char>(bytes[i]) < 0x80) {
-      ++i;
-      continue;
-    }
+  for (std::size_t i = AsciiRunEnd(bytes, 0); i < bytes.size(); i = AsciiRunEnd(bytes, i)) {
     const std::size_t length = MultiByteSequenceAt(bytes, i);
     if (length == 0) return false;
     i += length;

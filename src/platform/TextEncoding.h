@@ -27,6 +27,9 @@ std::string_view EncodingName(TTextEncoding encoding);
 // Decides a whole file's encoding from its bytes.
 TFileEncoding DetectEncoding(std::string_view bytes);
 
+// Whether bytes hold ASCII only, which reads alike in both encodings.
+bool IsAscii(std::string_view bytes);
+
 // Whether bytes are well-formed UTF-8: no stray continuation byte, no overlong form, no
 // surrogate, nothing above U+10FFFF, no sequence cut at the end.
 bool IsValidUtf8(std::string_view bytes);

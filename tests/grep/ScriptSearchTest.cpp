@@ -298,6 +298,7 @@ TEST(ScriptSearchEncodings, MatchUnsavedLinesInTheirEncodingAndTellEachHitsEncod
     std::vector<std::string> hits;
     void ScriptStarted(const TScriptEntry&) override {}
     void ProgressDot() override {}
+    bool NeedsLineEncodings() const override { return true; }
     void LineMatched(const TScriptEntry&, const TScriptHit& hit) override {
       hits.push_back(std::to_string(hit.LineNo) + " " + std::string(EncodingName(hit.Encoding)) +
                      " " + std::to_string(hit.MatchStart) + "+" + std::to_string(hit.MatchLength));
@@ -309,7 +310,7 @@ TEST(ScriptSearchEncodings, MatchUnsavedLinesInTheirEncodingAndTellEachHitsEncod
                 TCaseMode::IgnoreCase)
       .Run(stop, recorder, 1);
   EXPECT_THAT(recorder.hits,
-              ElementsAre("1 UTF-8 0+5", "2 ANSI 0+4", "3 UTF-8 0+5", "1 ANSI 0+4", "2 ANSI 0+4"));
+              ElementsAre("1 UTF-8 0+5", "2 UTF-8 0+4", "3 UTF-8 0+5", "1 ANSI 0+4", "2 ANSI 0+4"));
 }
 
 TEST(SearchTerm, AnArgumentIsCharactersOnlyWhenItIsUtf8BeyondAscii) {
