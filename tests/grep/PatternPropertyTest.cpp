@@ -12,6 +12,7 @@
 
 #include "grep/LiteralFinder.h"
 #include "grep/PatternMatch.h"
+#include "platform/TextEncoding.h"
 
 namespace zolt {
 namespace {
@@ -273,6 +274,29 @@ TEST(PatternProperty, CharacterTermsMatchAsTheirStandInsDo) {
               << "term " << standInTerm << ", text " << text;
         }
       }
+    }
+  }
+}
+
+// In UTF-8 text that is not all well-formed (a file with a byte order mark may hold any bytes),
+// a match still starts and ends where characters do, each ill-formed byte a character of its
+// own.
+TEST(PatternProperty, Utf8MatchesStartAndEndAtCharacters) {
+  std::mt19937 random(8);
+  const std::string textBytes = "a\xC3\xA9\xE2\x82\xAC\x80\xC3\xF0\x9F\x98\x80";
+  for (int i = 0; i < 20000; ++i) {
+    const std::string term = Real(RandomString(random, "a.*^$[]\\eEzZ#%", 8), true);
+    const std::string text = RandomString(random, textBytes, 12);
+    std::vector<bool> atCharacter(text.size() + 2, false);
+    for (std::size_t at = 0; at <= text.size();
+         at += std::max<std::size_t>(1, Utf8SequenceLength(text, at)))
+      atCharacter[at + 1] = true;
+    for (const TCaseMode mode : {TCaseMode::Sensitive, TCaseMode::IgnoreCase}) {
+      int position = mode == TCaseMode::IgnoreCase ? -1 : 1;
+      const int length = FindPattern(text, CompileCharacterPattern(term, TTextEncoding::Utf8, mode),
+                                     position, TTextEncoding::Utf8);
+      ASSERT_TRUE(atCharacter[static_cast<std::size_t>(position)]) << "term " << term;
+      ASSERT_TRUE(atCharacter[static_cast<std::size_t>(position + length)]) << "term " << term;
     }
   }
 }
