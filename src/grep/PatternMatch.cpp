@@ -715,7 +715,13 @@ bool MatchesCharacterWidths(std::string_view compiled) {
   for (std::size_t k = 0; k < compiled.size();) {
     const TElement element = ElementAt<false>(compiled, k);
     if (element.code == kAny || element.code == kNegatedClass) return true;
-    k += std::max<std::size_t>(element.width, 1);
+    if (element.code == kStar) {
+      // A starred element takes a run of them; a run ends where characters do, before an
+      // ASCII element or at the line's end, whatever the widths.
+      k += 1 + ElementAt<false>(compiled, k + 1).width;
+    } else {
+      k += std::max<std::size_t>(element.width, 1);
+    }
   }
   return false;
 }

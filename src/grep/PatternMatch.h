@@ -50,8 +50,9 @@ int FindPattern(std::string_view text, std::string_view compiled, int& position,
 std::string RequiredLiteral(std::string_view compiled,
                             TTextEncoding encoding = TTextEncoding::Ansi);
 
-// Whether matching compiled may depend on the text's encoding: it holds "." or a negated class,
-// which take one character; its other elements take one byte alike in both.
+// Whether matching compiled (a term of ASCII) may depend on the text's encoding: it holds "." or
+// a negated class not starred, which take one character; its other elements take one byte
+// alike in both, and a starred run covers the same bytes either way.
 bool MatchesCharacterWidths(std::string_view compiled);
 
 }  // namespace zolt

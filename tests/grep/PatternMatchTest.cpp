@@ -357,6 +357,8 @@ TEST(FindingInUtf8, AsciiTermsAsTheyCompile) {
   EXPECT_TRUE(MatchesCharacterWidths(CompilePattern("a.b")));
   EXPECT_TRUE(MatchesCharacterWidths(CompilePattern("[^a]")));
   EXPECT_FALSE(MatchesCharacterWidths(CompilePattern("^a*[b.]\\.$")));
+  EXPECT_FALSE(MatchesCharacterWidths(CompilePattern("echo.*nick")));
+  EXPECT_FALSE(MatchesCharacterWidths(CompilePattern("a[^b]*c")));
 }
 
 }  // namespace

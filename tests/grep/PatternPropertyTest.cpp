@@ -301,5 +301,28 @@ TEST(PatternProperty, Utf8MatchesStartAndEndAtCharacters) {
   }
 }
 
+// A term of ASCII compiles once. Where it is said not to depend on the text's encoding, it
+// matches UTF-8 text a byte at a time exactly as a character at a time.
+TEST(PatternProperty, AsciiTermsThatIgnoreWidthsMatchAlikeInBothEncodings) {
+  std::mt19937 random(9);
+  const std::string textBytes = "ab\xC3\xA9\xE2\x82\xAC\x80\xC3\xF0\x9F\x98\x80";
+  int compared = 0;
+  for (int i = 0; i < 40000; ++i) {
+    const std::string compiled = CompilePattern(RandomString(random, "ab.**^$[]^", 8));
+    if (MatchesCharacterWidths(compiled)) continue;
+    ++compared;
+    const std::string text = RandomString(random, textBytes, 12);
+    for (const int start : {1, -1}) {
+      int bytePosition = start;
+      int characterPosition = start;
+      ASSERT_EQ(FindPattern(text, compiled, bytePosition, TTextEncoding::Ansi),
+                FindPattern(text, compiled, characterPosition, TTextEncoding::Utf8))
+          << testing::PrintToString(compiled) << " " << testing::PrintToString(text);
+      ASSERT_EQ(bytePosition, characterPosition) << testing::PrintToString(compiled);
+    }
+  }
+  EXPECT_GT(compared, 10000);
+}
+
 }  // namespace
 }  // namespace zolt
