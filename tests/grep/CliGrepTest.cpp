@@ -100,7 +100,7 @@ class CliGrepMixed : public testing::Test {
   void SetUp() override {
     FMainIni = FDir.Write("zolt.ini",
                           "[rfiles]\nn0=users.ini\nn1=vars.ini\nn2=ansi.ini\nn3=utf8.ini\n"
-                          "[afiles]\nn0=bom.txt\n");
+                          "[afiles]\nn0=bom.txt\nn1=bom.ini\n");
     FFolder = FMainIni.substr(0, FMainIni.size() - std::string("zolt.ini").size());
     FDir.Write("users.ini", "[users]\n");
     FDir.Write("vars.ini", "[variables]\n");
@@ -109,6 +109,7 @@ class CliGrepMixed : public testing::Test {
     FDir.Write("utf8.ini",
                "[script]\nn0=echo caf\xC3\xA9\nn1=echo CAF\xC3\x89\nn2=echo \xD0\xB6\n");
     FDir.Write("bom.txt", "\xEF\xBB\xBF/caf\xC3\xA9 {\n  echo \xD0\x96\n}\n");
+    FDir.Write("bom.ini", "\xEF\xBB\xBF[aliases]\nn0=/caf\xC3\xA9 echo ok\n");
   }
 
   std::string Hit(const std::string& file, const std::string& rest) const {
@@ -129,27 +130,30 @@ TEST_F(CliGrepMixed, MatchesATermOfCharactersInEachFilesEncoding) {
   const std::string utf8Zhe = Hit("utf8.ini", ":script:3:echo \xD0\xB6");
   const std::string bomCafe = Hit("bom.txt", ":aliases:1:/caf\xC3\xA9 {");
   const std::string bomZhe = Hit("bom.txt", ":aliases:2:  echo \xD0\x96");
+  const std::string bomIni = Hit("bom.ini", ":aliases:1:/caf\xC3\xA9 echo ok");
   struct Case {
     std::vector<std::string> options;
     std::string term;
     std::string out;
   };
   const Case cases[] = {
-      {{}, "\xC3\xA9", ansiCafe + ansiLast + utf8Cafe + bomCafe},
+      {{}, "\xC3\xA9", ansiCafe + ansiLast + utf8Cafe + bomCafe + bomIni},
       {{}, "f[\xC3\xA9]$", ansiCafe + utf8Cafe},
-      {{"-i"}, "caf\xC3\xA9", ansiCafe + ansiCafeUpper + utf8Cafe + utf8CafeUpper + bomCafe},
+      {{"-i"},
+       "caf\xC3\xA9",
+       ansiCafe + ansiCafeUpper + utf8Cafe + utf8CafeUpper + bomCafe + bomIni},
       {{"-i"}, "\xD0\xB6", utf8Zhe + bomZhe},
       {{}, "\xD0\xB6", utf8Zhe},
       // ASCII: "." is one character of the file's encoding.
       {{}, "caf.$", ansiCafe + utf8Cafe},
-      {{}, "f[^x] ", bomCafe},
+      {{}, "f[^x] ", bomCafe + bomIni},
       {{}, "o .$", utf8Zhe + bomZhe},
       // Bytes that are no UTF-8 stay bytes, in every file.
       {{}, "\xE9$", ansiCafe + ansiLast},
       // A term of characters never finds its UTF-8 bytes in an ANSI file.
       {{}, "\xC3\xA9t", ""},
       // The byte order mark is no part of the first line.
-      {{}, "^/caf", bomCafe},
+      {{}, "^/caf", bomCafe + bomIni},
   };
   for (const Case& c : cases) {
     std::vector<std::string> args = {"grep"};
