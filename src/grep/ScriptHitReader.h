@@ -46,9 +46,10 @@ class TScriptHitReader {
   TScriptHitReader(const TTermForms& forms, bool tellEncodings);
 
   // Reads the script's file and finds its matching lines, in the file's encoding (the whole
-  // file decides it, and only when the term's forms differ for it or a hit line holds more
-  // than ASCII). A UTF-8 byte order mark is no part of the first line. Stops early, leaving
-  // outcome incomplete, once stop is set.
+  // file decides it, and only once a line needs it: when the term's forms differ for it, or a
+  // line beyond ASCII is matched a character at a time or must tell its encoding). A UTF-8 byte
+  // order mark is no part of the first line. Stops early, leaving outcome incomplete, once stop
+  // is set.
   void Read(const TScriptNodeInfo& script, const std::atomic<bool>& stop,
             TScriptOutcome& outcome) const;
   // The same over lines held in memory (an open script's unsaved text), each a line as it is,
