@@ -3,7 +3,8 @@
 // raw mode used as compiled bytes as they are. Both case modes are searched, and the answers
 // are checked against what any search must satisfy: a match lies inside the text at or after
 // the start, a search started anywhere between the start and the answer gives the same answer,
-// and in the case-ignoring mode flipping the letter case of the text changes nothing.
+// and in the case-ignoring mode flipping the letter case of the text changes nothing. The term
+// is also taken as characters and matched in ANSI and in UTF-8 text.
 #include <optional>
 #include <string>
 
@@ -104,6 +105,31 @@ void SearchBothModes(std::string_view text, std::string_view compiled, std::size
   }
 }
 
+// The term read as characters (an ill-formed byte stands for U+FFFD), compiled for each encoding
+// and matched in the text as that encoding holds it: a match lies inside the text, and in UTF-8
+// text it starts and ends where characters do (an ill-formed byte is a character of its own).
+void SearchAsCharacters(std::string_view text, std::string_view term) {
+  for (const TTextEncoding encoding : {TTextEncoding::Ansi, TTextEncoding::Utf8}) {
+    for (const TCaseMode caseMode : {TCaseMode::Sensitive, TCaseMode::IgnoreCase}) {
+      const std::string compiled = CompileCharacterPattern(term, encoding, caseMode);
+      int position = caseMode == TCaseMode::IgnoreCase ? -1 : 1;
+      const int result = FindPattern(text, compiled, position, encoding);
+      Check(position >= 1 && result >= 0 &&
+                static_cast<std::size_t>(position + result) <= text.size() + 1,
+            "a match of characters lies inside the text");
+      if (encoding == TTextEncoding::Ansi || result == 0) continue;
+      std::size_t at = 0;
+      while (at + 1 < static_cast<std::size_t>(position))
+        at += Utf8SequenceLength(text, at);
+      Check(at + 1 == static_cast<std::size_t>(position), "a UTF-8 match starts at a character");
+      while (at + 1 < static_cast<std::size_t>(position + result))
+        at += Utf8SequenceLength(text, at);
+      Check(at + 1 == static_cast<std::size_t>(position + result),
+            "a UTF-8 match ends at a character");
+    }
+  }
+}
+
 }  // namespace
 
 void FuzzPattern(std::string_view bytes) {
@@ -124,6 +150,7 @@ void FuzzPattern(std::string_view bytes) {
     const std::string compiled = CompilePattern(term);
     CheckCompiledForm(compiled);
     SearchBothModes(text, compiled, start, false);
+    SearchAsCharacters(text, term);
   }
 }
 

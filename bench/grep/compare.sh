@@ -11,7 +11,8 @@
 #
 # BUILD_DIR (default build-rel, as in the bench READMEs) must hold a Release build configured with
 # -DZOLT_BUILD_BENCH=ON. The corpus goes to $ZOLT_GREP_CORPUS (default
-# /tmp/zolt-grep-corpus-ini) and is made once, ZOLT_GREP_MB megabytes (default 50). With
+# /tmp/zolt-grep-corpus-ini) and is made once, ZOLT_GREP_MB megabytes (default 50); with
+# ZOLT_GREP_UTF8=1 a tenth of its scripts are in UTF-8 (default /tmp/zolt-grep-corpus-ini-utf8). With
 # ZOLT_GREP_BASELINE set to another zoltscript executable, that one runs too, as "baseline",
 # and its output and exit status must be the same as zoltscript's.
 set -euo pipefail
@@ -19,14 +20,15 @@ cd "$(dirname "$0")/../.."
 source tools/ensure-packages.sh
 ensure_packages "${ZOLT_BENCH_PACKAGES[@]}"
 build=$(realpath "${1:-build-rel}")
-corpus=${ZOLT_GREP_CORPUS:-/tmp/zolt-grep-corpus-ini}
+utf8=${ZOLT_GREP_UTF8:-}
+corpus=${ZOLT_GREP_CORPUS:-/tmp/zolt-grep-corpus-ini${utf8:+-utf8}}
 zoltscript=$build/src/app/zoltscript
 baseline=${ZOLT_GREP_BASELINE:-}
 runs=${ZOLT_GREP_RUNS:-10}
 rounds=${ZOLT_GREP_ROUNDS:-5}
 
 if [[ ! -f $corpus/zolt.ini ]]; then
-  "$build/bench/grep/bench_grep_corpus" "$corpus" "${ZOLT_GREP_MB:-50}"
+  "$build/bench/grep/bench_grep_corpus" "$corpus" "${ZOLT_GREP_MB:-50}" ${utf8:+--utf8}
 fi
 cd "$corpus"
 mapfile -t files < <(ls -1 -- *.ini | grep -vx zolt.ini)

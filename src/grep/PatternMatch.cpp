@@ -1,5 +1,8 @@
 #include "PatternMatch.h"
 
+#include "LetterCase.h"
+#include "platform/AnsiBytes.h"
+
 #include <algorithm>
 #include <array>
 #include <climits>
@@ -7,6 +10,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <optional>
+#include <set>
 #include <stdexcept>
 #include <utility>
 #include <vector>
@@ -21,6 +25,9 @@ constexpr char kEnd = '$';
 constexpr char kClass = '[';
 constexpr char kNegatedClass = '!';
 constexpr char kStar = '*';
+// Only in the form for UTF-8 text.
+constexpr char kLongClass = '{';
+constexpr char kLongNegatedClass = '}';
 
 constexpr std::size_t kMaxClassLength = 255;
 
@@ -54,30 +61,43 @@ unsigned char Byte(char c) {
   return static_cast<unsigned char>(c);
 }
 
-bool IsRangeEnd(char c) {
-  return (kRangeEndChars[Byte(c) >> 3] >> (Byte(c) & 7)) & 1u;
+// A character of a term as a number: a byte term's byte, or a character term's code point.
+constexpr char32_t CodeOf(char c) {
+  return static_cast<unsigned char>(c);
+}
+constexpr char32_t CodeOf(char32_t c) {
+  return c;
+}
+
+template <typename TChar>
+bool IsRangeEnd(TChar c) {
+  const char32_t code = CodeOf(c);
+  return code < 256 && (kRangeEndChars[code >> 3] >> (code & 7)) & 1u;
 }
 
 // ---- Compiling ----
 
 // One character of the term with the escape rule: "\t" is a tab, "\x" is x, and a backslash
 // that ends the term stands for itself.
-char ReadEscaped(std::string_view term, std::size_t& i) {
+template <typename TChar>
+TChar ReadEscaped(std::basic_string_view<TChar> term, std::size_t& i) {
   if (term[i] == '\\' && i + 1 < term.size()) {
-    const char escaped = term[i + 1];
+    const TChar escaped = term[i + 1];
     i += 2;
-    return escaped == 't' ? '\t' : escaped;
+    return escaped == 't' ? TChar('\t') : escaped;
   }
   return term[i++];
 }
 
 // Every character strictly between the two ends, then the second end; equal ends add nothing.
-void AppendRange(char first, char second, std::string& list) {
-  const unsigned char low = std::min(Byte(first), Byte(second));
-  const unsigned char high = std::max(Byte(first), Byte(second));
+// Range ends are ASCII.
+template <typename TChar>
+void AppendRange(TChar first, TChar second, std::basic_string<TChar>& list) {
+  const char32_t low = std::min(CodeOf(first), CodeOf(second));
+  const char32_t high = std::max(CodeOf(first), CodeOf(second));
   if (low == high) return;
-  for (unsigned c = low + 1u; c < high; ++c)
-    list += static_cast<char>(c);
+  for (char32_t c = low + 1; c < high; ++c)
+    list += static_cast<TChar>(c);
   list += second;
 }
 
@@ -98,16 +118,140 @@ void AppendClass(char code, std::string list, std::string& compiled) {
   compiled += list;
 }
 
+// A byte term: each character is the byte it is.
+class TByteForm {
+ public:
+  using TChar = char;
+
+  void Literal(char c, bool /*starred*/, std::string& compiled) const {
+    compiled += kLiteral;
+    compiled += c;
+  }
+  void Class(char code, std::string list, std::string& compiled) const {
+    AppendClass(code, std::move(list), compiled);
+  }
+};
+
+void AppendUtf8(char32_t c, std::string& bytes) {
+  if (c < 0x80) {
+    bytes += static_cast<char>(c);
+  } else if (c < 0x800) {
+    bytes += static_cast<char>(0xC0 | c >> 6);
+    bytes += static_cast<char>(0x80 | (c & 0x3F));
+  } else if (c < 0x10000) {
+    bytes += static_cast<char>(0xE0 | c >> 12);
+    bytes += static_cast<char>(0x80 | (c >> 6 & 0x3F));
+    bytes += static_cast<char>(0x80 | (c & 0x3F));
+  } else {
+    bytes += static_cast<char>(0xF0 | c >> 18);
+    bytes += static_cast<char>(0x80 | (c >> 12 & 0x3F));
+    bytes += static_cast<char>(0x80 | (c >> 6 & 0x3F));
+    bytes += static_cast<char>(0x80 | (c & 0x3F));
+  }
+}
+
+// A term of characters, compiled as the text of one encoding holds them.
+class TCharacterForm {
+ public:
+  using TChar = char32_t;
+
+  TCharacterForm(TTextEncoding encoding, TCaseMode caseMode)
+      : FUtf8(encoding == TTextEncoding::Utf8), FFoldCase(caseMode == TCaseMode::IgnoreCase) {}
+
+  void Literal(char32_t c, bool starred, std::string& compiled) const {
+    const std::u32string variants = Variants(c);
+    if (FUtf8) {
+      // A run of byte literals, which the required literal may take in; a star repeats one
+      // element, so a starred character is a class of one.
+      if (variants.size() > 1 || (starred && c >= 0x80)) {
+        AppendCharacters(kClass, variants, compiled);
+        return;
+      }
+      std::string bytes;
+      AppendUtf8(c, bytes);
+      for (const char byte : bytes) {
+        compiled += kLiteral;
+        compiled += byte;
+      }
+      return;
+    }
+    const std::string bytes = AnsiBytes(variants);
+    if (bytes.size() == 1) {
+      compiled += kLiteral;
+      compiled += bytes;
+    } else {
+      AppendClass(kClass, bytes, compiled);  // none: a class that matches nothing
+    }
+  }
+
+  void Class(char code, const std::u32string& list, std::string& compiled) const {
+    std::u32string characters;
+    for (const char32_t c : list)
+      characters += Variants(c);
+    AppendCharacters(code, std::move(characters), compiled);
+  }
+
+ private:
+  void AppendCharacters(char code, std::u32string characters, std::string& compiled) const {
+    if (!FUtf8) {
+      AppendClass(code, AnsiBytes(characters), compiled);
+      return;
+    }
+    std::string bytes = Utf8Bytes(characters);
+    if (bytes.size() > kMaxClassLength) {
+      std::set<char32_t> seen;
+      std::erase_if(characters, [&seen](char32_t c) { return !seen.insert(c).second; });
+      bytes = Utf8Bytes(characters);
+    }
+    if (bytes.size() <= kMaxClassLength) {
+      compiled += code;
+      compiled += static_cast<char>(bytes.size());
+    } else {
+      compiled += code == kClass ? kLongClass : kLongNegatedClass;
+      for (int shift = 0; shift < 32; shift += 8)
+        compiled += static_cast<char>(bytes.size() >> shift & 0xFF);
+    }
+    compiled += bytes;
+  }
+
+  // c, and ignoring case its other cases; an ASCII letter's partner is the matcher's.
+  std::u32string Variants(char32_t c) const {
+    return FFoldCase && c >= 0x80 ? CaseVariants(c) : std::u32string(1, c);
+  }
+
+  // The Windows-1252 bytes of the characters that it has.
+  static std::string AnsiBytes(std::u32string_view characters) {
+    std::string bytes;
+    for (const char32_t c : characters) {
+      if (const int byte = AnsiByteOfCodePoint(c); byte >= 0) bytes += static_cast<char>(byte);
+    }
+    return bytes;
+  }
+
+  static std::string Utf8Bytes(std::u32string_view characters) {
+    std::string bytes;
+    for (const char32_t c : characters)
+      AppendUtf8(c, bytes);
+    return bytes;
+  }
+
+  bool FUtf8;
+  bool FFoldCase;
+};
+
 // Reads the class whose "[" stands at i and leaves i after its "]". Returns false when the
 // term ends before the class is closed.
-bool CompileClass(std::string_view term, std::size_t& i, std::string& compiled) {
+template <typename TForm>
+bool CompileClass(std::basic_string_view<typename TForm::TChar> term, std::size_t& i,
+                  const TForm& form, std::string& compiled) {
+  using TChar = typename TForm::TChar;
   std::size_t j = i + 1;
   char code = kClass;
   if (j < term.size() && term[j] == '^') {
     code = kNegatedClass;
     ++j;
   }
-  std::string list;
+  std::basic_string<TChar> list;
   while (j < term.size() && term[j] != ']') {
     // A hyphen makes a range only between two raw range-end characters of the term.
     if (term[j] == '-' && IsRangeEnd(term[j - 1]) && j + 1 < term.size() &&
@@ -120,8 +264,49 @@ bool CompileClass(std::string_view term, std::size_t& i, std::string& compiled) 
   }
   if (j >= term.size()) return false;
   i = j + 1;
-  AppendClass(code, std::move(list), compiled);
+  form.Class(code, std::move(list), compiled);
   return true;
+}
+
+template <typename TForm>
+std::string Compile(std::basic_string_view<typename TForm::TChar> term, const TForm& form) {
+  std::string compiled;
+  std::size_t lastElement = 0;  // where the element compiled last starts
+  bool lastStarred = false;
+  for (std::size_t i = 0; i < term.size();) {
+    const std::size_t elementStart = compiled.size();
+    const char32_t c = CodeOf(term[i]);
+    if (c == '*' && i > 0) {
+      if (lastStarred || compiled[lastElement] == kStart) return {};
+      compiled.insert(lastElement, 1, kStar);
+      lastStarred = true;
+      ++i;
+      continue;
+    }
+    if (c == '[') {
+      if (!CompileClass(term, i, form, compiled)) return compiled;
+    } else if (c == '.' || (c == '^' && i == 0) || (c == '$' && i + 1 == term.size())) {
+      compiled += static_cast<char>(c);
+      ++i;
+    } else {
+      const auto literal = ReadEscaped(term, i);
+      form.Literal(literal, i < term.size() && term[i] == '*', compiled);
+    }
+    lastElement = elementStart;
+    lastStarred = false;
+  }
+  return compiled;
+}
+
+// The code points of valid UTF-8; a byte that starts no sequence stands for U+FFFD.
+std::u32string CodePointsOf(std::string_view utf8) {
+  std::u32string characters;
+  for (std::size_t at = 0; at < utf8.size();) {
+    const TUtf8Char decoded = DecodeUtf8At(utf8, at);
+    characters += decoded.Length > 0 ? decoded.CodePoint : U'\uFFFD';
+    at += std::max<std::size_t>(decoded.Length, 1);
+  }
+  return characters;
 }
 
 // ---- Matching ----
@@ -138,9 +323,19 @@ struct TElement {
   bool IsValid() const { return width > 0; }
 };
 
+// In the form for UTF-8 text a long class reads as a class.
+template <bool Utf8>
 TElement ElementAt(std::string_view compiled, std::size_t k) {
   if (k >= compiled.size()) return {};
   const char code = compiled[k];
+  if (Utf8 && (code == kLongClass || code == kLongNegatedClass)) {
+    if (compiled.size() - k < 5) return {};
+    std::size_t count = 0;
+    for (int i = 3; i >= 0; --i)
+      count = count << 8 | Byte(compiled[k + 1 + static_cast<std::size_t>(i)]);
+    if (count > compiled.size() - k - 5) return {};
+    return {code == kLongClass ? kClass : kNegatedClass, compiled.substr(k + 5, count), count + 5};
+  }
   switch (code) {
     case kAny:
     case kStart:
@@ -175,8 +370,10 @@ struct TMatch {
 // valid, or at a star with nothing after it to repeat.
 enum class TTail { Complete, Invalid, DanglingStar };
 
-// Positions are 1-based as in the pattern language: p in 1..length is a character, length + 1
-// is "no character left".
+// Positions are 1-based as in the pattern language: p in 1..length is a byte, length + 1 is "no
+// character left". In UTF-8 text a character may take several bytes; matches start and elements
+// step only at the starts of characters, but for the byte literals of one character's sequence.
+template <bool Utf8>
 class TMatcher {
  public:
   TMatcher(std::string_view text, bool foldCase) : FText(text), FFoldCase(foldCase) {}
@@ -188,9 +385,29 @@ class TMatcher {
 
   std::size_t Length() const { return FText.size(); }
   unsigned char At(std::size_t p) const { return Byte(FText[p - 1]); }
+  static TElement ElementAt(std::string_view compiled, std::size_t k) {
+    return zolt::ElementAt<Utf8>(compiled, k);
+  }
+  // The bytes of the character at p, a character left.
+  std::size_t Width(std::size_t p) const {
+    if constexpr (Utf8) {
+      return At(p) < 0x80 ? 1 : Utf8SequenceLength(FText, p - 1);
+    } else {
+      return 1;
+    }
+  }
+  // The start of the character after the one at p.
+  std::size_t After(std::size_t p) const {
+    if constexpr (Utf8) {
+      return p > Length() ? p + 1 : p + Width(p);
+    } else {
+      return p + 1;
+    }
+  }
 
   bool Same(unsigned char c, char patternChar) const;
   bool Listed(unsigned char c, std::string_view list) const;
+  bool ListedAt(std::size_t p, std::string_view list) const;
   int Step(const TElement& element, std::size_t p) const;
   std::size_t FindChar(char patternChar, std::size_t s) const;
   std::size_t FindLiterals(std::string_view compiled, std::size_t k, std::size_t count,
@@ -208,29 +425,46 @@ class TMatcher {
   bool FFoldCase;
 };
 
-bool TMatcher::Same(unsigned char c, char patternChar) const {
+template <bool Utf8>
+bool TMatcher<Utf8>::Same(unsigned char c, char patternChar) const {
   return c == Byte(patternChar) || (FFoldCase && c == kCasePartner[Byte(patternChar)]);
 }
 
-bool TMatcher::Listed(unsigned char c, std::string_view list) const {
+template <bool Utf8>
+bool TMatcher<Utf8>::Listed(unsigned char c, std::string_view list) const {
   if (std::memchr(list.data(), c, list.size()) != nullptr) return true;
   const unsigned char partner = kCasePartner[c];
   return FFoldCase && partner != c && std::memchr(list.data(), partner, list.size()) != nullptr;
 }
 
-// How many characters element takes at p (0 or 1), or kFail.
-int TMatcher::Step(const TElement& element, std::size_t p) const {
+// Whether the class's list holds the character at p. In UTF-8 text an ASCII byte is a character
+// of its own in the list too; any other character is compared with the list's sequences.
+template <bool Utf8>
+bool TMatcher<Utf8>::ListedAt(std::size_t p, std::string_view list) const {
+  if (!Utf8 || At(p) < 0x80) return Listed(At(p), list);
+  const std::string_view character = FText.substr(p - 1, Width(p));
+  for (std::size_t i = 0; i < list.size();) {
+    const std::size_t width = Utf8SequenceLength(list, i);
+    if (list.substr(i, width) == character) return true;
+    i += width;
+  }
+  return false;
+}
+
+// How many bytes element takes at p (0, or a character's or a byte literal's), or kFail.
+template <bool Utf8>
+int TMatcher<Utf8>::Step(const TElement& element, std::size_t p) const {
   if (p > Length()) return element.code == kEnd && element.IsValid() ? 0 : kFail;
   if (!element.IsValid()) throw std::runtime_error(kInvalidPattern);
   switch (element.code) {
     case kLiteral:
       return Same(At(p), element.operands[0]) ? 1 : kFail;
     case kClass:
-      return Listed(At(p), element.operands) ? 1 : kFail;
+      return ListedAt(p, element.operands) ? static_cast<int>(Width(p)) : kFail;
     case kAny:
-      return 1;
+      return static_cast<int>(Width(p));
     case kNegatedClass:
-      return Listed(At(p), element.operands) ? kFail : 1;
+      return ListedAt(p, element.operands) ? kFail : static_cast<int>(Width(p));
     case kStart:
       return p == 1 ? 0 : kFail;
     default:  // the end anchor while a character is left, or a star in an element's place
@@ -239,7 +473,8 @@ int TMatcher::Step(const TElement& element, std::size_t p) const {
 }
 
 // The first position from s on that holds the same character as patternChar, or length + 1.
-std::size_t TMatcher::FindChar(char patternChar, std::size_t s) const {
+template <bool Utf8>
+std::size_t TMatcher<Utf8>::FindChar(char patternChar, std::size_t s) const {
   if (s > Length()) return Length() + 1;
   const unsigned char c = Byte(patternChar);
   if (!FFoldCase || kCasePartner[c] == c) {
@@ -256,8 +491,9 @@ std::size_t TMatcher::FindChar(char patternChar, std::size_t s) const {
 
 // The first position from s on where the count literal elements from offset k match in a row,
 // or length + 1.
-std::size_t TMatcher::FindLiterals(std::string_view compiled, std::size_t k, std::size_t count,
-                                   std::size_t s) const {
+template <bool Utf8>
+std::size_t TMatcher<Utf8>::FindLiterals(std::string_view compiled, std::size_t k,
+                                         std::size_t count, std::size_t s) const {
   for (s = FindChar(compiled[k + 1], s); s + count - 1 <= Length();
        s = FindChar(compiled[k + 1], s + 1)) {
     std::size_t i = 1;
@@ -271,7 +507,8 @@ std::size_t TMatcher::FindLiterals(std::string_view compiled, std::size_t k, std
 // Every run of literal elements outside a star must occur in the text from s on, in the
 // pattern's order and without overlapping: a linear test that rules out most lines before
 // the full computation. Only for patterns without invalid elements, which it would skip.
-bool TMatcher::LiteralsInOrder(std::string_view compiled, std::size_t s) const {
+template <bool Utf8>
+bool TMatcher<Utf8>::LiteralsInOrder(std::string_view compiled, std::size_t s) const {
   for (std::size_t k = 0; k < compiled.size();) {
     const TElement element = ElementAt(compiled, k);
     if (element.code == kStar) {
@@ -293,7 +530,8 @@ bool TMatcher::LiteralsInOrder(std::string_view compiled, std::size_t s) const {
 
 // The first start position from s on at which the first element can match: the next
 // occurrence of a leading literal, or only position 1 behind a start anchor.
-std::size_t TMatcher::NextCandidate(const TElement& first, std::size_t s) const {
+template <bool Utf8>
+std::size_t TMatcher<Utf8>::NextCandidate(const TElement& first, std::size_t s) const {
   if (s > Length()) return s;
   if (first.code == kStart) return s == 1 ? 1 : Length() + 1;
   if (first.code != kLiteral || !first.IsValid()) return s;
@@ -301,7 +539,8 @@ std::size_t TMatcher::NextCandidate(const TElement& first, std::size_t s) const 
 }
 
 // The end of a match of a pattern without stars from p, or kNoMatch.
-std::size_t TMatcher::MatchSequence(std::string_view compiled, std::size_t p) const {
+template <bool Utf8>
+std::size_t TMatcher<Utf8>::MatchSequence(std::string_view compiled, std::size_t p) const {
   for (std::size_t k = 0; k < compiled.size();) {
     const TElement element = ElementAt(compiled, k);
     const int step = Step(element, p);
@@ -312,11 +551,12 @@ std::size_t TMatcher::MatchSequence(std::string_view compiled, std::size_t p) co
   return p;
 }
 
-std::optional<TMatch> TMatcher::FirstWithoutStars(std::string_view compiled,
-                                                  std::size_t start) const {
+template <bool Utf8>
+std::optional<TMatch> TMatcher<Utf8>::FirstWithoutStars(std::string_view compiled,
+                                                        std::size_t start) const {
   const TElement first = ElementAt(compiled, 0);
   for (std::size_t s = NextCandidate(first, start); s <= Length();
-       s = NextCandidate(first, s + 1)) {
+       s = NextCandidate(first, After(s))) {
     if (const std::size_t end = MatchSequence(compiled, s); end != kNoMatch) return TMatch{s, end};
   }
   return std::nullopt;
@@ -325,7 +565,8 @@ std::optional<TMatch> TMatcher::FirstWithoutStars(std::string_view compiled,
 // Where a match from p that has come through all elements ends. An invalid element raises
 // while text is left; with no text left it fails, but a dangling star has no element left to
 // fail and so ends the match.
-std::size_t TMatcher::EndOfElements(TTail tail, std::size_t p) const {
+template <bool Utf8>
+std::size_t TMatcher<Utf8>::EndOfElements(TTail tail, std::size_t p) const {
   if (tail == TTail::Complete) return p;
   if (p <= Length()) return kRaises;
   return tail == TTail::DanglingStar ? p : kNoMatch;
@@ -334,8 +575,9 @@ std::size_t TMatcher::EndOfElements(TTail tail, std::size_t p) const {
 // ends[p - low] holds, for every position p from low to length + 1, where a match of the
 // elements after this one ends when started at p. A one-character or anchor element moves the
 // table one element towards the front. Ascending order reads ends[p + 1] before overwriting it.
-void TMatcher::ApplyElement(const TElement& element, std::size_t low,
-                            std::vector<std::size_t>& ends) const {
+template <bool Utf8>
+void TMatcher<Utf8>::ApplyElement(const TElement& element, std::size_t low,
+                                  std::vector<std::size_t>& ends) const {
   for (std::size_t p = low; p <= Length() + 1; ++p) {
     const int step = Step(element, p);
     ends[p - low] = step == kFail ? kNoMatch : ends[p - low + static_cast<std::size_t>(step)];
@@ -344,9 +586,19 @@ void TMatcher::ApplyElement(const TElement& element, std::size_t low,
 
 // A starred element tries the longest run of repetitions first and gives one character back at
 // a time, so from p it ends where the rest matches from the latest position q in [p, run end].
-// Walking p downwards, that answer carries over from p + 1 while the run goes on through p.
-void TMatcher::ApplyStar(const TElement& repeated, std::size_t low,
-                         std::vector<std::size_t>& ends) const {
+// Walking p downwards, that answer carries over from p + 1 while the run goes on through p (in
+// UTF-8 text from the next character's start, whose answer is already in place).
+template <bool Utf8>
+void TMatcher<Utf8>::ApplyStar(const TElement& repeated, std::size_t low,
+                               std::vector<std::size_t>& ends) const {
+  if constexpr (Utf8) {
+    for (std::size_t p = Length(); p >= low; --p) {
+      const int step = Step(repeated, p);
+      if (step > 0 && ends[p - low + static_cast<std::size_t>(step)] != kNoMatch)
+        ends[p - low] = ends[p - low + static_cast<std::size_t>(step)];
+    }
+    return;
+  }
   std::size_t best = kNoMatch;
   for (std::size_t p = Length() + 1; p >= low; --p) {
     const bool runGoesOn = p <= Length() && Step(repeated, p) != kFail;
@@ -358,7 +610,9 @@ void TMatcher::ApplyStar(const TElement& repeated, std::size_t low,
 // Stars would make a backtracking search exponential; instead the end of the first match from
 // every position is computed element by element from the last, which gives the same first
 // match in (elements x text length) steps. Each element reads its operands once per position.
-std::optional<TMatch> TMatcher::FirstWithStars(std::string_view compiled, std::size_t start) const {
+template <bool Utf8>
+std::optional<TMatch> TMatcher<Utf8>::FirstWithStars(std::string_view compiled,
+                                                     std::size_t start) const {
   const std::size_t low = NextCandidate(ElementAt(compiled, 0), start);
   if (low > Length()) return std::nullopt;
 
@@ -395,14 +649,16 @@ std::optional<TMatch> TMatcher::FirstWithStars(std::string_view compiled, std::s
       ApplyElement(element, low, ends);
     }
   }
-  for (std::size_t s = low; s <= Length(); ++s) {
+  for (std::size_t s = low; s <= Length(); s = After(s)) {
     if (ends[s - low] == kRaises) throw std::runtime_error(kInvalidPattern);
     if (ends[s - low] != kNoMatch) return TMatch{s, ends[s - low]};
   }
   return std::nullopt;
 }
 
-std::optional<TMatch> TMatcher::FindFirst(std::string_view compiled, std::size_t start) const {
+template <bool Utf8>
+std::optional<TMatch> TMatcher<Utf8>::FindFirst(std::string_view compiled,
+                                                std::size_t start) const {
   for (std::size_t k = 0; k < compiled.size();) {
     const TElement element = ElementAt(compiled, k);
     if (element.code == kStar) return FirstWithStars(compiled, start);
@@ -412,42 +668,12 @@ std::optional<TMatch> TMatcher::FindFirst(std::string_view compiled, std::size_t
   return FirstWithoutStars(compiled, start);
 }
 
-}  // namespace
-
-std::string CompilePattern(std::string_view term) {
-  std::string compiled;
-  std::size_t lastElement = 0;  // where the element compiled last starts
-  bool lastStarred = false;
-  for (std::size_t i = 0; i < term.size();) {
-    const std::size_t elementStart = compiled.size();
-    const char c = term[i];
-    if (c == '*' && i > 0) {
-      if (lastStarred || compiled[lastElement] == kStart) return {};
-      compiled.insert(lastElement, 1, kStar);
-      lastStarred = true;
-      ++i;
-      continue;
-    }
-    if (c == '[') {
-      if (!CompileClass(term, i, compiled)) return compiled;
-    } else if (c == '.' || (c == '^' && i == 0) || (c == '$' && i + 1 == term.size())) {
-      compiled += c;
-      ++i;
-    } else {
-      compiled += kLiteral;
-      compiled += ReadEscaped(term, i);
-    }
-    lastElement = elementStart;
-    lastStarred = false;
-  }
-  return compiled;
-}
-
-std::string RequiredLiteral(std::string_view compiled) {
+template <bool Utf8>
+std::string RequiredLiteralOf(std::string_view compiled) {
   std::string longest;
   std::string run;
   for (std::size_t k = 0; k < compiled.size();) {
-    const TElement element = ElementAt(compiled, k);
+    const TElement element = ElementAt<Utf8>(compiled, k);
     if (!element.IsValid()) return {};
     if (element.code == kLiteral) {
       run += element.operands[0];
@@ -458,7 +684,7 @@ std::string RequiredLiteral(std::string_view compiled) {
     run.clear();
     if (element.code == kStar) {
       // The repeated element may match nothing, so it belongs to no run.
-      const TElement repeated = ElementAt(compiled, k + 1);
+      const TElement repeated = ElementAt<Utf8>(compiled, k + 1);
       if (!repeated.IsValid()) return {};
       k += 1 + repeated.width;
     } else {
@@ -468,13 +694,48 @@ std::string RequiredLiteral(std::string_view compiled) {
   return run.size() > longest.size() ? run : longest;
 }
 
-int FindPattern(std::string_view text, std::string_view compiled, int& position) {
+}  // namespace
+
+std::string CompilePattern(std::string_view term) {
+  return Compile(term, TByteForm());
+}
+
+std::string CompileCharacterPattern(std::string_view utf8Term, TTextEncoding encoding,
+                                    TCaseMode caseMode) {
+  const std::u32string characters = CodePointsOf(utf8Term);
+  return Compile(std::u32string_view(characters), TCharacterForm(encoding, caseMode));
+}
+
+std::string RequiredLiteral(std::string_view compiled, TTextEncoding encoding) {
+  return encoding == TTextEncoding::Utf8 ? RequiredLiteralOf<true>(compiled)
+                                         : RequiredLiteralOf<false>(compiled);
+}
+
+bool MatchesCharacterWidths(std::string_view compiled) {
+  for (std::size_t k = 0; k < compiled.size();) {
+    const TElement element = ElementAt<false>(compiled, k);
+    if (element.code == kAny || element.code == kNegatedClass) return true;
+    if (element.code == kStar) {
+      // A starred element takes a run of them; a run ends where characters do, before an
+      // ASCII element or at the line's end, whatever the widths.
+      k += 1 + ElementAt<false>(compiled, k + 1).width;
+    } else {
+      k += std::max<std::size_t>(element.width, 1);
+    }
+  }
+  return false;
+}
+
+int FindPattern(std::string_view text, std::string_view compiled, int& position,
+                TTextEncoding encoding) {
   if (position == 0) return 0;
   const bool foldCase = position < 0;
   // -INT_MIN does not fit an int; that start lies beyond any text either way.
   position = position == INT_MIN ? INT_MAX : std::abs(position);
   const auto start = static_cast<std::size_t>(position);
-  const std::optional<TMatch> match = TMatcher(text, foldCase).FindFirst(compiled, start);
+  const std::optional<TMatch> match =
+      encoding == TTextEncoding::Utf8 ? TMatcher<true>(text, foldCase).FindFirst(compiled, start)
+                                      : TMatcher<false>(text, foldCase).FindFirst(compiled, start);
   if (!match) {
     position = static_cast<int>(std::max(start, text.size() + 1));
     return 0;

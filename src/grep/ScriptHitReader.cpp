@@ -349,11 +349,30 @@ struct TScriptHitReader::TCandidate {
   }
 };
 
-TScriptHitReader::TScriptHitReader(std::string_view compiled, int startPosition)
-    : FCompiled(compiled),
-      FStartPosition(startPosition),
-      FFinder(RequiredLiteral(compiled), startPosition < 0),
-      FOnlyLiterals(!FFinder.Empty() && FFinder.Length() * 2 == compiled.size()) {}
+// The encoding of one script's lines: given with lines held in memory, or detected from the
+// whole file, once, when a line first needs it.
+class TScriptHitReader::TLinesEncoding {
+ public:
+  explicit TLinesEncoding(TTextEncoding known) : FKnown(known) {}
+  explicit TLinesEncoding(std::string_view file) : FFile(file) {}
+
+  TTextEncoding OfScript() {
+    if (!FKnown) FKnown = DetectEncoding(FFile).Encoding;
+    return *FKnown;
+  }
+  // A line of ASCII only reads alike in both, and needs no detection.
+  TTextEncoding OfLine(std::string_view line) {
+    if (FKnown) return *FKnown;
+    return IsAscii(line) ? TTextEncoding::Ansi : OfScript();
+  }
+
+ private:
+  std::string_view FFile;
+  std::optional<TTextEncoding> FKnown;
+};
+
+TScriptHitReader::TScriptHitReader(const TTermForms& forms, bool tellEncodings)
+    : FForms(forms), FTellEncodings(tellEncodings) {}
 
 namespace {
 
@@ -366,17 +385,19 @@ void ClearOutcome(TScriptOutcome& outcome) {
 
 }  // namespace
 
-void TScriptHitReader::ReadLines(const std::vector<std::string>& lines,
+void TScriptHitReader::ReadLines(const std::vector<std::string>& lines, TTextEncoding encoding,
                                  const std::atomic<bool>& stop, TScriptOutcome& outcome) const {
   ClearOutcome(outcome);
+  const TTermForm& form = FForms.For(encoding);
+  TLinesEncoding linesEncoding(encoding);
   thread_local std::vector<TCandidate> candidates;
   candidates.clear();
   for (std::size_t index = 0; index < lines.size(); ++index) {
     if (stop.load(std::memory_order_relaxed)) return;
-    const std::size_t literalAt = FFinder.Find(lines[index]);
+    const std::size_t literalAt = form.Finder.Find(lines[index]);
     if (literalAt != TLiteralFinder::npos) candidates.push_back({index, lines[index], literalAt});
   }
-  MatchCandidates(candidates, lines.size(), stop, outcome);
+  MatchCandidates(candidates, lines.size(), form, linesEncoding, stop, outcome);
 }
 
 void TScriptHitReader::Read(const TScriptNodeInfo& script, const std::atomic<bool>& stop,
@@ -387,13 +408,17 @@ void TScriptHitReader::Read(const TScriptNodeInfo& script, const std::atomic<boo
   thread_local TFileBytes file;
   outcome.ReadError = file.Read(script.ScriptFile);
   if (outcome.ReadError != 0) return;
+  TLinesEncoding encoding(file.View());
+  std::string_view text = file.View();
+  if (text.starts_with(kUtf8ByteOrderMark)) text.remove_prefix(kUtf8ByteOrderMark.size());
+  const TTermForm& form = FForms.For(FForms.Choice() == TFormChoice::PerFile ? encoding.OfScript()
+                                                                             : TTextEncoding::Ansi);
   // Every line is part of the file, so a file without the literal has no match.
-  const std::string_view text = file.View();
-  if (FFinder.Find(text) == TLiteralFinder::npos) return;
+  if (form.Finder.Find(text) == TLiteralFinder::npos) return;
   if (script.IsPlainText) {
-    ReadPlain(text, stop, outcome);
+    ReadPlain(text, form, encoding, stop, outcome);
   } else {
-    ReadIni(text, script.SectionName, stop, outcome);
+    ReadIni(text, script.SectionName, form, encoding, stop, outcome);
   }
 }
 
@@ -401,20 +426,22 @@ void TScriptHitReader::Read(const TScriptNodeInfo& script, const std::atomic<boo
 // counts only below the number of the section's entries. Only the lines that hold the literal
 // are kept for matching, found by looking for the literal from line to line.
 void TScriptHitReader::ReadIni(std::string_view text, std::string_view section,
+                               const TTermForm& form, TLinesEncoding& encoding,
                                const std::atomic<bool>& stop, TScriptOutcome& outcome) const {
+  const TLiteralFinder& finder = form.Finder;
   const std::optional<std::size_t> bodyStart = SectionStart(text, section);
   if (!bodyStart) return;
   // The section's lines and what follows them: the walk below ends at the next header, so
   // that no pass of its own looks for it.
   const std::string_view rest = text.substr(*bodyStart);
-  std::size_t literalAt = FFinder.Find(rest);
+  std::size_t literalAt = finder.Find(rest);
   if (literalAt == TLiteralFinder::npos) return;
 
   thread_local std::vector<TCandidate> candidates;
   candidates.clear();
-  const TKeyRun run = WalkKeyOrder(rest, literalAt, candidates, stop);
+  const TKeyRun run = WalkKeyOrder(rest, finder, literalAt, candidates, stop);
   if (run.OtherLineAt == TLiteralFinder::npos) {
-    MatchCandidates(candidates, run.Lines, stop, outcome);
+    MatchCandidates(candidates, run.Lines, form, encoding, stop, outcome);
     return;
   }
   // From the first line out of order on, the general reading, knowing the keys seen so far.
@@ -424,7 +451,7 @@ void TScriptHitReader::ReadIni(std::string_view text, std::string_view section,
   ForEachLine(rest, run.OtherLineAt, [&](std::size_t start, std::size_t end, std::size_t next) {
     const std::size_t lineLiteralAt = literalAt;  // the first occurrence from this line on
     const bool holdsLiteral = literalAt < end;
-    if (literalAt < next) literalAt = FFinder.Find(rest, next);
+    if (literalAt < next) literalAt = finder.Find(rest, next);
     const std::string_view line = rest.substr(start, end - start);
     if (IsSectionHeader(line)) return false;
     std::optional<TScriptEntryLine> entry = ScriptKeyLine(line);
@@ -439,7 +466,7 @@ void TScriptHitReader::ReadIni(std::string_view text, std::string_view section,
     numberSeen[number] = 1;
     if (holdsLiteral) {
       candidates.push_back(TCandidate::Of(number, TrimLeadingBlanks(entry->Value), rest,
-                                          lineLiteralAt, FFinder.Length()));
+                                          lineLiteralAt, finder.Length()));
     }
     return !stop.load(std::memory_order_relaxed);
   });
@@ -447,7 +474,7 @@ void TScriptHitReader::ReadIni(std::string_view text, std::string_view section,
   std::size_t lineCount = 0;
   while (lineCount < limit && numberSeen[lineCount])
     ++lineCount;
-  MatchCandidates(candidates, lineCount, stop, outcome);
+  MatchCandidates(candidates, lineCount, form, encoding, stop, outcome);
 }
 
 // The lines from the start of text while they run "n0=", "n1=", ... as the editor writes them,
@@ -455,26 +482,27 @@ void TScriptHitReader::ReadIni(std::string_view text, std::string_view section,
 // holds the literal is looked at further. literalAt is the first occurrence of the literal from
 // the line the walk is on.
 TScriptHitReader::TKeyRun TScriptHitReader::WalkKeyOrder(std::string_view text,
+                                                         const TLiteralFinder& finder,
                                                          std::size_t& literalAt,
                                                          std::vector<TCandidate>& candidates,
-                                                         const std::atomic<bool>& stop) const {
+                                                         const std::atomic<bool>& stop) {
   TNextScriptKey key;
   if (!key.StartsLineAt(text, 0)) return {0, 0};
   std::size_t lineStart = 0;
   std::size_t occurrence = literalAt;  // a local, so that it can stay in a register
   // The line from lineStart, with the key number and its length, ends before next and holds
   // the occurrence, or its break does. Returns the next occurrence.
-  const auto occurrenceSeen = [this, text, &candidates](std::size_t start, std::size_t next,
-                                                        std::size_t number, std::size_t keyLength,
-                                                        std::size_t at) {
+  const auto occurrenceSeen = [&finder, text, &candidates](std::size_t start, std::size_t next,
+                                                           std::size_t number,
+                                                           std::size_t keyLength, std::size_t at) {
     const std::size_t end = LineEnd(text, start, next);
     if (at < end) {
       const std::size_t valueStart = start + keyLength;
       candidates.push_back(
           TCandidate::Of(number, TrimLeadingBlanks(text.substr(valueStart, end - valueStart)), text,
-                         at, FFinder.Length()));
+                         at, finder.Length()));
     }
-    return FFinder.Find(text, next);
+    return finder.Find(text, next);
   };
   std::size_t otherLineAt = TLiteralFinder::npos;
   ForEachLineStart(text, 0, [&](std::size_t start) {
@@ -498,26 +526,29 @@ TScriptHitReader::TKeyRun TScriptHitReader::WalkKeyOrder(std::string_view text,
   return {key.Number(), otherLineAt};
 }
 
-void TScriptHitReader::ReadPlain(std::string_view text, const std::atomic<bool>& stop,
+void TScriptHitReader::ReadPlain(std::string_view text, const TTermForm& form,
+                                 TLinesEncoding& encoding, const std::atomic<bool>& stop,
                                  TScriptOutcome& outcome) const {
+  const TLiteralFinder& finder = form.Finder;
   text = text.substr(0, text.find('\0'));  // a NUL ends a plain script
-  std::size_t literalAt = FFinder.Find(text);
+  std::size_t literalAt = finder.Find(text);
   thread_local std::vector<TCandidate> candidates;
   candidates.clear();
   std::size_t lineCount = 0;
   ForEachLine(text, 0, [&](std::size_t start, std::size_t end, std::size_t next) {
     if (literalAt < end) {
       candidates.push_back(TCandidate::Of(lineCount, text.substr(start, end - start), text,
-                                          literalAt, FFinder.Length()));
+                                          literalAt, finder.Length()));
     }
-    if (literalAt < next) literalAt = FFinder.Find(text, next);
+    if (literalAt < next) literalAt = finder.Find(text, next);
     ++lineCount;
     return !stop.load(std::memory_order_relaxed);
   });
-  MatchCandidates(candidates, lineCount, stop, outcome);
+  MatchCandidates(candidates, lineCount, form, encoding, stop, outcome);
 }
 
 void TScriptHitReader::MatchCandidates(std::vector<TCandidate>& candidates, std::size_t lineCount,
+                                       const TTermForm& form, TLinesEncoding& encoding,
                                        const std::atomic<bool>& stop,
                                        TScriptOutcome& outcome) const {
   std::erase_if(candidates,
@@ -533,27 +564,32 @@ void TScriptHitReader::MatchCandidates(std::vector<TCandidate>& candidates, std:
     lineBytes += line.Text.size();
   outcome.HitLines.clear();
   outcome.HitLines.reserve(lineBytes);  // no reallocation below: the hits point into it
-  const auto addHit = [&outcome](const TCandidate& line, int matchStart, int matchLength) {
+  const auto addHit = [this, &outcome, &encoding](const TCandidate& line, int matchStart,
+                                                  int matchLength) {
     const std::size_t at = outcome.HitLines.size();
     outcome.HitLines.append(line.Text);
     outcome.Hits.push_back({static_cast<int>(line.Index + 1),
                             std::string_view(outcome.HitLines).substr(at, line.Text.size()),
-                            matchStart, matchLength});
+                            matchStart, matchLength,
+                            FTellEncodings ? encoding.OfLine(line.Text) : TTextEncoding::Ansi});
   };
   for (const TCandidate& line : candidates) {
     if (stop.load(std::memory_order_relaxed)) return;
-    if (FOnlyLiterals) {
+    if (form.OnlyLiterals) {
       // A term of literals only matches first where they first occur.
       const std::size_t at =
-          line.LiteralAt != TLiteralFinder::npos ? line.LiteralAt : FFinder.Find(line.Text);
+          line.LiteralAt != TLiteralFinder::npos ? line.LiteralAt : form.Finder.Find(line.Text);
       if (at != TLiteralFinder::npos)
-        addHit(line, static_cast<int>(at), static_cast<int>(FFinder.Length()));
+        addHit(line, static_cast<int>(at), static_cast<int>(form.Finder.Length()));
       continue;
     }
-    int position = FStartPosition;
+    const TTextEncoding matchAs = FForms.Choice() == TFormChoice::PerLine
+                                      ? FForms.For(encoding.OfLine(line.Text)).MatchAs
+                                      : form.MatchAs;
+    int position = FForms.StartPosition();
     int length = 0;
     try {
-      length = FindPattern(line.Text, FCompiled, position);
+      length = FindPattern(line.Text, form.Compiled, position, matchAs);
     } catch (...) {
       outcome.Error = std::current_exception();
       outcome.LinesRead = static_cast<int>(line.Index);

@@ -10,7 +10,8 @@
 #include <string_view>
 #include <vector>
 
-#include "LiteralFinder.h"
+#include "SearchTerm.h"
+#include "platform/TextEncoding.h"
 #include "scripts/zoltscript_Classes.h"
 
 namespace zolt {
@@ -19,8 +20,11 @@ namespace zolt {
 struct TScriptHit {
   int LineNo = 0;  // 1-based: key n0 is line 1
   std::string_view Line;
-  int MatchStart = 0;  // 0-based offset of the match in Line
+  int MatchStart = 0;  // 0-based offset of the match in Line, in bytes
   int MatchLength = 0;
+  // How Line's bytes read, where the reader was asked to tell: its script's encoding, or ANSI
+  // for a line of ASCII only (which reads alike in both) when nothing needed the script's.
+  TTextEncoding Encoding = TTextEncoding::Ansi;
 };
 
 // What reading one script found.
@@ -37,39 +41,45 @@ struct TScriptOutcome {
 
 class TScriptHitReader {
  public:
-  // compiled: the term's compiled pattern, kept by the caller while the reader lives;
-  // startPosition: FindPattern's position, +1 or -1 for the case mode.
-  TScriptHitReader(std::string_view compiled, int startPosition);
+  // forms: the term's, kept by the caller while the reader lives; tellEncodings: whether each
+  // hit tells its line's encoding.
+  TScriptHitReader(const TTermForms& forms, bool tellEncodings);
 
-  // Reads the script's file and finds its matching lines. Stops early, leaving
-  // outcome incomplete, once stop is set.
+  // Reads the script's file and finds its matching lines, in the file's encoding (the whole
+  // file decides it, and only once a line needs it: when the term's forms differ for it, or a
+  // line beyond ASCII is matched a character at a time or must tell its encoding). A UTF-8 byte
+  // order mark is no part of the first line. Stops early, leaving outcome incomplete, once stop
+  // is set.
   void Read(const TScriptNodeInfo& script, const std::atomic<bool>& stop,
             TScriptOutcome& outcome) const;
-  // The same over lines held in memory (an open script's unsaved text), each a line as it is.
-  void ReadLines(const std::vector<std::string>& lines, const std::atomic<bool>& stop,
-                 TScriptOutcome& outcome) const;
+  // The same over lines held in memory (an open script's unsaved text), each a line as it is,
+  // in that encoding.
+  void ReadLines(const std::vector<std::string>& lines, TTextEncoding encoding,
+                 const std::atomic<bool>& stop, TScriptOutcome& outcome) const;
 
  private:
   struct TCandidate;
+  class TLinesEncoding;
   // The lines in the editor's own key order at the start of a section's text: how many, and
   // where the first line that breaks the order starts (npos when none does).
   struct TKeyRun {
     std::size_t Lines;
     std::size_t OtherLineAt;
   };
-  void ReadIni(std::string_view text, std::string_view section, const std::atomic<bool>& stop,
+  void ReadIni(std::string_view text, std::string_view section, const TTermForm& form,
+               TLinesEncoding& encoding, const std::atomic<bool>& stop,
                TScriptOutcome& outcome) const;
-  TKeyRun WalkKeyOrder(std::string_view text, std::size_t& literalAt,
-                       std::vector<TCandidate>& candidates, const std::atomic<bool>& stop) const;
-  void ReadPlain(std::string_view text, const std::atomic<bool>& stop,
-                 TScriptOutcome& outcome) const;
+  static TKeyRun WalkKeyOrder(std::string_view text, const TLiteralFinder& finder,
+                              std::size_t& literalAt, std::vector<TCandidate>& candidates,
+                              const std::atomic<bool>& stop);
+  void ReadPlain(std::string_view text, const TTermForm& form, TLinesEncoding& encoding,
+                 const std::atomic<bool>& stop, TScriptOutcome& outcome) const;
   void MatchCandidates(std::vector<TCandidate>& candidates, std::size_t lineCount,
+                       const TTermForm& form, TLinesEncoding& encoding,
                        const std::atomic<bool>& stop, TScriptOutcome& outcome) const;
 
-  std::string_view FCompiled;
-  int FStartPosition;
-  TLiteralFinder FFinder;  // the literal every match contains; empty when there is none
-  bool FOnlyLiterals;      // the term is that literal and nothing else
+  const TTermForms& FForms;
+  bool FTellEncodings;
 };
 
 }  // namespace zolt

@@ -15,7 +15,7 @@ namespace {
 void ReadScript(const TScriptHitReader& reader, const TScriptEntry& script,
                 const std::atomic<bool>& stop, TScriptOutcome& outcome) {
   if (script.UnsavedLines) {
-    reader.ReadLines(*script.UnsavedLines, stop, outcome);
+    reader.ReadLines(*script.UnsavedLines, script.UnsavedEncoding, stop, outcome);
   } else {
     reader.Read(script.Info, stop, outcome);
   }
@@ -149,12 +149,13 @@ bool Report(const TScriptEntry& script, const TScriptOutcome& outcome,
 
 }  // namespace
 
+TScriptSearch::TScriptSearch(std::vector<TScriptEntry> scripts, const TSearchTerm& term,
+                             TCaseMode caseMode)
+    : FScripts(std::move(scripts)), FTerm(term.Text()), FForms(term, caseMode) {}
+
 TScriptSearch::TScriptSearch(std::vector<TScriptEntry> scripts, std::string term,
                              TCaseMode caseMode)
-    : FScripts(std::move(scripts)),
-      FTerm(std::move(term)),
-      FPattern(CompilePattern(FTerm)),
-      FStartPosition(caseMode == TCaseMode::IgnoreCase ? -1 : 1) {}
+    : TScriptSearch(std::move(scripts), TSearchTerm::Bytes(std::move(term)), caseMode) {}
 
 unsigned TScriptSearch::DefaultWorkers() {
   return std::clamp(std::thread::hardware_concurrency(), 1u, 8u);
@@ -162,7 +163,7 @@ unsigned TScriptSearch::DefaultWorkers() {
 
 void TScriptSearch::Run(const std::atomic<bool>& stop, TScriptSearchListener& listener,
                         unsigned workers) const {
-  const TScriptHitReader reader(FPattern, FStartPosition);
+  const TScriptHitReader reader(FForms, listener.NeedsLineEncodings());
   WalkScripts(
       FScripts,
       [&reader](const TScriptEntry& script, const std::atomic<bool>& stopped,

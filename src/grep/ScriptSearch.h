@@ -9,12 +9,12 @@
 #include <string>
 #include <vector>
 
+#include "PatternMatch.h"
 #include "ScriptHitReader.h"
+#include "SearchTerm.h"
 #include "scripts/ScriptCatalogue.h"
 
 namespace zolt {
-
-enum class TCaseMode { Sensitive, IgnoreCase };
 
 // A progress dot follows every this many lines of a script.
 inline constexpr int kLinesPerProgressDot = 50;
@@ -30,6 +30,9 @@ class TScriptSearchListener {
   // After lines 50, 100, 150, ... of the current script, as far as it was read: a file that
   // cannot hold a match is skipped without reading its lines.
   virtual void ProgressDot() = 0;
+  // Whether each hit must tell its line's encoding (TScriptHit::Encoding), as a window that shows
+  // the lines as text needs; printing bytes does not, and is spared looking at every hit line.
+  virtual bool NeedsLineEncodings() const { return false; }
   // Right after ScriptStarted, for a script whose file could not be read (error: FileErrorText's
   // reason); it has no lines.
   virtual void ScriptUnreadable(const TScriptEntry& /*script*/, int /*error*/) {}
@@ -38,7 +41,9 @@ class TScriptSearchListener {
 class TScriptSearch {
  public:
   // scripts: the tree's scripts in tree order, copied, so that the search never needs the
-  // tree. The term is compiled here, once.
+  // tree. The term is compiled here, once for each encoding it needs.
+  TScriptSearch(std::vector<TScriptEntry> scripts, const TSearchTerm& term, TCaseMode caseMode);
+  // A term of bytes.
   TScriptSearch(std::vector<TScriptEntry> scripts, std::string term, TCaseMode caseMode);
 
   const std::string& Term() const { return FTerm; }
@@ -47,7 +52,8 @@ class TScriptSearch {
   static unsigned DefaultWorkers();
 
   // Reads INI-layout scripts by their keys n0, n1, ... and plain scripts by their lines, or an
-  // open script's unsaved lines where the entry holds them; a file
+  // open script's unsaved lines (in the entry's UnsavedEncoding) where the entry holds them,
+  // each matched in its own encoding; a file
   // that cannot be read has no lines and is reported as unreadable. Reports in list order, whatever
   // the number of workers. Returns quietly, before the next script or line, once stop is set. An
   // exception from matching or from the listener ends the walk and reaches the caller, after the
@@ -58,8 +64,7 @@ class TScriptSearch {
  private:
   std::vector<TScriptEntry> FScripts;
   std::string FTerm;
-  std::string FPattern;
-  int FStartPosition;  // +1 or -1: the case mode travels in FindPattern's position
+  TTermForms FForms;
 };
 
 // Reads one script and finds what a walk over scripts reports of it; called on several threads

@@ -30,9 +30,11 @@ class TGrepThread::Listener : public TScriptSearchListener {
     result.Script = FScript - 1;
     result.MatchStart = hit.MatchStart;
     result.MatchLength = hit.MatchLength;
+    result.Encoding = hit.Encoding;
     if (FHits.size() >= kHitsPerPost) Flush();
   }
   void ProgressDot() override { ++FDots; }
+  bool NeedsLineEncodings() const override { return true; }
 
   // Hands over what the current script produced so far.
   void Flush() {
@@ -58,7 +60,7 @@ class TGrepThread::Listener : public TScriptSearchListener {
   std::vector<TGrepHit> FHits;
 };
 
-TGrepThread::TGrepThread(std::vector<TScriptEntry> scripts, std::string term, QObject* parent)
+TGrepThread::TGrepThread(std::vector<TScriptEntry> scripts, TSearchTerm term, QObject* parent)
     : TGrepThread(
           // The term is compiled in the worker, where an invalid one ends the search as a
           // failure.
@@ -67,9 +69,12 @@ TGrepThread::TGrepThread(std::vector<TScriptEntry> scripts, std::string term, QO
             const TScriptSearch search(std::move(scripts), term, TCaseMode::Sensitive);
             search.Run(stop, listener);
           },
-          "Searching for %s in %s", term, parent) {
+          "Searching for %s in %s", term.Text(), parent) {
   FOpensAtMatch = false;  // a search's hit opens on its line
 }
+
+TGrepThread::TGrepThread(std::vector<TScriptEntry> scripts, std::string term, QObject* parent)
+    : TGrepThread(std::move(scripts), TSearchTerm::Bytes(std::move(term)), parent) {}
 
 TGrepThread::TGrepThread(TWalk walk, std::string captionPattern, std::string term, QObject* parent)
     : QThread(parent),

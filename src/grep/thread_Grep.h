@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "GrepInfo.h"
+#include "SearchTerm.h"
 #include "scripts/ScriptCatalogue.h"
 
 namespace zolt {
@@ -24,8 +25,10 @@ struct TGrepHit {
   std::string Line;        // as stored in the file, without the editor's indentation
   std::string ScriptText;  // the script's text in the tree
   std::size_t Script = 0;  // the script's place in the searched list: one per tree node
-  int MatchStart = 0;      // 0-based offset of the matched part in Line
+  int MatchStart = 0;      // 0-based offset of the matched part in Line, in bytes
   int MatchLength = 0;
+  // How Line's bytes read (maybe ANSI for a line of ASCII only, which reads alike in both).
+  TTextEncoding Encoding = TTextEncoding::Ansi;
 };
 
 // What the worker produced since the GUI thread last looked.
@@ -46,8 +49,10 @@ class TGrepThread : public QThread {
   // once stop is set.
   using TWalk = std::function<void(const std::atomic<bool>& stop, TScriptSearchListener& listener)>;
 
-  // Everything is in place before the thread starts: the scripts, the term as typed and the
-  // case mode.
+  // Everything is in place before the thread starts: the scripts and the term, matched with
+  // letter case. The caption names the term's Text(): UTF-8 for a term of characters.
+  TGrepThread(std::vector<TScriptEntry> scripts, TSearchTerm term, QObject* parent = nullptr);
+  // A term of bytes.
   TGrepThread(std::vector<TScriptEntry> scripts, std::string term, QObject* parent = nullptr);
   // Any other walk; captionPattern names what is looked for and where, for term and each
   // script's file ("Searching for %s in %s"). Its hits open at their matched part: the

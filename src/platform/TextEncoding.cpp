@@ -39,8 +39,10 @@ constexpr TSequenceForm FormOfLead(unsigned char lead) {
   return {0, 0, 0};  // ASCII, a continuation byte, or a byte no sequence starts with
 }
 
-// The length of the well-formed multi-byte sequence at offset, 0 when there is none.
-std::size_t MultiByteSequenceAt(std::string_view text, std::size_t offset) {
+// The length of the well-formed multi-byte sequence at offset, 0 when there is none; inlined, as
+// the loops over whole files call it for every character beyond ASCII.
+[[gnu::always_inline]] inline std::size_t MultiByteSequenceAt(std::string_view text,
+                                                              std::size_t offset) {
   const TSequenceForm form = FormOfLead(static_cast<unsigned char>(text[offset]));
   if (form.Length == 0 || text.size() - offset < form.Length) return 0;
   const auto second = static_cast<unsigned char>(text[offset + 1]);
@@ -77,6 +79,10 @@ TFileEncoding DetectEncoding(std::string_view bytes) {
     i += length;
   }
   return multiByte ? TFileEncoding{TTextEncoding::Utf8, false} : TFileEncoding{};
+}
+
+bool IsAscii(std::string_view bytes) {
+  return AsciiRunEnd(bytes, 0) == bytes.size();
 }
 
 bool IsValidUtf8(std::string_view bytes) {

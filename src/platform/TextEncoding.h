@@ -34,6 +34,9 @@ constexpr std::string_view WithoutByteOrderMark(std::string_view bytes) {
   return bytes.starts_with(kUtf8ByteOrderMark) ? bytes.substr(kUtf8ByteOrderMark.size()) : bytes;
 }
 
+// Whether bytes hold ASCII only, which reads alike in both encodings.
+bool IsAscii(std::string_view bytes);
+
 // Whether bytes are well-formed UTF-8: no stray continuation byte, no overlong form, no
 // surrogate, nothing above U+10FFFF, no sequence cut at the end.
 bool IsValidUtf8(std::string_view bytes);

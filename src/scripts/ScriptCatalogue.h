@@ -8,6 +8,7 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/TextEncoding.h"
 #include "zoltscript_Classes.h"
 
 namespace zolt {
@@ -20,6 +21,8 @@ struct TScriptEntry {
   // The lines of an open script with unsaved edits, as the editor holds them: searched in place
   // of its file. Null: the file.
   std::shared_ptr<const std::vector<std::string>> UnsavedLines = nullptr;
+  // The encoding those lines are in.
+  TTextEncoding UnsavedEncoding = TTextEncoding::Ansi;
 };
 
 struct TScriptGroup {

@@ -93,5 +93,77 @@ TEST_F(CliGrep, NamesEachScriptItCannotReadAndNeverAnswersNoneForThem) {
                           "users.ini: No such file or directory\n1 script could not be read\n");
 }
 
+// Scripts in both encodings: a term of characters finds them as each file holds them, and
+// every hit is printed as the file's own bytes.
+class CliGrepMixed : public testing::Test {
+ protected:
+  void SetUp() override {
+    FMainIni = FDir.Write("zolt.ini",
+                          "[rfiles]\nn0=users.ini\nn1=vars.ini\nn2=ansi.ini\nn3=utf8.ini\n"
+                          "[afiles]\nn0=bom.txt\nn1=bom.ini\n");
+    FFolder = FMainIni.substr(0, FMainIni.size() - std::string("zolt.ini").size());
+    FDir.Write("users.ini", "[users]\n");
+    FDir.Write("vars.ini", "[variables]\n");
+    // "Ã©" in Windows-1252 is the bytes of a UTF-8 "é", which this file does not hold.
+    FDir.Write("ansi.ini", "[script]\nn0=echo caf\xE9\nn1=echo CAF\xC9\nn2=echo \xC3\xA9t\xE9\n");
+    FDir.Write("utf8.ini",
+               "[script]\nn0=echo caf\xC3\xA9\nn1=echo CAF\xC3\x89\nn2=echo \xD0\xB6\n");
+    FDir.Write("bom.txt", "\xEF\xBB\xBF/caf\xC3\xA9 {\n  echo \xD0\x96\n}\n");
+    FDir.Write("bom.ini", "\xEF\xBB\xBF[aliases]\nn0=/caf\xC3\xA9 echo ok\n");
+  }
+
+  std::string Hit(const std::string& file, const std::string& rest) const {
+    return FFolder + file + rest + "\n";
+  }
+
+  test::ScratchDir FDir;
+  std::string FMainIni;
+  std::string FFolder;
+};
+
+TEST_F(CliGrepMixed, MatchesATermOfCharactersInEachFilesEncoding) {
+  const std::string ansiCafe = Hit("ansi.ini", ":script:1:echo caf\xE9");
+  const std::string ansiCafeUpper = Hit("ansi.ini", ":script:2:echo CAF\xC9");
+  const std::string ansiLast = Hit("ansi.ini", ":script:3:echo \xC3\xA9t\xE9");
+  const std::string utf8Cafe = Hit("utf8.ini", ":script:1:echo caf\xC3\xA9");
+  const std::string utf8CafeUpper = Hit("utf8.ini", ":script:2:echo CAF\xC3\x89");
+  const std::string utf8Zhe = Hit("utf8.ini", ":script:3:echo \xD0\xB6");
+  const std::string bomCafe = Hit("bom.txt", ":aliases:1:/caf\xC3\xA9 {");
+  const std::string bomZhe = Hit("bom.txt", ":aliases:2:  echo \xD0\x96");
+  const std::string bomIni = Hit("bom.ini", ":aliases:1:/caf\xC3\xA9 echo ok");
+  struct Case {
+    std::vector<std::string> options;
+    std::string term;
+    std::string out;
+  };
+  const Case cases[] = {
+      {{}, "\xC3\xA9", ansiCafe + ansiLast + utf8Cafe + bomCafe + bomIni},
+      {{}, "f[\xC3\xA9]$", ansiCafe + utf8Cafe},
+      {{"-i"},
+       "caf\xC3\xA9",
+       ansiCafe + ansiCafeUpper + utf8Cafe + utf8CafeUpper + bomCafe + bomIni},
+      {{"-i"}, "\xD0\xB6", utf8Zhe + bomZhe},
+      {{}, "\xD0\xB6", utf8Zhe},
+      // ASCII: "." is one character of the file's encoding.
+      {{}, "caf.$", ansiCafe + utf8Cafe},
+      {{}, "f[^x] ", bomCafe + bomIni},
+      {{}, "o .$", utf8Zhe + bomZhe},
+      // Bytes that are no UTF-8 stay bytes, in every file.
+      {{}, "\xE9$", ansiCafe + ansiLast},
+      // A term of characters never finds its UTF-8 bytes in an ANSI file.
+      {{}, "\xC3\xA9t", ""},
+      // The byte order mark is no part of the first line.
+      {{}, "^/caf", bomCafe + bomIni},
+  };
+  for (const Case& c : cases) {
+    std::vector<std::string> args = {"grep"};
+    args.insert(args.end(), c.options.begin(), c.options.end());
+    args.insert(args.end(), {"--", c.term, FMainIni});
+    const auto result = test::RunZoltscript(args);
+    EXPECT_EQ(result.out, c.out) << c.term;
+    EXPECT_EQ(result.exitCode, c.out.empty() ? 1 : 0) << c.term;
+  }
+}
+
 }  // namespace
 }  // namespace zolt

@@ -57,6 +57,24 @@ TEST(GrepThread, ReportsHitsWithTheirLineAndTheCaptionWithItsDots) {
   EXPECT_EQ(thread.Failure(), std::nullopt);
 }
 
+// The window's term is characters: found in each file's encoding, each hit telling it.
+TEST(GrepThread, SearchesATermOfCharactersInEachFilesEncoding) {
+  test::ScratchDir dir;
+  const std::string ansi = dir.Write("a.txt", "caf\xE9\n");
+  const std::string utf8 = dir.Write("u.txt", "caf\xC3\xA9 \xC2\xA9\n");
+  TGrepThread thread({{"a.txt", {ansi, true, "aliases"}}, {"u.txt", {utf8, true, "aliases"}}},
+                     TSearchTerm::Characters("f\u00e9"));
+  const TGrepProgress result = RunToEnd(thread);
+  EXPECT_EQ(result.Caption, "Searching for f\u00e9 in " + utf8);
+  ASSERT_EQ(result.Hits.size(), 2u);
+  EXPECT_EQ(result.Hits[0].Encoding, TTextEncoding::Ansi);
+  EXPECT_EQ(result.Hits[0].MatchLength, 2);
+  EXPECT_EQ(result.Hits[1].Encoding, TTextEncoding::Utf8);
+  EXPECT_EQ(result.Hits[1].Line, "caf\xC3\xA9 \xC2\xA9");
+  EXPECT_EQ(result.Hits[1].MatchStart, 2);
+  EXPECT_EQ(result.Hits[1].MatchLength, 3);
+}
+
 // A stop asked for at the worker's first report ends the walk there: the results handed over
 // are the start of the full list, in order, and far from all of it.
 TEST(GrepThread, AStopEndsTheWalkAndKeepsWhatWasFoundBeforeIt) {

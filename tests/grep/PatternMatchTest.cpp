@@ -227,5 +227,139 @@ INSTANTIATE_TEST_SUITE_P(
                     CompiledCase{"RepeatedStartAnchorStepsOne", "2a5e4062", "b", false, 1, 1}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// ---- Terms of characters, matched in each encoding's text ----
+
+constexpr auto kAnsi = TTextEncoding::Ansi;
+constexpr auto kUtf8 = TTextEncoding::Utf8;
+
+struct CharacterCompileCase {
+  const char* name;
+  std::string term;  // UTF-8
+  TTextEncoding encoding;
+  TCaseMode caseMode;
+  std::string hex;
+};
+
+class CompilingCharacters : public testing::TestWithParam<CharacterCompileCase> {};
+
+TEST_P(CompilingCharacters, GivesTheBytesOfTheTextsEncoding) {
+  const CharacterCompileCase& c = GetParam();
+  EXPECT_EQ(Hex(CompileCharacterPattern(c.term, c.encoding, c.caseMode)), c.hex);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, CompilingCharacters,
+    testing::Values(CharacterCompileCase{"AnsiLiteral", "caf\u00e9", kAnsi, TCaseMode::Sensitive,
+                                         "40634061406640e9"},
+                    CharacterCompileCase{"Utf8LiteralIsARunOfBytes", "\u00e9", kUtf8,
+                                         TCaseMode::Sensitive, "40c340a9"},
+                    CharacterCompileCase{"Utf8StarredIsAClassOfOne", "\u00e9*", kUtf8,
+                                         TCaseMode::Sensitive, "2a5b02c3a9"},
+                    CharacterCompileCase{"Utf8Class", "[\u00e9a]", kUtf8, TCaseMode::Sensitive,
+                                         "5b03c3a961"},
+                    CharacterCompileCase{"AnsiLacksTheCharacter", "\u0436", kAnsi,
+                                         TCaseMode::Sensitive, "5b00"},
+                    CharacterCompileCase{"AnsiClassLeavesItOut", "[^\u0436a]", kAnsi,
+                                         TCaseMode::Sensitive, "210161"},
+                    CharacterCompileCase{"AnsiFoldsWindows1252Letters", "\u00e9\u0161", kAnsi,
+                                         TCaseMode::IgnoreCase, "5b02e9c95b029a8a"},
+                    CharacterCompileCase{"Utf8FoldsCyrillic", "\u0436", kUtf8,
+                                         TCaseMode::IgnoreCase, "5b04d0b6d096"},
+                    CharacterCompileCase{"AsciiLettersFoldInTheMatcher", "a[b]", kUtf8,
+                                         TCaseMode::IgnoreCase, "40615b0162"},
+                    CharacterCompileCase{"EscapedAndAnchored", "^\\\u00e9$", kUtf8,
+                                         TCaseMode::Sensitive, "5e40c340a924"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(CompilingCharacters, AsciiTermsCompileAsBytesDo) {
+  for (const std::string term : {"a*[b-d]", "^x.y$", "[^a-c\\]]*z", "a**", "[ab", "\\t\\", "**"}) {
+    for (const TTextEncoding encoding : {kAnsi, kUtf8}) {
+      for (const TCaseMode mode : {TCaseMode::Sensitive, TCaseMode::IgnoreCase})
+        EXPECT_EQ(CompileCharacterPattern(term, encoding, mode), CompilePattern(term)) << term;
+    }
+  }
+}
+
+// 130 two-byte characters take 260 bytes: more than the count byte holds.
+TEST(CompilingCharacters, ALongUtf8ClassKeepsEveryCharacter) {
+  std::string cyrillic;
+  for (char32_t c = 0x400; c < 0x482; ++c) {
+    cyrillic += static_cast<char>(0xC0 | c >> 6);
+    cyrillic += static_cast<char>(0x80 | (c & 0x3F));
+  }
+  for (const std::string prefix : {"[", "[^"}) {
+    const std::string compiled =
+        CompileCharacterPattern(prefix + cyrillic + "]x", kUtf8, TCaseMode::Sensitive);
+    for (const auto& [text, matches] : {std::pair<std::string, bool>{"\xD2\x81x", true},
+                                        {"\xD0\x80x", true},
+                                        {"\xD2\x82x", false},
+                                        {"ax", false}}) {
+      int position = 1;
+      EXPECT_EQ(FindPattern(text, compiled, position, kUtf8) > 0, matches == (prefix == "["))
+          << prefix << " " << Hex(text);
+    }
+  }
+}
+
+struct Utf8FindCase {
+  const char* name;
+  std::string term;  // UTF-8
+  TCaseMode caseMode;
+  std::string text;  // UTF-8
+  int result;        // in bytes
+  int positionOut;
+};
+
+class FindingInUtf8 : public testing::TestWithParam<Utf8FindCase> {};
+
+TEST_P(FindingInUtf8, TakesWholeCharacters) {
+  const Utf8FindCase& c = GetParam();
+  int position = c.caseMode == TCaseMode::IgnoreCase ? -1 : 1;
+  EXPECT_EQ(
+      FindPattern(c.text, CompileCharacterPattern(c.term, kUtf8, c.caseMode), position, kUtf8),
+      c.result);
+  EXPECT_EQ(position, c.positionOut);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, FindingInUtf8,
+    testing::Values(
+        Utf8FindCase{"AnyIsOneCharacter", "a.b", TCaseMode::Sensitive, "xa\u00e9b", 4, 2},
+        Utf8FindCase{"AnyIsNotTwoBytes", "a..b", TCaseMode::Sensitive, "a\u00e9b", 0, 5},
+        Utf8FindCase{"ClassIsOneCharacter", "[\u00e9\u20ac]$", TCaseMode::Sensitive, "x\u20ac", 3,
+                     2},
+        Utf8FindCase{"NegatedClassTakesTheWholeCharacter", "[^a]b", TCaseMode::Sensitive,
+                     "\U0001F600b", 5, 1},
+        Utf8FindCase{"StarRepeatsTheCharacter", "x\u00e9*y", TCaseMode::Sensitive, "x\u00e9\u00e9y",
+                     6, 1},
+        Utf8FindCase{"StarGivesBackACharacter", ".*\u00e9", TCaseMode::Sensitive, "\u00e9\u00e9z",
+                     4, 1},
+        Utf8FindCase{"FoldsAccentedLetters", "\u00c9t\u00c9", TCaseMode::IgnoreCase,
+                     "\u00e9T\u00e9", 5, 1},
+        Utf8FindCase{"FoldsCyrillicInAClass", "[\u0416]", TCaseMode::IgnoreCase, "a\u0436", 2, 2},
+        Utf8FindCase{"CaseCountsWithoutI", "\u00c9", TCaseMode::Sensitive, "\u00e9", 0, 3},
+        Utf8FindCase{"AStrayByteIsACharacter", "a.b", TCaseMode::Sensitive,
+                     "a\xE9"
+                     "b",
+                     3, 1},
+        Utf8FindCase{"AMatchStartsOnlyAtACharacter", "[^\u00e9]$", TCaseMode::Sensitive, "\u00e9",
+                     0, 3},
+        Utf8FindCase{"AStarredMatchStartsOnlyAtACharacter", "x*[^\u00e9]$", TCaseMode::Sensitive,
+                     "\u00e9", 0, 3}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(FindingInUtf8, AsciiTermsAsTheyCompile) {
+  int position = 1;
+  EXPECT_EQ(FindPattern("a\xC3\xA9"
+                        "b",
+                        CompilePattern("a.b"), position, kUtf8),
+            4);
+  EXPECT_TRUE(MatchesCharacterWidths(CompilePattern("a.b")));
+  EXPECT_TRUE(MatchesCharacterWidths(CompilePattern("[^a]")));
+  EXPECT_FALSE(MatchesCharacterWidths(CompilePattern("^a*[b.]\\.$")));
+  EXPECT_FALSE(MatchesCharacterWidths(CompilePattern("echo.*nick")));
+  EXPECT_FALSE(MatchesCharacterWidths(CompilePattern("a[^b]*c")));
+}
+
 }  // namespace
 }  // namespace zolt

@@ -8,9 +8,11 @@
 #include <random>
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 #include "grep/LiteralFinder.h"
 #include "grep/PatternMatch.h"
+#include "platform/TextEncoding.h"
 
 namespace zolt {
 namespace {
@@ -202,6 +204,124 @@ TEST(PatternProperty, EveryMatchHoldsTheRequiredLiteral) {
       }
     }
   }
+}
+
+// A term of characters stands in for a byte term in which each of a few characters is a byte of
+// its own: é É ж Ж as e E z Z (so that ASCII folding folds them as the letters they stand for),
+// € and an emoji as # and %. Matched in UTF-8 text and in ANSI text (which lacks ж, Ж and the
+// emoji), each must find what the byte term finds in the stand-in text, in bytes.
+struct StandIn {
+  char byte;
+  const char* utf8;
+  int ansi;  // its Windows-1252 byte, -1 for none
+};
+constexpr StandIn kStandIns[] = {{'e', "\u00e9", 0xE9}, {'E', "\u00c9", 0xC9},
+                                 {'z', "\u0436", -1},   {'Z', "\u0416", -1},
+                                 {'#', "\u20ac", 0x80}, {'%', "\U0001F600", -1}};
+
+std::string Real(std::string_view standIn, bool utf8) {
+  std::string real;
+  for (const char c : standIn) {
+    const auto found = std::find_if(std::begin(kStandIns), std::end(kStandIns),
+                                    [c](const StandIn& s) { return s.byte == c; });
+    if (found == std::end(kStandIns)) {
+      real += c;
+    } else if (utf8) {
+      real += found->utf8;
+    } else {
+      real += static_cast<char>(found->ansi);
+    }
+  }
+  return real;
+}
+
+// The offset in the real text of each stand-in character, and of the text's end.
+std::vector<int> RealOffsets(std::string_view standIn, bool utf8) {
+  std::vector<int> offsets{0};
+  for (const char c : standIn)
+    offsets.push_back(offsets.back() + static_cast<int>(Real(std::string(1, c), utf8).size()));
+  return offsets;
+}
+
+TEST(PatternProperty, CharacterTermsMatchAsTheirStandInsDo) {
+  std::mt19937 random(30);
+  for (int i = 0; i < 20000; ++i) {
+    const std::string standInTerm = RandomString(random, "aA.**^$[]\\teEzZ#%", 9);
+    const std::string standInCompiled = CompilePattern(standInTerm);
+    for (const bool utf8 : {true, false}) {
+      const TTextEncoding encoding = utf8 ? TTextEncoding::Utf8 : TTextEncoding::Ansi;
+      const std::string text = RandomString(random, utf8 ? "aAteEzZ#%" : "aAteE#", 8);
+      const std::vector<int> offsets = RealOffsets(text, utf8);
+      for (const TCaseMode mode : {TCaseMode::Sensitive, TCaseMode::IgnoreCase}) {
+        const int start = mode == TCaseMode::IgnoreCase ? -1 : 1;
+        int expectedPosition = start;
+        const int expectedLength = FindPattern(text, standInCompiled, expectedPosition);
+        const std::size_t from = static_cast<std::size_t>(expectedPosition - 1);
+        const int bytesBefore = offsets[from];
+        const int bytesMatched =
+            offsets[from + static_cast<std::size_t>(expectedLength)] - bytesBefore;
+        const std::string compiled =
+            CompileCharacterPattern(Real(standInTerm, true), encoding, mode);
+        int position = start;
+        const std::string realText = Real(text, utf8);
+        ASSERT_EQ(FindPattern(realText, compiled, position, encoding), bytesMatched)
+            << "term " << standInTerm << ", text " << text << (utf8 ? " in UTF-8" : " in ANSI")
+            << (start < 0 ? ", ignoring case" : "");
+        ASSERT_EQ(position, bytesBefore + 1) << "term " << standInTerm << ", text " << text;
+        if (bytesMatched > 0) {
+          ASSERT_NE(TLiteralFinder(RequiredLiteral(compiled, encoding), start < 0).Find(realText),
+                    TLiteralFinder::npos)
+              << "term " << standInTerm << ", text " << text;
+        }
+      }
+    }
+  }
+}
+
+// In UTF-8 text that is not all well-formed (a file with a byte order mark may hold any bytes),
+// a match still starts and ends where characters do, each ill-formed byte a character of its
+// own.
+TEST(PatternProperty, Utf8MatchesStartAndEndAtCharacters) {
+  std::mt19937 random(8);
+  const std::string textBytes = "a\xC3\xA9\xE2\x82\xAC\x80\xC3\xF0\x9F\x98\x80";
+  for (int i = 0; i < 20000; ++i) {
+    const std::string term = Real(RandomString(random, "a.*^$[]\\eEzZ#%", 8), true);
+    const std::string text = RandomString(random, textBytes, 12);
+    std::vector<bool> atCharacter(text.size() + 2, false);
+    for (std::size_t at = 0; at <= text.size();
+         at += std::max<std::size_t>(1, Utf8SequenceLength(text, at)))
+      atCharacter[at + 1] = true;
+    for (const TCaseMode mode : {TCaseMode::Sensitive, TCaseMode::IgnoreCase}) {
+      int position = mode == TCaseMode::IgnoreCase ? -1 : 1;
+      const int length = FindPattern(text, CompileCharacterPattern(term, TTextEncoding::Utf8, mode),
+                                     position, TTextEncoding::Utf8);
+      ASSERT_TRUE(atCharacter[static_cast<std::size_t>(position)]) << "term " << term;
+      ASSERT_TRUE(atCharacter[static_cast<std::size_t>(position + length)]) << "term " << term;
+    }
+  }
+}
+
+// A term of ASCII compiles once. Where it is said not to depend on the text's encoding, it
+// matches UTF-8 text a byte at a time exactly as a character at a time.
+TEST(PatternProperty, AsciiTermsThatIgnoreWidthsMatchAlikeInBothEncodings) {
+  std::mt19937 random(9);
+  const std::string textBytes = "ab\xC3\xA9\xE2\x82\xAC\x80\xC3\xF0\x9F\x98\x80";
+  int compared = 0;
+  for (int i = 0; i < 40000; ++i) {
+    const std::string compiled = CompilePattern(RandomString(random, "ab.**^$[]^", 8));
+    if (MatchesCharacterWidths(compiled)) continue;
+    ++compared;
+    const std::string text = RandomString(random, textBytes, 12);
+    for (const int start : {1, -1}) {
+      int bytePosition = start;
+      int characterPosition = start;
+      ASSERT_EQ(FindPattern(text, compiled, bytePosition, TTextEncoding::Ansi),
+                FindPattern(text, compiled, characterPosition, TTextEncoding::Utf8))
+          << testing::PrintToString(compiled) << " " << testing::PrintToString(text);
+      ASSERT_EQ(bytePosition, characterPosition) << testing::PrintToString(compiled);
+    }
+  }
+  EXPECT_GT(compared, 10000);
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <memory>
 #include <random>
 #include <stdexcept>
 #include <string>
@@ -281,6 +282,43 @@ TEST_P(ScriptSearch, FindsWhatReadingLineByLineFinds) {
       ASSERT_EQ(recorder.hits, expected) << "term " << term;
     }
   }
+}
+
+// An open script's unsaved lines are matched in the encoding the entry gives, and each hit
+// tells how its line reads.
+TEST(ScriptSearchEncodings, MatchUnsavedLinesInTheirEncodingAndTellEachHitsEncoding) {
+  test::ScratchDir dir;
+  const std::string utf8File = dir.Write("u.txt", "x\n");
+  const std::string ansiFile = dir.Write("a.ini", "[script]\nn0=caf\xE9\nn1=cafe\n");
+  TScriptEntry open = PlainScript(utf8File);
+  open.UnsavedLines = std::make_shared<const std::vector<std::string>>(
+      std::vector<std::string>{"caf\xC3\xA9", "cafe", "CAF\xC3\x89"});
+  open.UnsavedEncoding = TTextEncoding::Utf8;
+  struct EncodingRecorder : TScriptSearchListener {
+    std::vector<std::string> hits;
+    void ScriptStarted(const TScriptEntry&) override {}
+    void ProgressDot() override {}
+    bool NeedsLineEncodings() const override { return true; }
+    void LineMatched(const TScriptEntry&, const TScriptHit& hit) override {
+      hits.push_back(std::to_string(hit.LineNo) + " " + std::string(EncodingName(hit.Encoding)) +
+                     " " + std::to_string(hit.MatchStart) + "+" + std::to_string(hit.MatchLength));
+    }
+  };
+  const std::atomic<bool> stop{false};
+  EncodingRecorder recorder;
+  TScriptSearch({open, IniScript(ansiFile, "script")}, TSearchTerm::Characters("caf[e\u00e9]"),
+                TCaseMode::IgnoreCase)
+      .Run(stop, recorder, 1);
+  EXPECT_THAT(recorder.hits,
+              ElementsAre("1 UTF-8 0+5", "2 UTF-8 0+4", "3 UTF-8 0+5", "1 ANSI 0+4", "2 ANSI 0+4"));
+}
+
+TEST(SearchTerm, AnArgumentIsCharactersOnlyWhenItIsUtf8BeyondAscii) {
+  EXPECT_TRUE(TSearchTerm::FromArgument("caf\xC3\xA9").IsCharacters());
+  EXPECT_FALSE(TSearchTerm::FromArgument("caf\xE9").IsCharacters());
+  EXPECT_FALSE(TSearchTerm::FromArgument("\xC0\xA9").IsCharacters());  // an overlong form
+  EXPECT_FALSE(TSearchTerm::FromArgument("cafe").IsCharacters());
+  EXPECT_FALSE(TSearchTerm::Characters("cafe").IsCharacters());
 }
 
 }  // namespace

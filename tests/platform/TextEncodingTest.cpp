@@ -95,5 +95,23 @@ TEST(EncodedText, AnsiCountsBytesAndUtf8Characters) {
   EXPECT_EQ(CharStart(text, 1, TTextEncoding::Utf8), 0u);
 }
 
+// Runs of ASCII are skipped a word at a time: a byte above ASCII is seen wherever it stands.
+TEST(FileEncoding, SeesAByteAboveAsciiAtEveryOffset) {
+  for (std::size_t before = 0; before < 20; ++before) {
+    const std::string ascii(before, 'a');
+    EXPECT_TRUE(IsAscii(ascii));
+    EXPECT_EQ(DetectEncoding(ascii), kAnsi);
+    for (const std::size_t after : {0u, 3u, 11u}) {
+      const std::string tail(after, 'z');
+      EXPECT_FALSE(IsAscii(ascii + "\xE9" + tail));
+      EXPECT_EQ(DetectEncoding(ascii + "\xE9" + tail), kAnsi) << before << " " << after;
+      EXPECT_EQ(DetectEncoding(ascii + "\xC3\xA9" + tail), kUtf8) << before << " " << after;
+      EXPECT_EQ(DetectEncoding(ascii + "\xC3\xA9" + tail + "\xC3"), kAnsi)
+          << before << " " << after;
+      EXPECT_FALSE(IsValidUtf8(ascii + "\x80" + tail));
+    }
+  }
+}
+
 }  // namespace
 }  // namespace zolt

@@ -110,7 +110,8 @@ int PrintHits(const TWalk& walk, THitPrinter::TColumn column) {
 int Grep(const Arguments& args) {
   args.ExpectOperands(2, 2);
   const TCaseMode caseMode = args.Has("-i") ? TCaseMode::IgnoreCase : TCaseMode::Sensitive;
-  return PrintHits(TScriptSearch(ScriptsOf(args.Operands()[1]), args.Operands()[0], caseMode),
+  return PrintHits(TScriptSearch(ScriptsOf(args.Operands()[1]),
+                                 TSearchTerm::FromArgument(args.Operands()[0]), caseMode),
                    THitPrinter::TColumn::Without);
 }
 
@@ -126,7 +127,9 @@ int Uses(const Arguments& args) {
 const Command kGrepCommand = {
     "grep",
     "grep [-i] TERM MAIN_INI   search every script of the catalogue\n"
-    "One line per hit: SCRIPTFILE:SECTION:LINE:TEXT, in tree order. -i ignores letter case.\n"
+    "One line per hit: SCRIPTFILE:SECTION:LINE:TEXT, in tree order, TEXT as the file holds it.\n"
+    "-i ignores letter case. A TERM that is valid UTF-8 beyond ASCII is characters, matched in\n"
+    "each script's encoding (UTF-8 or Windows-1252); any other TERM is bytes, matched as given.\n"
     "Exit status 0 with hits, 1 without, 2 on an error (also when there is no hit and a script\n"
     "could not be read; each such script is named on stderr).",
     Grep,
