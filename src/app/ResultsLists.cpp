@@ -10,6 +10,7 @@
 #include "UserPrompts.h"
 #include "editor/SynEdit.h"
 #include "grep/D_GrepResults.h"
+#include "grep/SearchTerm.h"
 #include "grep/thread_Grep.h"
 #include "platform/AnsiCodec.h"
 #include "platform/Messages.h"
@@ -39,23 +40,25 @@ bool TResultsLists::Guarded(const std::function<void()>& operation) {
 
 void TResultsLists::StartScriptGrep() {
   // The word at the caret is what one most often looks for; else the term of the last search.
-  const std::string word = FContext.Tabs.Editor()->WordAtCursor();
+  // Terms are characters (kept in UTF-8), matched in each script's own encoding.
+  const TSynEdit& editor = *FContext.Tabs.Editor();
+  const QString word = editor.DecodedText(editor.WordAtCursor());
   QStringList history;
   for (const std::string& term : FGrepTerms.Terms())
-    history.append(AnsiToUnicode(term));
+    history.append(QString::fromStdString(term));
   const std::optional<QString> term = FContext.Prompts.InputWithHistory(
       &FContext.Window, QStringLiteral("Term to search for"),
       QStringLiteral("Please enter a term to search for"),
-      AnsiToUnicode(word.empty() ? FGrepTerms.Latest() : word), history);
+      word.isEmpty() ? QString::fromStdString(FGrepTerms.Latest()) : word, history);
   if (!term) return;
-  const std::string termBytes = TypedAnsiBytes(*term);
-  FGrepTerms.Remember(termBytes);
+  const std::string termText = term->toStdString();
+  FGrepTerms.Remember(termText);
 
   Halt();  // one search at a time
-  FGrepResults->BeginSearch(termBytes);
+  FGrepResults->BeginSearch(termText);
   FResultsList = TResultsList::SearchHits;
   FGrepResults->show();
-  StartThread(new TGrepThread(ScriptsAsTheyStand(), termBytes, this));
+  StartThread(new TGrepThread(ScriptsAsTheyStand(), TSearchTerm::Characters(termText), this));
 }
 
 void TResultsLists::StartThread(TGrepThread* thread) {
@@ -101,8 +104,10 @@ std::vector<TScriptEntry> TResultsLists::ScriptsAsTheyStand() const {
   std::vector<TScriptEntry> scripts = FContext.Tree.ScriptsInTreeOrder();
   for (TScriptEntry& script : scripts) {
     const TScriptView* open = FContext.Tabs.ViewOf(script.Info);
-    if (open != nullptr && open->Modified())
+    if (open != nullptr && open->Modified()) {
       script.UnsavedLines = std::make_shared<const TScriptLines>(open->Editor()->Lines().Strings());
+      script.UnsavedEncoding = open->Editor()->Encoding();
+    }
   }
   return scripts;
 }

@@ -11,8 +11,10 @@
 
 #include "editor/SynEdit.h"
 #include "editor/SynHighlighter.h"
+#include "platform/AnsiBytes.h"
 #include "platform/AnsiCodec.h"
 #include "platform/Messages.h"
+#include "platform/TextEncoding.h"
 
 namespace zolt {
 
@@ -97,6 +99,12 @@ std::string NameForGutter(const std::string& text) {
   return kEllipsis + text.substr(text.size() - (kMaxNameChars - 1));
 }
 
+// A caption names a term typed as characters (UTF-8) and scripts named in Windows-1252.
+QString CaptionText(const std::string& caption) {
+  return DetectEncoding(caption).Encoding == TTextEncoding::Utf8 ? QString::fromStdString(caption)
+                                                                 : DisplayText(caption);
+}
+
 std::string Counted(std::size_t count, const char* one, const char* many) {
   return std::to_string(count) + " " + (count == 1 ? one : many);
 }
@@ -123,6 +131,7 @@ TdlgGrepRslts::TdlgGrepRslts(QWidget* parent)
   layout->setContentsMargins(0, 0, 0, 0);
   layout->addWidget(synMessages);
   synMessages->SetReadOnly(true);
+  synMessages->SetEncoding(TTextEncoding::Utf8);
   synMessages->SetSelectionMode(TSynSelectionMode::smLine);
   synMessages->SetHighlighter(FHighlighter.get());
   synMessages->SetGutterText([this](int line) { return GutterText(line); }, 0);
@@ -178,18 +187,34 @@ int TdlgGrepRslts::CaptionRoomForDots(const QString& text) const {
 }
 
 void TdlgGrepRslts::ShowSearchCaption(const std::string& caption, int dots) {
-  const QString text = DisplayText(caption);
+  const QString text = CaptionText(caption);
   setWindowTitle(text + QString(std::min(dots, CaptionRoomForDots(text)), QLatin1Char('.')));
 }
 
 void TdlgGrepRslts::AddResult(const TGrepHit& hit) {
+  AddRow(hit, hit.Encoding);
+}
+
+void TdlgGrepRslts::AddRow(const TGrepHit& hit, TTextEncoding lineEncoding) {
   if (hit.Script != FLastScript || FScriptTexts.empty()) {
     FLastScript = hit.Script;
     FScriptTexts.push_back(NameForGutter(hit.ScriptText));
   }
-  FRows.push_back(
-      {FScriptTexts.size() - 1, hit.Info.CaretPos.Line, hit.MatchStart, hit.MatchLength});
-  synMessages->Lines().Add(hit.Line, std::make_shared<TGrepInfo>(hit.Info));
+  if (lineEncoding == TTextEncoding::Utf8 || IsAscii(hit.Line)) {
+    FRows.push_back(
+        {FScriptTexts.size() - 1, hit.Info.CaretPos.Line, hit.MatchStart, hit.MatchLength});
+    synMessages->Lines().Add(hit.Line, std::make_shared<TGrepInfo>(hit.Info));
+  } else {
+    // The match moves as the characters before it grow into their UTF-8 forms.
+    const std::string_view line = hit.Line;
+    const auto start = static_cast<std::size_t>(std::clamp(hit.MatchStart, 0, int(line.size())));
+    const std::string before = AnsiToUtf8(line.substr(0, start));
+    const std::string match =
+        AnsiToUtf8(line.substr(start, static_cast<std::size_t>(std::max(0, hit.MatchLength))));
+    FRows.push_back({FScriptTexts.size() - 1, hit.Info.CaretPos.Line,
+                     static_cast<int>(before.size()), static_cast<int>(match.size())});
+    synMessages->Lines().Add(AnsiToUtf8(line), std::make_shared<TGrepInfo>(hit.Info));
+  }
   FEmptyNote->hide();
   const int nameChars = static_cast<int>(FScriptTexts.back().size());
   const int numberChars = static_cast<int>(std::to_string(hit.Info.CaretPos.Line).size());
@@ -226,15 +251,16 @@ void TdlgGrepRslts::ShowSummary() {
 void TdlgGrepRslts::ShowList(const std::vector<TGrepHit>& rows, const std::string& caption) {
   ClearResults();
   synMessages->Lines().BeginUpdate();
+  // A list's rows do not tell their scripts' encodings: each line tells its own.
   for (const TGrepHit& row : rows)
-    AddResult(row);
+    AddRow(row, DetectEncoding(row.Line).Encoding);
   synMessages->Lines().EndUpdate();
   ShowCaption(caption);
 }
 
 void TdlgGrepRslts::ShowCaption(const std::string& caption) {
-  setWindowTitle(DisplayText(caption));
-  FEmptyNote->setText(DisplayText(caption));
+  setWindowTitle(CaptionText(caption));
+  FEmptyNote->setText(CaptionText(caption));
   FEmptyNote->setVisible(FRows.empty());
 }
 

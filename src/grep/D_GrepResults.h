@@ -83,6 +83,9 @@ class TdlgGrepRslts : public QDialog {
   std::shared_ptr<const TGrepInfo> ResultAt(int index) const;
   void SelectResultLine(int index);
   // The caption, which the window also shows as its text while it lists nothing.
+  // Adds the row with its line read in that encoding: the list shows UTF-8, so that lines of
+  // either kind of script show as their characters.
+  void AddRow(const TGrepHit& hit, TTextEncoding lineEncoding);
   void ShowCaption(const std::string& caption);
   // How many dots fit after text in the caption.
   int CaptionRoomForDots(const QString& text) const;

@@ -124,5 +124,21 @@ TEST_F(MainWindowUtf8Test, FindTakesItsTextAsCharactersInEitherEncoding) {
   }
 }
 
+// A term is characters: each script is searched in its own encoding, its unsaved text too, and
+// the results show every line as its characters.
+TEST_F(MainWindowUtf8Test, TheSearchAcrossScriptsFindsCharactersInEitherEncoding) {
+  SearchFor(QString::fromUtf8("[\u00E9\u00EB]"));
+  EXPECT_THAT(Results()->Lines().Strings(),  // in tree order: Popup, then Alias
+              ElementsAre("Caf\xC3\xA9:/echo caf\xC3\xA9", "/zo\xC3\xAB echo \xC2\xA9 Zo\xC3\xAB"));
+  EXPECT_EQ(Results()->Encoding(), TTextEncoding::Utf8);
+
+  Select(Node("Alias", "notes.txt"));
+  FWindow->Buff()->SetCaretXY({1, 1});
+  TypeCyrillic();
+  SearchFor(QString::fromUtf8("\u0436"));
+  EXPECT_THAT(Results()->Lines().Strings(),
+              ElementsAre("\xD0\xB6/zo\xC3\xAB echo \xC2\xA9 Zo\xC3\xAB"));
+}
+
 }  // namespace
 }  // namespace zolt
