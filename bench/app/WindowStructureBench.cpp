@@ -51,7 +51,7 @@ class TLargeEditor {
       FStructure =
           std::make_unique<TEditorStructure>(FEdit, FSyn, [] { return TScriptKind::Remote; });
       QObject::connect(FStructure.get(), &TEditorStructure::outlineChanged, &FBox,
-                       [this] { FBox.SetOutline(FStructure->Outline()); });
+                       [this] { FBox.SetOutline(FStructure->Outline(), TTextEncoding::Ansi); });
       QObject::connect(FStructure.get(), &TEditorStructure::refreshed, &FBox,
                        [this] { FBox.ShowEntryAt(FEdit.CaretXY().Line); });
     }

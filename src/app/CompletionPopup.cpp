@@ -8,7 +8,6 @@
 
 #include "editor/SynEdit.h"
 #include "editor/SynEditKeys.h"
-#include "platform/AnsiCodec.h"
 
 namespace zolt {
 namespace {
@@ -338,7 +337,7 @@ void TCompletionPopup::paintEvent(QPaintEvent* event) {
       painter.drawText(cell, Qt::AlignLeft | Qt::AlignVCenter,
                        fontMetrics().elidedText(text, Qt::ElideRight, cell.width()));
     };
-    draw(wordX, kindX - charWidth, AnsiToUnicode(candidate.Word), strong);
+    draw(wordX, kindX - charWidth, FEditor->DecodedText(candidate.Word), strong);
     draw(kindX, titleX - charWidth, QString::fromLatin1(CompletionKindName(candidate.Kind)), faint);
     draw(titleX, area.right() - kPadding, QString::fromStdString(candidate.Title), faint);
   }

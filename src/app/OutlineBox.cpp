@@ -3,7 +3,7 @@
 #include <QAbstractListModel>
 #include <QListView>
 
-#include "platform/AnsiCodec.h"
+#include "platform/TextCodec.h"
 
 namespace zolt {
 
@@ -14,9 +14,10 @@ class TOutlineModel : public QAbstractListModel {
   using QAbstractListModel::QAbstractListModel;
 
   const TOutline& Outline() const { return FOutline; }
-  void SetOutline(const TOutline& outline) {
+  void SetOutline(const TOutline& outline, TTextEncoding encoding) {
     beginResetModel();
     FOutline = outline;
+    FEncoding = encoding;
     endResetModel();
   }
 
@@ -25,7 +26,7 @@ class TOutlineModel : public QAbstractListModel {
   }
   QVariant data(const QModelIndex& index, int role) const override {
     if (!index.isValid() || index.row() >= FOutline.Size()) return {};
-    if (role == Qt::DisplayRole) return AnsiToUnicode(FOutline.Name(index.row()));
+    if (role == Qt::DisplayRole) return DecodeText(FOutline.Name(index.row()), FEncoding);
     if (role == Qt::ToolTipRole)
       return QStringLiteral("Line %1").arg(FOutline.Entry(index.row()).Line);
     return {};
@@ -33,6 +34,7 @@ class TOutlineModel : public QAbstractListModel {
 
  private:
   TOutline FOutline;
+  TTextEncoding FEncoding = TTextEncoding::Ansi;  // the names' bytes are the script's
 };
 
 TOutlineBox::TOutlineBox(QWidget* parent) : QComboBox(parent), FModel(new TOutlineModel(this)) {
@@ -53,8 +55,8 @@ TOutlineBox::TOutlineBox(QWidget* parent) : QComboBox(parent), FModel(new TOutli
   ShowPlaceholder();
 }
 
-void TOutlineBox::SetOutline(const TOutline& outline) {
-  FModel->SetOutline(outline);
+void TOutlineBox::SetOutline(const TOutline& outline, TTextEncoding encoding) {
+  FModel->SetOutline(outline, encoding);
   ShowPlaceholder();
   ShowEntryAt(FLine);
 }

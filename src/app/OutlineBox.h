@@ -4,6 +4,7 @@
 
 #include <QComboBox>
 
+#include "platform/TextEncoding.h"
 #include "scripts/ScriptOutline.h"
 
 namespace zolt {
@@ -15,7 +16,8 @@ class TOutlineBox : public QComboBox {
  public:
   explicit TOutlineBox(QWidget* parent = nullptr);
 
-  void SetOutline(const TOutline& outline);
+  // The names are in the script's encoding.
+  void SetOutline(const TOutline& outline, TTextEncoding encoding);
   // Shows the definition that holds the 1-based line, or none between definitions; the box
   // remembers the line for the next outline.
   void ShowEntryAt(int line);

@@ -61,7 +61,8 @@ TScriptNavigator::TScriptNavigator(const TContext& context)
 void TScriptNavigator::Follow(TScriptView& view) {
   TScriptView* held = &view;
   connect(&view.Structure(), &TEditorStructure::outlineChanged, this, [this, held] {
-    if (held == FContext.Tabs.CurrentView()) FOutlineBox->SetOutline(held->Structure().Outline());
+    if (held == FContext.Tabs.CurrentView())
+      FOutlineBox->SetOutline(held->Structure().Outline(), held->Editor()->Encoding());
   });
   connect(&view.Structure(), &TEditorStructure::refreshed, this, [this, held] {
     if (held == FContext.Tabs.CurrentView()) ShowStructureStatus();
@@ -75,7 +76,11 @@ void TScriptNavigator::ShowOutlineList() {
 
 void TScriptNavigator::ShowStructureOfView() {
   const TScriptView* view = FContext.Tabs.CurrentView();
-  FOutlineBox->SetOutline(view != nullptr ? view->Structure().Outline() : TOutline());
+  if (view == nullptr) {
+    FOutlineBox->SetOutline(TOutline(), TTextEncoding::Ansi);
+  } else {
+    FOutlineBox->SetOutline(view->Structure().Outline(), view->Editor()->Encoding());
+  }
   ShowStructureStatus();
 }
 

@@ -102,8 +102,9 @@ void TScriptView::ReloadChanged() {
 }
 
 void TScriptView::ShowDiskVersion() {
-  auto* window = new TdlgDiskVersion(&FContext.DialogParent, Described("On disk now: %s"),
-                                     FDocument.DiskLines(), FEditor->Lines().Strings());
+  auto* window =
+      new TdlgDiskVersion(&FContext.DialogParent, Described("On disk now: %s"),
+                          FDocument.DiskLines(), FEditor->Lines().Strings(), FEditor->Encoding());
   window->show();
 }
 

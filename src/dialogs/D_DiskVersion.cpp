@@ -6,14 +6,15 @@
 #include <QTextBlock>
 #include <QVBoxLayout>
 
-#include "platform/AnsiCodec.h"
 #include "platform/LineDiff.h"
+#include "platform/TextCodec.h"
 
 namespace zolt {
 
 TdlgDiskVersion::TdlgDiskVersion(QWidget* parent, const QString& caption,
                                  const std::vector<std::string>& diskLines,
-                                 const std::vector<std::string>& editorLines)
+                                 const std::vector<std::string>& editorLines,
+                                 TTextEncoding encoding)
     : QDialog(parent) {
   setObjectName(QStringLiteral("dlgDiskVersion"));
   setAttribute(Qt::WA_DeleteOnClose);
@@ -33,7 +34,7 @@ TdlgDiskVersion::TdlgDiskVersion(QWidget* parent, const QString& caption,
   QStringList text;
   text.reserve(static_cast<qsizetype>(diskLines.size()));
   for (const std::string& line : diskLines)
-    text.append(AnsiToUnicode(line));
+    text.append(DecodeText(line, encoding));
   FText->setPlainText(text.join(QChar('\n')));
 
   const std::vector<bool> differs = LinesNotIn(diskLines, editorLines);

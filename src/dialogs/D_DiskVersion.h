@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/TextEncoding.h"
+
 class QPlainTextEdit;
 
 namespace zolt {
@@ -14,10 +16,12 @@ namespace zolt {
 class TdlgDiskVersion : public QDialog {
   Q_OBJECT
  public:
-  // Lines are Windows-1252 bytes. The window is not modal and deletes itself when closed.
+  // Lines are bytes in the script's encoding. The window is not modal and deletes itself when
+  // closed.
   TdlgDiskVersion(QWidget* parent, const QString& caption,
                   const std::vector<std::string>& diskLines,
-                  const std::vector<std::string>& editorLines);
+                  const std::vector<std::string>& editorLines,
+                  TTextEncoding encoding = TTextEncoding::Ansi);
 
   QPlainTextEdit* Text() const { return FText; }
   // The 0-based numbers of the marked lines.

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QComboBox>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
@@ -54,8 +55,14 @@ TEST_F(MainWindowUtf8Test, AUtf8ScriptShowsAsCharactersAndTheBarSaysSo) {
   EXPECT_THAT(EditorLines()[0], HasSubstr("ec\xD0\xB6ho"));
   EXPECT_TRUE(FPrompts->Questions.empty());
 
+  auto* outline = FWindow->findChild<QComboBox*>("cbOutline");
+  ASSERT_TRUE(QTest::qWaitFor([outline] { return outline->count() == 1; }, 5000));
+  EXPECT_EQ(outline->itemText(0), QString::fromUtf8("zo\u00EB"));
+
   Select(Node("Popup", "Status"));
   EXPECT_EQ(StatusLabel("lblEncoding"), "ANSI");
+  ASSERT_TRUE(QTest::qWaitFor([outline] { return outline->count() == 1; }, 5000));
+  EXPECT_EQ(outline->itemText(0), QString::fromUtf8("Caf\u00E9"));
 }
 
 TEST_F(MainWindowUtf8Test, ANoToTheConversionLeavesFileAndEditorAsTheyWere) {
