@@ -13,6 +13,7 @@
 
 #include "editor/SynEdit.h"
 #include "platform/AnsiCodec.h"
+#include "support/EditorDriver.h"
 
 namespace zolt {
 namespace {
@@ -82,30 +83,9 @@ class TRunHighlighter : public TSynCustomHighlighter {
   int FEnd = 0;
 };
 
-class SynEditTest : public testing::Test {
+class SynEditTest : public testing::Test, protected test::EditorDriver {
  protected:
-  SynEditTest() {
-    Editor.resize(400, 300);
-    Editor.SetWantTabs(true);
-    Editor.show();
-    Editor.setFocus();
-  }
-
-  void Load(Lines lines, TBufferCoord caret = {1, 1}) {
-    Editor.Lines().Assign(std::move(lines));
-    Editor.SetCaretXY(caret);
-  }
-
-  void Key(int key, Qt::KeyboardModifiers modifiers = kNone) {
-    QTest::keyClick(&Editor, static_cast<Qt::Key>(key), modifiers);
-  }
-
-  void Type(const QString& text) {
-    QKeyEvent press(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, text);
-    QApplication::sendEvent(&Editor, &press);
-  }
-
-  const Lines& Text() const { return Editor.Lines().Strings(); }
+  SynEditTest() { Editor.SetWantTabs(true); }
 
   // Drops text dragged from another window on the cell of pos.
   void Drop(const QString& text, TBufferCoord pos) {
@@ -120,18 +100,10 @@ class SynEditTest : public testing::Test {
     QApplication::sendEvent(Editor.viewport(), &drop);
   }
 
-  // A point in the viewport just inside the left edge of a character cell.
-  QPoint CellPoint(TBufferCoord pos) const {
-    const QPoint topLeft = Editor.RowColumnToPixels(pos) - Editor.viewport()->pos();
-    return topLeft + QPoint(1, Editor.LineHeight() / 2);
-  }
-
   void ExpectSelection(TBufferCoord begin, TBufferCoord end) const {
     EXPECT_EQ(Editor.BlockBegin(), begin);
     EXPECT_EQ(Editor.BlockEnd(), end);
   }
-
-  TSynEdit Editor;
 };
 
 // ---- the model through the control ----------------------------------------------------------

@@ -10,6 +10,7 @@
 
 #include "editor/SynEdit.h"
 #include "platform/AnsiCodec.h"
+#include "support/EditorDriver.h"
 
 namespace zolt {
 namespace {
@@ -27,37 +28,9 @@ const std::string kMixed = "a \xC3\xA9 \xE2\x94\x80 \xF0\x9F\x98\x80 z";
 const QString kMixedText =
     QStringLiteral("a \u00E9 \u2500 ") + QChar(0xD83D) + QChar(0xDE00) + QStringLiteral(" z");
 
-class SynEditUtf8Test : public testing::Test {
+class SynEditUtf8Test : public testing::Test, protected test::EditorDriver {
  protected:
-  SynEditUtf8Test() {
-    Editor.resize(400, 300);
-    Editor.SetEncoding(TTextEncoding::Utf8);
-    Editor.show();
-    Editor.setFocus();
-  }
-
-  void Load(Lines lines, TBufferCoord caret = {1, 1}) {
-    Editor.Lines().Assign(std::move(lines));
-    Editor.SetCaretXY(caret);
-  }
-
-  void Key(int key, Qt::KeyboardModifiers modifiers = kNone) {
-    QTest::keyClick(&Editor, static_cast<Qt::Key>(key), modifiers);
-  }
-
-  void Type(const QString& text) {
-    QKeyEvent press(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, text);
-    QApplication::sendEvent(&Editor, &press);
-  }
-
-  QPoint CellPoint(TBufferCoord pos) const {
-    const QPoint topLeft = Editor.RowColumnToPixels(pos) - Editor.viewport()->pos();
-    return topLeft + QPoint(1, Editor.LineHeight() / 2);
-  }
-
-  const Lines& Text() const { return Editor.Lines().Strings(); }
-
-  TSynEdit Editor;
+  SynEditUtf8Test() { Editor.SetEncoding(TTextEncoding::Utf8); }
 };
 
 // ---- moves ----------------------------------------------------------------------------------
