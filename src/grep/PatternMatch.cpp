@@ -419,6 +419,8 @@ class TMatcher {
   std::optional<TMatch> FirstWithStars(std::string_view compiled, std::size_t start) const;
   std::size_t EndOfElements(TTail tail, std::size_t p) const;
   void ApplyElement(const TElement& element, std::size_t low, std::vector<std::size_t>& ends) const;
+  void ApplyLiterals(std::string_view compiled, std::size_t k, std::size_t count, std::size_t low,
+                     std::vector<std::size_t>& ends) const;
   void ApplyStar(const TElement& repeated, std::size_t low, std::vector<std::size_t>& ends) const;
 
   std::string_view FText;
@@ -584,6 +586,23 @@ void TMatcher<Utf8>::ApplyElement(const TElement& element, std::size_t low,
   }
 }
 
+// The count literal elements from offset k, as ApplyElement would apply them one by one from the
+// last: a match goes on only where the whole run stands, so the run is looked for with a byte
+// search instead of being tried at every position once per literal.
+template <bool Utf8>
+void TMatcher<Utf8>::ApplyLiterals(std::string_view compiled, std::size_t k, std::size_t count,
+                                   std::size_t low, std::vector<std::size_t>& ends) const {
+  std::size_t next = FindLiterals(compiled, k, count, low);
+  for (std::size_t p = low; p <= Length() + 1; ++p) {
+    if (p == next && p <= Length()) {
+      ends[p - low] = ends[p - low + count];
+      next = FindLiterals(compiled, k, count, p + 1);
+    } else {
+      ends[p - low] = kNoMatch;
+    }
+  }
+}
+
 // A starred element tries the longest run of repetitions first and gives one character back at
 // a time, so from p it ends where the rest matches from the latest position q in [p, run end].
 // Walking p downwards, that answer carries over from p + 1 while the run goes on through p (in
@@ -641,10 +660,18 @@ std::optional<TMatch> TMatcher<Utf8>::FirstWithStars(std::string_view compiled,
   ends.resize(Length() + 2 - low);
   for (std::size_t p = low; p <= Length() + 1; ++p)
     ends[p - low] = EndOfElements(tail, p);
-  for (auto k = order.rbegin(); k != order.rend(); ++k) {
-    const TElement element = ElementAt(compiled, *k);
+  for (std::size_t i = order.size(); i > 0;) {
+    const std::size_t k = order[--i];
+    const TElement element = ElementAt(compiled, k);
     if (element.code == kStar) {
-      ApplyStar(ElementAt(compiled, *k + 1), low, ends);
+      ApplyStar(ElementAt(compiled, k + 1), low, ends);
+    } else if (element.code == kLiteral) {
+      // The run of literals that ends here, applied at once.
+      std::size_t first = i;
+      while (first > 0 && ElementAt(compiled, order[first - 1]).code == kLiteral)
+        --first;
+      ApplyLiterals(compiled, order[first], i - first + 1, low, ends);
+      i = first;
     } else {
       ApplyElement(element, low, ends);
     }
