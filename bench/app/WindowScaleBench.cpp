@@ -123,5 +123,5 @@ BENCHMARK(BM_OpenMillionLineScriptUntilPainted)->Unit(benchmark::kMillisecond)->
 }  // namespace zolt
 
 int main(int argc, char** argv) {
-  return zolt::bench::RunWindowBenchmarks(argc, argv);
+  return zolt::bench::RunWidgetBenchmarks(argc, argv);
 }

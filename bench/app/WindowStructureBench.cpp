@@ -240,5 +240,5 @@ BENCHMARK(BM_WindowHeldWhileListingUses50MB)->Unit(benchmark::kMillisecond)->Ite
 }  // namespace zolt
 
 int main(int argc, char** argv) {
-  return zolt::bench::RunWindowBenchmarks(argc, argv);
+  return zolt::bench::RunWidgetBenchmarks(argc, argv);
 }

@@ -187,5 +187,5 @@ BENCHMARK(BM_PopupKeystroke)->Unit(benchmark::kMicrosecond);
 }  // namespace zolt
 
 int main(int argc, char** argv) {
-  return zolt::bench::RunWindowBenchmarks(argc, argv);
+  return zolt::bench::RunWidgetBenchmarks(argc, argv);
 }

@@ -11,6 +11,7 @@
 #include "SampleScript.h"
 #include "editor/SynEdit.h"
 #include "highlighter/SynIrc.h"
+#include "support/WidgetBenchMain.h"
 
 namespace zolt::bench {
 namespace {
@@ -198,9 +199,5 @@ BENCHMARK(BM_JumpToLastLine)->Arg(100000)->Arg(300000)->Unit(benchmark::kMillise
 }  // namespace zolt::bench
 
 int main(int argc, char** argv) {
-  QApplication application(argc, argv);
-  benchmark::Initialize(&argc, argv);
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  return 0;
+  return zolt::bench::RunWidgetBenchmarks(argc, argv);
 }

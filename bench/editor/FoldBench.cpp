@@ -13,6 +13,7 @@
 #include "editor/SynEdit.h"
 #include "highlighter/SynIrc.h"
 #include "scripts/ScriptStructure.h"
+#include "support/WidgetBenchMain.h"
 
 namespace zolt::bench {
 namespace {
@@ -205,9 +206,5 @@ BENCHMARK(BM_FoldRangesPerLineInsertedOrDeleted)->Arg(0)->Arg(1)->Unit(benchmark
 }  // namespace zolt::bench
 
 int main(int argc, char** argv) {
-  QApplication application(argc, argv);
-  benchmark::Initialize(&argc, argv);
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  return 0;
+  return zolt::bench::RunWidgetBenchmarks(argc, argv);
 }

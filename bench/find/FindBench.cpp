@@ -9,6 +9,7 @@
 
 #include "editor/SynEdit.h"
 #include "editor/SynEditSearchTarget.h"
+#include "support/WidgetBenchMain.h"
 
 namespace zolt {
 namespace {
@@ -99,11 +100,5 @@ BENCHMARK(BM_FindNoMatch)
 }  // namespace zolt
 
 int main(int argc, char** argv) {
-  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-  QApplication application(argc, argv);
-  benchmark::Initialize(&argc, argv);
-  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  return 0;
+  return zolt::bench::RunWidgetBenchmarks(argc, argv);
 }

@@ -1,6 +1,5 @@
 // What the benchmarks that drive the main window share: prompts that answer at once without a
-// window, the GUI thread's own CPU time, and a main() that runs the benchmarks under an
-// application object (offscreen unless QT_QPA_PLATFORM says otherwise).
+// window, the GUI thread's own CPU time, one window of a kind for a whole run.
 #pragma once
 
 #include <benchmark/benchmark.h>
@@ -10,6 +9,7 @@
 #include <optional>
 
 #include "app/UserPrompts.h"
+#include "support/WidgetBenchMain.h"
 
 namespace zolt::bench {
 
@@ -63,14 +63,6 @@ TWindow& KeptForTheRun() {
     return new TWindow;
   }();
   return *kept;
-}
-
-inline int RunWindowBenchmarks(int argc, char** argv) {
-  if (qgetenv("QT_QPA_PLATFORM").isEmpty()) qputenv("QT_QPA_PLATFORM", "offscreen");
-  QApplication application(argc, argv);
-  ::benchmark::Initialize(&argc, argv);
-  ::benchmark::RunSpecifiedBenchmarks();
-  return 0;
 }
 
 }  // namespace zolt::bench
