@@ -99,12 +99,6 @@ std::string NameForGutter(const std::string& text) {
   return kEllipsis + text.substr(text.size() - (kMaxNameChars - 1));
 }
 
-// A caption names a term typed as characters (UTF-8) and scripts named in Windows-1252.
-QString CaptionText(const std::string& caption) {
-  return DetectEncoding(caption).Encoding == TTextEncoding::Utf8 ? QString::fromStdString(caption)
-                                                                 : DisplayText(caption);
-}
-
 std::string Counted(std::size_t count, const char* one, const char* many) {
   return std::to_string(count) + " " + (count == 1 ? one : many);
 }
@@ -187,7 +181,7 @@ int TdlgGrepRslts::CaptionRoomForDots(const QString& text) const {
 }
 
 void TdlgGrepRslts::ShowSearchCaption(const std::string& caption, int dots) {
-  const QString text = CaptionText(caption);
+  const QString text = DisplayText(caption);
   setWindowTitle(text + QString(std::min(dots, CaptionRoomForDots(text)), QLatin1Char('.')));
 }
 
@@ -259,8 +253,8 @@ void TdlgGrepRslts::ShowList(const std::vector<TGrepHit>& rows, const std::strin
 }
 
 void TdlgGrepRslts::ShowCaption(const std::string& caption) {
-  setWindowTitle(CaptionText(caption));
-  FEmptyNote->setText(CaptionText(caption));
+  setWindowTitle(DisplayText(caption));
+  FEmptyNote->setText(DisplayText(caption));
   FEmptyNote->setVisible(FRows.empty());
 }
 
