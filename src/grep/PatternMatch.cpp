@@ -1,6 +1,7 @@
 #include "PatternMatch.h"
 
 #include "LetterCase.h"
+#include "LiteralFinder.h"
 #include "platform/AnsiBytes.h"
 
 #include <algorithm>
@@ -9,6 +10,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <memory>
 #include <optional>
 #include <set>
 #include <stdexcept>
@@ -313,6 +315,8 @@ std::u32string CodePointsOf(std::string_view utf8) {
 
 constexpr char kInvalidPattern[] = "Invalid pattern!";
 
+}  // namespace
+
 // One element of a compiled pattern, read in place. An element whose code byte is none of the
 // seven codes, or whose operands run past the end of the pattern, is invalid (width 0).
 struct TElement {
@@ -322,6 +326,12 @@ struct TElement {
 
   bool IsValid() const { return width > 0; }
 };
+
+// How the elements of a compiled pattern end: with the pattern, at an element that is not
+// valid, or at a star with nothing after it to repeat.
+enum class TTail { Complete, Invalid, DanglingStar };
+
+namespace {
 
 // In the form for UTF-8 text a long class reads as a class.
 template <bool Utf8>
@@ -357,6 +367,108 @@ TElement ElementAt(std::string_view compiled, std::size_t k) {
   }
 }
 
+}  // namespace
+
+// A run of literal elements outside any star, with the byte search for it as a whole.
+struct TLiteralRun {
+  std::size_t FirstEntry;  // its first element's place in TPatternElements::Order
+  std::size_t Count;
+  TLiteralFinder Exact;
+  TLiteralFinder Folded;  // an ASCII letter also matching its other case
+};
+
+// A compiled pattern read once: the element at every offset, and what matching needs of their
+// order, so that matching a line reads none of it again.
+struct TPatternElements {
+  std::string Compiled;
+  bool Utf8 = false;
+  std::vector<TElement> Elements;  // the element that would start at each offset
+  bool HasStars = false;           // a star before the first invalid element
+  // The offsets of the elements in order, a star together with the element it repeats, up to
+  // where they end. Matching cannot step over an invalid element, so nothing behind one is
+  // ever reached.
+  std::vector<std::size_t> Order;
+  TTail Tail = TTail::Complete;
+  std::vector<TLiteralRun> Runs;   // in order
+  std::vector<std::size_t> RunOf;  // for each literal entry of Order, its run
+  // Without stars in text of one byte per character, every element takes one byte but the
+  // anchors, which take none: the longest run then stands at a fixed distance from the start
+  // of every match, and is looked for instead of trying each start.
+  std::optional<std::size_t> FixedRun;
+  std::size_t FixedRunLead = 0;  // the bytes of a match before that run
+
+  std::size_t Size() const { return Compiled.size(); }
+  TElement ElementAt(std::size_t k) const { return k < Elements.size() ? Elements[k] : TElement{}; }
+};
+
+namespace {
+
+void ReadOrder(TPatternElements& pattern) {
+  for (std::size_t k = 0; k < pattern.Size();) {
+    const TElement element = pattern.ElementAt(k);
+    if (element.code == kStar) pattern.HasStars = true;
+    if (!element.IsValid()) break;
+    k += element.width;
+  }
+  for (std::size_t k = 0; k < pattern.Size();) {
+    const TElement element = pattern.ElementAt(k);
+    const TElement repeated = pattern.ElementAt(k + 1);
+    if (!element.IsValid()) {
+      pattern.Tail = TTail::Invalid;
+      break;
+    }
+    if (element.code == kStar && !repeated.IsValid()) {
+      pattern.Tail = k + 1 < pattern.Size() ? TTail::Invalid : TTail::DanglingStar;
+      break;
+    }
+    pattern.Order.push_back(k);
+    k += element.code == kStar ? 1 + repeated.width : element.width;
+  }
+}
+
+void ReadRuns(TPatternElements& pattern) {
+  const std::vector<std::size_t>& order = pattern.Order;
+  pattern.RunOf.assign(order.size(), 0);
+  for (std::size_t i = 0; i < order.size();) {
+    if (pattern.ElementAt(order[i]).code != kLiteral) {
+      ++i;
+      continue;
+    }
+    std::string bytes;
+    const std::size_t first = i;
+    for (; i < order.size() && pattern.ElementAt(order[i]).code == kLiteral; ++i) {
+      bytes += pattern.ElementAt(order[i]).operands[0];
+      pattern.RunOf[i] = pattern.Runs.size();
+    }
+    pattern.Runs.push_back(
+        {first, i - first, TLiteralFinder(bytes, false), TLiteralFinder(bytes, true)});
+  }
+}
+
+void ReadFixedRun(TPatternElements& pattern) {
+  if (pattern.Utf8 || pattern.HasStars || pattern.Tail != TTail::Complete) return;
+  for (std::size_t run = 0; run < pattern.Runs.size(); ++run) {
+    if (!pattern.FixedRun || pattern.Runs[run].Count > pattern.Runs[*pattern.FixedRun].Count)
+      pattern.FixedRun = run;
+  }
+  if (!pattern.FixedRun) return;
+  for (std::size_t i = 0; i < pattern.Runs[*pattern.FixedRun].FirstEntry; ++i) {
+    const char code = pattern.ElementAt(pattern.Order[i]).code;
+    if (code != kStart && code != kEnd) ++pattern.FixedRunLead;
+  }
+}
+
+template <bool Utf8>
+void ReadElements(TPatternElements& pattern) {
+  const std::string_view compiled = pattern.Compiled;
+  pattern.Elements.resize(compiled.size());
+  for (std::size_t k = 0; k < compiled.size(); ++k)
+    pattern.Elements[k] = ElementAt<Utf8>(compiled, k);
+  ReadOrder(pattern);
+  ReadRuns(pattern);
+  ReadFixedRun(pattern);
+}
+
 constexpr std::size_t kNoMatch = 0;
 // An end position that stands for "Invalid pattern!" raised on the way to it.
 constexpr std::size_t kRaises = SIZE_MAX;
@@ -366,28 +478,23 @@ struct TMatch {
   std::size_t end;  // just after the match
 };
 
-// How the elements of a compiled pattern end: with the pattern, at an element that is not
-// valid, or at a star with nothing after it to repeat.
-enum class TTail { Complete, Invalid, DanglingStar };
-
 // Positions are 1-based as in the pattern language: p in 1..length is a byte, length + 1 is "no
 // character left". In UTF-8 text a character may take several bytes; matches start and elements
 // step only at the starts of characters, but for the byte literals of one character's sequence.
 template <bool Utf8>
 class TMatcher {
  public:
-  TMatcher(std::string_view text, bool foldCase) : FText(text), FFoldCase(foldCase) {}
+  TMatcher(std::string_view text, const TPatternElements& pattern, bool foldCase)
+      : FText(text), FPattern(pattern), FFoldCase(foldCase) {}
 
-  std::optional<TMatch> FindFirst(std::string_view compiled, std::size_t start) const;
+  std::optional<TMatch> FindFirst(std::size_t start) const;
 
  private:
   static constexpr int kFail = -1;
 
   std::size_t Length() const { return FText.size(); }
   unsigned char At(std::size_t p) const { return Byte(FText[p - 1]); }
-  static TElement ElementAt(std::string_view compiled, std::size_t k) {
-    return zolt::ElementAt<Utf8>(compiled, k);
-  }
+  TElement ElementAt(std::size_t k) const { return FPattern.ElementAt(k); }
   // The bytes of the character at p, a character left.
   std::size_t Width(std::size_t p) const {
     if constexpr (Utf8) {
@@ -410,20 +517,19 @@ class TMatcher {
   bool ListedAt(std::size_t p, std::string_view list) const;
   int Step(const TElement& element, std::size_t p) const;
   std::size_t FindChar(char patternChar, std::size_t s) const;
-  std::size_t FindLiterals(std::string_view compiled, std::size_t k, std::size_t count,
-                           std::size_t s) const;
-  bool LiteralsInOrder(std::string_view compiled, std::size_t s) const;
+  std::size_t FindRun(const TLiteralRun& run, std::size_t s) const;
+  bool LiteralsInOrder(std::size_t s) const;
   std::size_t NextCandidate(const TElement& first, std::size_t s) const;
-  std::size_t MatchSequence(std::string_view compiled, std::size_t p) const;
-  std::optional<TMatch> FirstWithoutStars(std::string_view compiled, std::size_t start) const;
-  std::optional<TMatch> FirstWithStars(std::string_view compiled, std::size_t start) const;
+  std::size_t MatchSequence(std::size_t p) const;
+  std::optional<TMatch> FirstWithoutStars(std::size_t start) const;
+  std::optional<TMatch> FirstWithStars(std::size_t start) const;
   std::size_t EndOfElements(TTail tail, std::size_t p) const;
   void ApplyElement(const TElement& element, std::size_t low, std::vector<std::size_t>& ends) const;
-  void ApplyLiterals(std::string_view compiled, std::size_t k, std::size_t count, std::size_t low,
-                     std::vector<std::size_t>& ends) const;
+  void ApplyLiterals(const TLiteralRun& run, std::size_t low, std::vector<std::size_t>& ends) const;
   void ApplyStar(const TElement& repeated, std::size_t low, std::vector<std::size_t>& ends) const;
 
   std::string_view FText;
+  const TPatternElements& FPattern;
   bool FFoldCase;
 };
 
@@ -491,41 +597,23 @@ std::size_t TMatcher<Utf8>::FindChar(char patternChar, std::size_t s) const {
   return s;
 }
 
-// The first position from s on where the count literal elements from offset k match in a row,
-// or length + 1.
+// The first position from s on where the run matches, or length + 1.
 template <bool Utf8>
-std::size_t TMatcher<Utf8>::FindLiterals(std::string_view compiled, std::size_t k,
-                                         std::size_t count, std::size_t s) const {
-  for (s = FindChar(compiled[k + 1], s); s + count - 1 <= Length();
-       s = FindChar(compiled[k + 1], s + 1)) {
-    std::size_t i = 1;
-    while (i < count && Same(At(s + i), compiled[k + 2 * i + 1]))
-      ++i;
-    if (i == count) return s;
-  }
-  return Length() + 1;
+std::size_t TMatcher<Utf8>::FindRun(const TLiteralRun& run, std::size_t s) const {
+  if (s > Length()) return Length() + 1;
+  const std::size_t at = (FFoldCase ? run.Folded : run.Exact).Find(FText, s - 1);
+  return at == TLiteralFinder::npos ? Length() + 1 : at + 1;
 }
 
 // Every run of literal elements outside a star must occur in the text from s on, in the
 // pattern's order and without overlapping: a linear test that rules out most lines before
 // the full computation. Only for patterns without invalid elements, which it would skip.
 template <bool Utf8>
-bool TMatcher<Utf8>::LiteralsInOrder(std::string_view compiled, std::size_t s) const {
-  for (std::size_t k = 0; k < compiled.size();) {
-    const TElement element = ElementAt(compiled, k);
-    if (element.code == kStar) {
-      k += 1 + ElementAt(compiled, k + 1).width;
-    } else if (element.code != kLiteral) {
-      k += element.width;
-    } else {
-      std::size_t count = 0;
-      while (ElementAt(compiled, k + 2 * count).code == kLiteral)
-        ++count;
-      s = FindLiterals(compiled, k, count, s);
-      if (s > Length()) return false;
-      s += count;
-      k += 2 * count;
-    }
+bool TMatcher<Utf8>::LiteralsInOrder(std::size_t s) const {
+  for (const TLiteralRun& run : FPattern.Runs) {
+    s = FindRun(run, s);
+    if (s > Length()) return false;
+    s += run.Count;
   }
   return true;
 }
@@ -542,9 +630,9 @@ std::size_t TMatcher<Utf8>::NextCandidate(const TElement& first, std::size_t s) 
 
 // The end of a match of a pattern without stars from p, or kNoMatch.
 template <bool Utf8>
-std::size_t TMatcher<Utf8>::MatchSequence(std::string_view compiled, std::size_t p) const {
-  for (std::size_t k = 0; k < compiled.size();) {
-    const TElement element = ElementAt(compiled, k);
+std::size_t TMatcher<Utf8>::MatchSequence(std::size_t p) const {
+  for (std::size_t k = 0; k < FPattern.Size();) {
+    const TElement element = ElementAt(k);
     const int step = Step(element, p);
     if (step == kFail) return kNoMatch;
     p += static_cast<std::size_t>(step);
@@ -554,12 +642,20 @@ std::size_t TMatcher<Utf8>::MatchSequence(std::string_view compiled, std::size_t
 }
 
 template <bool Utf8>
-std::optional<TMatch> TMatcher<Utf8>::FirstWithoutStars(std::string_view compiled,
-                                                        std::size_t start) const {
-  const TElement first = ElementAt(compiled, 0);
+std::optional<TMatch> TMatcher<Utf8>::FirstWithoutStars(std::size_t start) const {
+  if (FPattern.FixedRun) {
+    const TLiteralRun& run = FPattern.Runs[*FPattern.FixedRun];
+    const std::size_t lead = FPattern.FixedRunLead;
+    for (std::size_t at = FindRun(run, start + lead); at <= Length(); at = FindRun(run, at + 1)) {
+      if (const std::size_t end = MatchSequence(at - lead); end != kNoMatch)
+        return TMatch{at - lead, end};
+    }
+    return std::nullopt;
+  }
+  const TElement first = ElementAt(0);
   for (std::size_t s = NextCandidate(first, start); s <= Length();
        s = NextCandidate(first, After(s))) {
-    if (const std::size_t end = MatchSequence(compiled, s); end != kNoMatch) return TMatch{s, end};
+    if (const std::size_t end = MatchSequence(s); end != kNoMatch) return TMatch{s, end};
   }
   return std::nullopt;
 }
@@ -586,17 +682,17 @@ void TMatcher<Utf8>::ApplyElement(const TElement& element, std::size_t low,
   }
 }
 
-// The count literal elements from offset k, as ApplyElement would apply them one by one from the
-// last: a match goes on only where the whole run stands, so the run is looked for with a byte
-// search instead of being tried at every position once per literal.
+// A run of literals, as ApplyElement would apply them one by one from the last: a match goes on
+// only where the whole run stands, so the run is looked for with a byte search instead of being
+// tried at every position once per literal.
 template <bool Utf8>
-void TMatcher<Utf8>::ApplyLiterals(std::string_view compiled, std::size_t k, std::size_t count,
-                                   std::size_t low, std::vector<std::size_t>& ends) const {
-  std::size_t next = FindLiterals(compiled, k, count, low);
+void TMatcher<Utf8>::ApplyLiterals(const TLiteralRun& run, std::size_t low,
+                                   std::vector<std::size_t>& ends) const {
+  std::size_t next = FindRun(run, low);
   for (std::size_t p = low; p <= Length() + 1; ++p) {
     if (p == next && p <= Length()) {
-      ends[p - low] = ends[p - low + count];
-      next = FindLiterals(compiled, k, count, p + 1);
+      ends[p - low] = ends[p - low + run.Count];
+      next = FindRun(run, p + 1);
     } else {
       ends[p - low] = kNoMatch;
     }
@@ -630,48 +726,28 @@ void TMatcher<Utf8>::ApplyStar(const TElement& repeated, std::size_t low,
 // every position is computed element by element from the last, which gives the same first
 // match in (elements x text length) steps. Each element reads its operands once per position.
 template <bool Utf8>
-std::optional<TMatch> TMatcher<Utf8>::FirstWithStars(std::string_view compiled,
-                                                     std::size_t start) const {
-  const std::size_t low = NextCandidate(ElementAt(compiled, 0), start);
+std::optional<TMatch> TMatcher<Utf8>::FirstWithStars(std::size_t start) const {
+  const std::size_t low = NextCandidate(ElementAt(0), start);
   if (low > Length()) return std::nullopt;
 
-  // The elements in order, a star together with the element it repeats. Matching cannot step
-  // over an invalid element, so nothing behind one is ever reached.
-  thread_local std::vector<std::size_t> order;
+  const std::vector<std::size_t>& order = FPattern.Order;
+  const TTail tail = FPattern.Tail;
   thread_local std::vector<std::size_t> ends;
-  order.clear();
-  TTail tail = TTail::Complete;
-  for (std::size_t k = 0; k < compiled.size();) {
-    const TElement element = ElementAt(compiled, k);
-    const TElement repeated = ElementAt(compiled, k + 1);
-    if (!element.IsValid()) {
-      tail = TTail::Invalid;
-      break;
-    }
-    if (element.code == kStar && !repeated.IsValid()) {
-      tail = k + 1 < compiled.size() ? TTail::Invalid : TTail::DanglingStar;
-      break;
-    }
-    order.push_back(k);
-    k += element.code == kStar ? 1 + repeated.width : element.width;
-  }
-  if (tail == TTail::Complete && !LiteralsInOrder(compiled, low)) return std::nullopt;
+  if (tail == TTail::Complete && !LiteralsInOrder(low)) return std::nullopt;
 
   ends.resize(Length() + 2 - low);
   for (std::size_t p = low; p <= Length() + 1; ++p)
     ends[p - low] = EndOfElements(tail, p);
   for (std::size_t i = order.size(); i > 0;) {
     const std::size_t k = order[--i];
-    const TElement element = ElementAt(compiled, k);
+    const TElement element = ElementAt(k);
     if (element.code == kStar) {
-      ApplyStar(ElementAt(compiled, k + 1), low, ends);
+      ApplyStar(ElementAt(k + 1), low, ends);
     } else if (element.code == kLiteral) {
       // The run of literals that ends here, applied at once.
-      std::size_t first = i;
-      while (first > 0 && ElementAt(compiled, order[first - 1]).code == kLiteral)
-        --first;
-      ApplyLiterals(compiled, order[first], i - first + 1, low, ends);
-      i = first;
+      const TLiteralRun& run = FPattern.Runs[FPattern.RunOf[i]];
+      ApplyLiterals(run, low, ends);
+      i = run.FirstEntry;
     } else {
       ApplyElement(element, low, ends);
     }
@@ -684,15 +760,8 @@ std::optional<TMatch> TMatcher<Utf8>::FirstWithStars(std::string_view compiled,
 }
 
 template <bool Utf8>
-std::optional<TMatch> TMatcher<Utf8>::FindFirst(std::string_view compiled,
-                                                std::size_t start) const {
-  for (std::size_t k = 0; k < compiled.size();) {
-    const TElement element = ElementAt(compiled, k);
-    if (element.code == kStar) return FirstWithStars(compiled, start);
-    if (!element.IsValid()) break;
-    k += element.width;
-  }
-  return FirstWithoutStars(compiled, start);
+std::optional<TMatch> TMatcher<Utf8>::FindFirst(std::size_t start) const {
+  return FPattern.HasStars ? FirstWithStars(start) : FirstWithoutStars(start);
 }
 
 template <bool Utf8>
@@ -753,22 +822,48 @@ bool MatchesCharacterWidths(std::string_view compiled) {
   return false;
 }
 
-int FindPattern(std::string_view text, std::string_view compiled, int& position,
-                TTextEncoding encoding) {
+TPattern::TPattern(std::string compiled, TTextEncoding encoding) {
+  auto elements = std::make_shared<TPatternElements>();
+  elements->Compiled = std::move(compiled);
+  elements->Utf8 = encoding == TTextEncoding::Utf8;
+  if (elements->Utf8) {
+    ReadElements<true>(*elements);
+  } else {
+    ReadElements<false>(*elements);
+  }
+  FElements = std::move(elements);
+}
+
+const std::string& TPattern::Compiled() const {
+  return FElements->Compiled;
+}
+
+TTextEncoding TPattern::Encoding() const {
+  return FElements->Utf8 ? TTextEncoding::Utf8 : TTextEncoding::Ansi;
+}
+
+int FindPattern(std::string_view text, const TPattern& pattern, int& position) {
   if (position == 0) return 0;
   const bool foldCase = position < 0;
   // -INT_MIN does not fit an int; that start lies beyond any text either way.
   position = position == INT_MIN ? INT_MAX : std::abs(position);
   const auto start = static_cast<std::size_t>(position);
+  const TPatternElements& elements = *pattern.FElements;
   const std::optional<TMatch> match =
-      encoding == TTextEncoding::Utf8 ? TMatcher<true>(text, foldCase).FindFirst(compiled, start)
-                                      : TMatcher<false>(text, foldCase).FindFirst(compiled, start);
+      elements.Utf8 ? TMatcher<true>(text, elements, foldCase).FindFirst(start)
+                    : TMatcher<false>(text, elements, foldCase).FindFirst(start);
   if (!match) {
     position = static_cast<int>(std::max(start, text.size() + 1));
     return 0;
   }
   position = static_cast<int>(match->start);
   return static_cast<int>(match->end - match->start);
+}
+
+int FindPattern(std::string_view text, std::string_view compiled, int& position,
+                TTextEncoding encoding) {
+  if (position == 0) return 0;
+  return FindPattern(text, TPattern(std::string(compiled), encoding), position);
 }
 
 }  // namespace zolt

@@ -9,6 +9,7 @@
 // in bytes.
 #pragma once
 
+#include <memory>
 #include <string>
 #include <string_view>
 
@@ -43,6 +44,26 @@ std::string CompileCharacterPattern(std::string_view utf8Term, TTextEncoding enc
 // no well-formed sequence is a character of its own, and a match starts only at a character).
 int FindPattern(std::string_view text, std::string_view compiled, int& position,
                 TTextEncoding encoding = TTextEncoding::Ansi);
+
+struct TPatternElements;
+
+// A compiled pattern read once for text in one encoding, for matching many lines: FindPattern
+// then reads none of the compiled form again for each. Copies share what was read.
+class TPattern {
+ public:
+  TPattern(std::string compiled, TTextEncoding encoding);
+
+  const std::string& Compiled() const;
+  TTextEncoding Encoding() const;
+
+ private:
+  friend int FindPattern(std::string_view text, const TPattern& pattern, int& position);
+
+  std::shared_ptr<const TPatternElements> FElements;
+};
+
+// FindPattern as above, in the pattern's encoding.
+int FindPattern(std::string_view text, const TPattern& pattern, int& position);
 
 // The longest run of literal elements of compiled that every match must contain, as the text
 // shows it (letter case aside in the case-folding mode); empty when there is none, or when

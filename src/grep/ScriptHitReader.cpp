@@ -583,13 +583,13 @@ void TScriptHitReader::MatchCandidates(std::vector<TCandidate>& candidates, std:
         addHit(line, static_cast<int>(at), static_cast<int>(form.Finder.Length()));
       continue;
     }
-    const TTextEncoding matchAs = FForms.Choice() == TFormChoice::PerLine
-                                      ? FForms.For(encoding.OfLine(line.Text)).MatchAs
-                                      : form.MatchAs;
+    const TPattern& pattern = FForms.Choice() == TFormChoice::PerLine
+                                  ? FForms.For(encoding.OfLine(line.Text)).Pattern
+                                  : form.Pattern;
     int position = FForms.StartPosition();
     int length = 0;
     try {
-      length = FindPattern(line.Text, form.Compiled, position, matchAs);
+      length = FindPattern(line.Text, pattern, position);
     } catch (...) {
       outcome.Error = std::current_exception();
       outcome.LinesRead = static_cast<int>(line.Index);

@@ -10,7 +10,7 @@ namespace {
 TTermForm FormOf(std::string compiled, TTextEncoding matchAs, TCaseMode caseMode) {
   std::string literal = RequiredLiteral(compiled, matchAs);
   const bool onlyLiterals = !literal.empty() && literal.size() * 2 == compiled.size();
-  return {std::move(compiled), matchAs,
+  return {TPattern(std::move(compiled), matchAs),
           TLiteralFinder(std::move(literal), caseMode == TCaseMode::IgnoreCase), onlyLiterals};
 }
 
@@ -43,10 +43,10 @@ TTermForms::TTermForms(const TSearchTerm& term, TCaseMode caseMode)
     FChoice = TFormChoice::PerFile;
     FUtf8 = FormOf(CompileCharacterPattern(term.Text(), TTextEncoding::Utf8, caseMode),
                    TTextEncoding::Utf8, caseMode);
-  } else if (IsAscii(term.Text()) && MatchesCharacterWidths(FAnsi.Compiled)) {
+  } else if (IsAscii(term.Text()) && MatchesCharacterWidths(FAnsi.Pattern.Compiled())) {
     // Bytes above ASCII in a term of bytes stay bytes in every script.
     FChoice = TFormChoice::PerLine;
-    FUtf8.MatchAs = TTextEncoding::Utf8;
+    FUtf8.Pattern = TPattern(FAnsi.Pattern.Compiled(), TTextEncoding::Utf8);
   } else {
     FChoice = TFormChoice::None;
   }

@@ -35,8 +35,7 @@ class TSearchTerm {
 
 // The term compiled for the lines of one encoding, with its required literal.
 struct TTermForm {
-  std::string Compiled;
-  TTextEncoding MatchAs;  // how FindPattern reads a line
+  TPattern Pattern;       // read for how FindPattern reads a line
   TLiteralFinder Finder;  // the literal every match contains; empty when there is none
   bool OnlyLiterals;      // the term is that literal and nothing else
 };
