@@ -1,5 +1,7 @@
 #include "ScriptSearch.h"
 
+#include <sched.h>
+
 #include <algorithm>
 #include <chrono>
 #include <condition_variable>
@@ -147,6 +149,16 @@ bool Report(const TScriptEntry& script, const TScriptOutcome& outcome,
   return !stop;
 }
 
+// The cores this process may run on: under a CPU set fewer than the machine has, where more
+// threads would only take turns on them.
+unsigned UsableCores() {
+  cpu_set_t cores;
+  CPU_ZERO(&cores);
+  if (sched_getaffinity(0, sizeof cores, &cores) == 0)
+    return static_cast<unsigned>(CPU_COUNT(&cores));
+  return std::thread::hardware_concurrency();
+}
+
 }  // namespace
 
 TScriptSearch::TScriptSearch(std::vector<TScriptEntry> scripts, const TSearchTerm& term,
@@ -158,7 +170,7 @@ TScriptSearch::TScriptSearch(std::vector<TScriptEntry> scripts, std::string term
     : TScriptSearch(std::move(scripts), TSearchTerm::Bytes(std::move(term)), caseMode) {}
 
 unsigned TScriptSearch::DefaultWorkers() {
-  return std::clamp(std::thread::hardware_concurrency(), 1u, 8u);
+  return std::clamp(UsableCores(), 1u, 8u);
 }
 
 void TScriptSearch::Run(const std::atomic<bool>& stop, TScriptSearchListener& listener,
