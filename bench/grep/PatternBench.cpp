@@ -11,17 +11,18 @@ namespace {
 
 const std::string kScriptLine = "on *:TEXT:*hello*:#:{ msg $chan Welcome to the channel, $nick }";
 
-// Matches compiled against every line once per iteration; counts bytes for the throughput.
+// Matches the term against every line once per iteration, read once as the search across
+// scripts reads it; counts bytes for the throughput.
 void MatchLines(benchmark::State& state, const std::string& term,
                 const std::vector<std::string>& lines, int startPosition) {
-  const std::string compiled = zolt::CompilePattern(term);
+  const zolt::TPattern pattern(zolt::CompilePattern(term), zolt::TTextEncoding::Ansi);
   std::size_t bytes = 0;
   for (const std::string& line : lines)
     bytes += line.size();
   for (auto _ : state) {
     for (const std::string& line : lines) {
       int position = startPosition;
-      benchmark::DoNotOptimize(zolt::FindPattern(line, compiled, position));
+      benchmark::DoNotOptimize(zolt::FindPattern(line, pattern, position));
     }
   }
   state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * bytes));

@@ -515,7 +515,8 @@ class TMatcher {
   bool Same(unsigned char c, char patternChar) const;
   bool Listed(unsigned char c, std::string_view list) const;
   bool ListedAt(std::size_t p, std::string_view list) const;
-  int Step(const TElement& element, std::size_t p) const;
+  // Inlined: the loops over every position of a line call it once for each.
+  [[gnu::always_inline]] inline int Step(const TElement& element, std::size_t p) const;
   std::size_t FindChar(char patternChar, std::size_t s) const;
   std::size_t FindRun(const TLiteralRun& run, std::size_t s) const;
   bool LiteralsInOrder(std::size_t s) const;

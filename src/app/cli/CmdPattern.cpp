@@ -52,12 +52,13 @@ int Match(const Arguments& args) {
   const std::string* hex = args.Value("--compiled");
   const std::size_t terms = hex != nullptr ? 0 : 1;
   args.ExpectOperands(terms, terms);
-  const std::string compiled = hex != nullptr ? FromHex(*hex) : CompilePattern(args.Operands()[0]);
+  const TPattern pattern(hex != nullptr ? FromHex(*hex) : CompilePattern(args.Operands()[0]),
+                         TTextEncoding::Ansi);
   const int from = args.Has("-i") ? -1 : 1;
   for (const std::string& line : ReadStdinLines()) {
     int position = from;
     try {
-      const int result = FindPattern(line, compiled, position);
+      const int result = FindPattern(line, pattern, position);
       WriteOut(std::to_string(result) + " " + std::to_string(position) + "\n");
     } catch (const std::runtime_error& error) {
       WriteOut(std::string(error.what()) + "\n");
