@@ -169,8 +169,10 @@ TScriptSearch::TScriptSearch(std::vector<TScriptEntry> scripts, std::string term
                              TCaseMode caseMode)
     : TScriptSearch(std::move(scripts), TSearchTerm::Bytes(std::move(term)), caseMode) {}
 
+// Beyond four, the thread that reports the scripts in order is what the search waits for: more
+// threads took more CPU time and no less wall time.
 unsigned TScriptSearch::DefaultWorkers() {
-  return std::clamp(UsableCores(), 1u, 8u);
+  return std::clamp(UsableCores(), 1u, 4u);
 }
 
 void TScriptSearch::Run(const std::atomic<bool>& stop, TScriptSearchListener& listener,

@@ -48,7 +48,8 @@ class TScriptSearch {
 
   const std::string& Term() const { return FTerm; }
 
-  // The threads that read and match by default: one per core.
+  // The threads that read and match by default: one per core this process may run on, up to
+  // four.
   static unsigned DefaultWorkers();
 
   // Reads INI-layout scripts by their keys n0, n1, ... and plain scripts by their lines, or an
