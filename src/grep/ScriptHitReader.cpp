@@ -349,28 +349,6 @@ struct TScriptHitReader::TCandidate {
   }
 };
 
-// The encoding of one script's lines: given with lines held in memory, or detected from the
-// whole file, once, when a line first needs it.
-class TScriptHitReader::TLinesEncoding {
- public:
-  explicit TLinesEncoding(TTextEncoding known) : FKnown(known) {}
-  explicit TLinesEncoding(std::string_view file) : FFile(file) {}
-
-  TTextEncoding OfScript() {
-    if (!FKnown) FKnown = DetectEncoding(FFile).Encoding;
-    return *FKnown;
-  }
-  // A line of ASCII only reads alike in both, and needs no detection.
-  TTextEncoding OfLine(std::string_view line) {
-    if (FKnown) return *FKnown;
-    return IsAscii(line) ? TTextEncoding::Ansi : OfScript();
-  }
-
- private:
-  std::string_view FFile;
-  std::optional<TTextEncoding> FKnown;
-};
-
 TScriptHitReader::TScriptHitReader(const TTermForms& forms, bool tellEncodings)
     : FForms(forms), FTellEncodings(tellEncodings) {}
 

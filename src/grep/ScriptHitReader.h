@@ -6,6 +6,7 @@
 
 #include <atomic>
 #include <exception>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -22,8 +23,9 @@ struct TScriptHit {
   std::string_view Line;
   int MatchStart = 0;  // 0-based offset of the match in Line, in bytes
   int MatchLength = 0;
-  // How Line's bytes read, where the reader was asked to tell: its script's encoding, or ANSI
-  // for a line of ASCII only (which reads alike in both) when nothing needed the script's.
+  // How Line's bytes read, where the reader was asked to tell (the uses search always tells):
+  // its script's encoding, or ANSI for a line of ASCII only (which reads alike in both) when
+  // nothing needed the script's.
   TTextEncoding Encoding = TTextEncoding::Ansi;
 };
 
@@ -37,6 +39,28 @@ struct TScriptOutcome {
   std::exception_ptr Error;
   // Why the file could not be read (FileErrorText), 0 when it could.
   int ReadError = 0;
+};
+
+// The encoding of one script's lines: given with lines held in memory, or detected from the
+// whole file, once, when a line first needs it.
+class TLinesEncoding {
+ public:
+  explicit TLinesEncoding(TTextEncoding known) : FKnown(known) {}
+  explicit TLinesEncoding(std::string_view file) : FFile(file) {}
+
+  TTextEncoding OfScript() {
+    if (!FKnown) FKnown = DetectEncoding(FFile).Encoding;
+    return *FKnown;
+  }
+  // A line of ASCII only reads alike in both, and needs no detection.
+  TTextEncoding OfLine(std::string_view line) {
+    if (FKnown) return *FKnown;
+    return IsAscii(line) ? TTextEncoding::Ansi : OfScript();
+  }
+
+ private:
+  std::string_view FFile;
+  std::optional<TTextEncoding> FKnown;
 };
 
 class TScriptHitReader {
@@ -59,7 +83,6 @@ class TScriptHitReader {
 
  private:
   struct TCandidate;
-  class TLinesEncoding;
   // The lines in the editor's own key order at the start of a section's text: how many, and
   // where the first line that breaks the order starts (npos when none does).
   struct TKeyRun {

@@ -11,9 +11,10 @@
 namespace zolt {
 namespace {
 
-// The calls among the uses of one script's lines, each line's text copied once.
+// The calls among the uses of one script's lines, each line's text copied once, and each hit
+// telling how its line reads.
 void CollectCalls(TScriptKind kind, std::span<const std::string_view> lines,
-                  const std::string& name, TScriptOutcome& outcome) {
+                  const std::string& name, TLinesEncoding encoding, TScriptOutcome& outcome) {
   outcome.LinesRead = static_cast<int>(lines.size());
   const std::vector<TAliasUse> uses = AliasUses(kind, lines, name);
   std::size_t lineBytes = 0;
@@ -22,6 +23,7 @@ void CollectCalls(TScriptKind kind, std::span<const std::string_view> lines,
   outcome.HitLines.clear();
   outcome.HitLines.reserve(lineBytes);  // no reallocation below: the hits point into it
   std::string_view copied;
+  TTextEncoding copiedEncoding = TTextEncoding::Ansi;
   int copiedLine = 0;
   for (const TAliasUse& use : uses) {
     if (use.Definition) continue;
@@ -30,9 +32,11 @@ void CollectCalls(TScriptKind kind, std::span<const std::string_view> lines,
       const std::size_t at = outcome.HitLines.size();
       outcome.HitLines.append(line);
       copied = std::string_view(outcome.HitLines).substr(at, line.size());
+      copiedEncoding = encoding.OfLine(line);
       copiedLine = use.Line;
     }
-    outcome.Hits.push_back({use.Line, copied, use.Column - 1, static_cast<int>(name.size())});
+    outcome.Hits.push_back(
+        {use.Line, copied, use.Column - 1, static_cast<int>(name.size()), copiedEncoding});
   }
 }
 
@@ -62,13 +66,13 @@ void TUseSearch::Scan(const TScriptEntry& script, TScriptOutcome& outcome) const
       for (std::string_view& line : lines)
         line = TrimLeadingBlanks(line);
     }
-    CollectCalls(kind, lines, FName, outcome);
+    CollectCalls(kind, lines, FName, TLinesEncoding(script.UnsavedEncoding), outcome);
     return;
   }
   std::optional<std::string> bytes = ReadWholeFile(script.Info.ScriptFile, &outcome.ReadError);
   if (!bytes || !HoldsIgnoringCase(*bytes, FName)) return;
   const TScriptText text(script.Info, std::move(*bytes));
-  CollectCalls(kind, text.Lines(), FName, outcome);
+  CollectCalls(kind, text.Lines(), FName, TLinesEncoding(text.FileText()), outcome);
 }
 
 }  // namespace zolt

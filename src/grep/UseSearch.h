@@ -1,7 +1,8 @@
 // The calls of one alias across scripts, for the list of uses and "zoltscript uses": each script
 // read in its own layout, an open script's unsaved lines in place of its file, and its calls
 // found as AliasUses finds them. They are reported as the search across scripts reports its
-// hits, a hit per call: the script's line as stored, the call's name as the matched part.
+// hits, a hit per call: the script's line as stored, the call's name as the matched part, and
+// the line's encoding.
 #pragma once
 
 #include <atomic>

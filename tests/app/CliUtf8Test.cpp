@@ -113,6 +113,42 @@ INSTANTIATE_TEST_SUITE_P(
                               ":2:11: error: unmatched }\n"}),
     [](const auto& info) { return std::string(info.param.name); });
 
+struct UsesCase {
+  const char* name;
+  const char* file;  // s.ini, a remote script, or s.txt, an alias file
+  std::string_view bytes;
+  std::string_view calls;  // after the file's path
+};
+
+class CliUtf8Uses : public testing::TestWithParam<UsesCase> {};
+
+// TEXT stays the file's bytes.
+TEST_P(CliUtf8Uses, CountsColumnsInCharactersOfTheFile) {
+  const UsesCase& c = GetParam();
+  test::ScratchDir dir;
+  const std::string path = dir.Write(c.file, c.bytes);
+  const std::string mainIni =
+      dir.Write("zolt.ini", std::string_view(c.file).ends_with(".txt")
+                                ? "[afiles]\nn0=s.txt\n"
+                                : "[rfiles]\nn0=u.ini\nn1=v.ini\nn2=s.ini\n");
+  const auto uses = RunZoltscript({"uses", "greet", mainIni});
+  EXPECT_EQ(uses.exitCode, 0) << uses.err;
+  EXPECT_EQ(uses.out, path + std::string(c.calls));
+}
+
+// é and ж are two bytes each in UTF-8, 😀 four.
+INSTANTIATE_TEST_SUITE_P(
+    Cases, CliUtf8Uses,
+    testing::Values(
+        UsesCase{"Utf8", "s.txt", "/a echo \xC3\xA9 \xD0\xB6 \xF0\x9F\x98\x80 | greet\r\n",
+                 ":aliases:1:17:/a echo \xC3\xA9 \xD0\xB6 \xF0\x9F\x98\x80 | greet\n"},
+        UsesCase{"Utf8IniWithMark", "s.ini",
+                 "\xEF\xBB\xBF[script]\r\nn0=on 1:TEXT:*:#:{ echo \xC3\xA9 | $greet(1) }\r\n",
+                 ":script:1:27:on 1:TEXT:*:#:{ echo \xC3\xA9 | $greet(1) }\n"},
+        UsesCase{"AnsiWithUtf8LookingBytes", "s.txt", "/a echo \xC3\xA9 \xE9 | greet\r\n",
+                 ":aliases:1:16:/a echo \xC3\xA9 \xE9 | greet\n"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 struct TokensCase {
   const char* name;
   std::string_view input;

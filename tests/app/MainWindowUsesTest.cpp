@@ -67,6 +67,22 @@ TEST_F(MainWindowUsesTest, ShiftF12ListsEveryCallInTreeOrderLikeSearchResults) {
   EXPECT_THAT(tokens, ElementsAre("greet $nick | echo $", "greet*"));
 }
 
+// A UTF-8 script's line shows its characters, its call marked where it is.
+TEST_F(MainWindowUsesTest, AUtf8LineShowsItsCharacters) {
+  FDir.Write("a.txt", "/x {\n  caf\xC3\xA9 \xD0\xB6 | greet\n}\n");
+  Open("Remote", "r.ini");
+  ListUsesAt({3, 3});
+  EXPECT_THAT(Rows(),
+              ElementsAre("r.ini 3|greet $nick | echo $greet", "      3|greet $nick | echo $greet",
+                          "a.txt 2|  caf\xC3\xA9 \xD0\xB6 | greet"));
+  TSynCustomHighlighter& marks = *Results()->Highlighter();
+  marks.BeginLine(Results()->Lines().Get(2), 2);
+  std::vector<std::string> tokens;
+  for (; !marks.AtLineEnd(); marks.NextToken())
+    tokens.push_back(std::string(marks.TokenText()) + (marks.TokenAttribute() ? "*" : ""));
+  EXPECT_THAT(tokens, ElementsAre("  caf\xC3\xA9 \xD0\xB6 | ", "greet*"));
+}
+
 // F4 and Shift+F4 open each call with the caret on its name, in the editor's indentation.
 TEST_F(MainWindowUsesTest, F4OpensEachCallAtItsName) {
   Open("Alias", "a.txt");

@@ -93,6 +93,29 @@ TEST_P(UseSearch, ReadsTheUnsavedLinesOfOpenScripts) {
               ElementsAre("start r.ini", "2:8:echo | [greet]", "start a.txt", "2:3:  [greet]"));
 }
 
+// For the results window to show a line as its file reads: a UTF-8 script's line beyond ASCII
+// as UTF-8, a line of ASCII only and a Windows-1252 script's lines as ANSI.
+TEST_P(UseSearch, EachCallTellsHowItsLineReads) {
+  class : public Recorder {
+   public:
+    std::vector<TTextEncoding> encodings;
+    void LineMatched(const TScriptEntry&, const TScriptHit& hit) override {
+      encodings.push_back(hit.Encoding);
+    }
+  } recorder;
+  const std::string utf8 = FDir.Write("u.txt", "/b greet\r\n/a caf\xC3\xA9 | greet\r\n");
+  const std::string ansi = FDir.Write("a.txt", "/a caf\xE9 | greet\r\n");
+  TScriptEntry unsaved{"e", {FDir.Path("e.txt"), true, "aliases"}};
+  unsaved.UnsavedLines = std::make_shared<const std::vector<std::string>>(
+      std::vector<std::string>{"/c \xD0\xB6 | greet"});
+  unsaved.UnsavedEncoding = TTextEncoding::Utf8;
+  const std::atomic<bool> stop{false};
+  TUseSearch({{"u", {utf8, true, "aliases"}}, {"a", {ansi, true, "aliases"}}, unsaved}, "greet")
+      .Run(stop, recorder, GetParam());
+  EXPECT_THAT(recorder.encodings, ElementsAre(TTextEncoding::Ansi, TTextEncoding::Utf8,
+                                              TTextEncoding::Ansi, TTextEncoding::Utf8));
+}
+
 TEST_P(UseSearch, NamesAScriptItCannotReadAndGoesOn) {
   const std::string remote = FDir.Write("r.ini", "[script]\nn0=alias a greet\n");
   EXPECT_THAT(

@@ -13,6 +13,7 @@
 #include "Commands.h"
 #include "grep/ScriptSearch.h"
 #include "grep/UseSearch.h"
+#include "platform/TextEncoding.h"
 
 namespace zolt::cli {
 namespace {
@@ -28,8 +29,8 @@ std::vector<TScriptEntry> ScriptsOf(const std::string& mainIniFile) {
 }
 
 // Prints each hit as "SCRIPTFILE:SECTION:LINE:TEXT", or with the match's 1-based column
-// "SCRIPTFILE:SECTION:LINE:COLUMN:TEXT", collecting the output in large pieces: a write per hit
-// would cost more than finding it.
+// "SCRIPTFILE:SECTION:LINE:COLUMN:TEXT" (in characters of the line's encoding), collecting the
+// output in large pieces: a write per hit would cost more than finding it.
 class THitPrinter final : public TScriptSearchListener {
  public:
   enum class TColumn { Without, With };
@@ -56,8 +57,9 @@ class THitPrinter final : public TScriptSearchListener {
     const auto [numberEnd, error] = std::to_chars(std::begin(number), std::end(number), hit.LineNo);
     FOut.append(FPrefix).append(number, numberEnd) += ':';
     if (FWithColumn) {
+      const std::string_view before = hit.Line.substr(0, static_cast<std::size_t>(hit.MatchStart));
       const auto [columnEnd, ignored] =
-          std::to_chars(std::begin(number), std::end(number), hit.MatchStart + 1);
+          std::to_chars(std::begin(number), std::end(number), CharCount(before, hit.Encoding) + 1);
       FOut.append(number, columnEnd) += ':';
     }
     FOut.append(hit.Line) += '\n';
@@ -140,10 +142,11 @@ const Command kUsesCommand = {
     "uses",
     "uses NAME MAIN_INI              every call of an alias\n"
     "One line per call, in tree order: SCRIPTFILE:SECTION:LINE:COLUMN:TEXT, LINE as grep counts\n"
-    "it and COLUMN (1-based, in bytes) where the name starts in TEXT, the line as stored. A call\n"
-    "is the name as a command (with or without its /), $NAME or $NAME(...); a comment line,\n"
-    "%NAME, a longer name and the alias's own definitions are none. NAME is compared without\n"
-    "letter case and may be written with its / or $.\n"
+    "it and COLUMN (1-based) where the name starts in TEXT, the line as stored; COLUMN counts\n"
+    "characters in a UTF-8 file, bytes in a Windows-1252 one. A call is the name as a command\n"
+    "(with or without its /), $NAME or $NAME(...); a comment line, %NAME, a longer name and the\n"
+    "alias's own definitions are none. NAME is compared without letter case and may be written\n"
+    "with its / or $.\n"
     "Exit status 0 with calls, 1 without, 2 on an error (also when there is no call and a\n"
     "script could not be read; each such script is named on stderr).",
     Uses,

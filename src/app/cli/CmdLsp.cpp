@@ -35,9 +35,11 @@ const Command kLspCommand = {
     "catalogue, the completion list and the help topic of the word under the cursor. The\n"
     "catalogue is that of the zolt.ini in the workspace folder, or of the main INI file that\n"
     "initializationOptions.mainIni names; the text of open documents counts over the files on\n"
-    "disk. Files are Windows-1252; positions are those of the file as it lies on disk (for an\n"
-    "INI-layout script inside the line of its nN= key). An INI file outside the catalogue is\n"
-    "served as its script sections ([script], [aliases], the popup sections ...).\n"
+    "disk. Each file is Windows-1252 or UTF-8 as the editor reads it, an open one as its file on\n"
+    "disk reads (a new one Windows-1252); positions count UTF-16 units and are those of the\n"
+    "file as it lies on disk (for an INI-layout script inside the line of its nN= key). An INI\n"
+    "file outside the catalogue is served as its script sections ([script], [aliases], the\n"
+    "popup sections ...).\n"
     "Exit status 0 when the input ends and for an exit after shutdown, 1 for an exit without\n"
     "shutdown.",
     Lsp,

@@ -1,5 +1,5 @@
-// The open document's text under the client's edits, its Windows-1252 bytes, and the file URIs
-// that name documents.
+// The open document's text under the client's edits, its bytes in Windows-1252 or UTF-8, the
+// UTF-16 units of script bytes, and the file URIs that name documents.
 #include <gtest/gtest.h>
 
 #include "app/cli/lsp/LspDocument.h"
@@ -53,14 +53,61 @@ TEST(LspDocument, IncrementalChangesLandWhereTheClientMeansThem) {
 
 TEST(LspDocument, Windows1252BytesKeepLinesAndColumns) {
   TLspDocument document("file:///x.mrc", "caf\xC3\xA9 \xE2\x82\xAC\r\n\xE2\x98\x85x", 1);
-  const TAnsiText& ansi = document.Ansi();
   // é and € have their bytes; the star, which has none, stands as a SUB byte.
-  EXPECT_EQ(ansi.Bytes, "caf\xE9 \x80\r\n\x1Ax");
-  ASSERT_EQ(ansi.Unencodable.size(), 1u);
-  EXPECT_EQ(ansi.Unencodable[0].Range, (TRange{{1, 0}, {1, 1}}));
+  EXPECT_EQ(document.Bytes(), "caf\xE9 \x80\r\n\x1Ax");
+  ASSERT_EQ(document.Unencodable().size(), 1u);
+  EXPECT_EQ(document.Unencodable()[0].Range, (TRange{{1, 0}, {1, 1}}));
   document.Change({{1, 0}, {1, 1}}, "*", 2);
-  EXPECT_EQ(document.Ansi().Bytes, "caf\xE9 \x80\r\n*x");
-  EXPECT_TRUE(document.Ansi().Unencodable.empty());
+  EXPECT_EQ(document.Bytes(), "caf\xE9 \x80\r\n*x");
+  EXPECT_TRUE(document.Unencodable().empty());
+}
+
+// A UTF-8 document's bytes are the client's text, which UTF-8 holds whole.
+TEST(LspDocument, Utf8BytesAreTheClientsText) {
+  const std::string text = "\xE2\x98\x85 caf\xC3\xA9";
+  TLspDocument document("file:///x.mrc", text, 1, TTextEncoding::Utf8);
+  EXPECT_EQ(document.Bytes(), text);
+  EXPECT_TRUE(document.Unencodable().empty());
+  document.SetEncoding(TTextEncoding::Ansi);
+  EXPECT_EQ(document.Bytes(), "\x1A caf\xE9");
+  EXPECT_EQ(document.Unencodable().size(), 1u);
+}
+
+struct TUnitsCase {
+  const char* name;
+  std::string bytes;
+  TTextEncoding encoding;
+  int units;
+};
+
+// é and ж are two bytes and one unit in UTF-8, ═ three bytes and one unit, 😀 four bytes and
+// two units; a stray byte is one; in Windows-1252 every byte is one.
+TEST(LspPositions, Utf16UnitsOfScriptBytesAndBack) {
+  const std::vector<TUnitsCase> cases = {
+      {"two-byte letters", "caf\xC3\xA9 \xD0\xB6", TTextEncoding::Utf8, 6},
+      {"three bytes", "\xE2\x95\x90x", TTextEncoding::Utf8, 2},
+      {"beyond U+FFFF", "\xF0\x9F\x98\x80x", TTextEncoding::Utf8, 3},
+      {"a stray byte",
+       "a\xE9"
+       "b",
+       TTextEncoding::Utf8, 3},
+      {"Windows-1252", "caf\xC3\xA9 \xE9", TTextEncoding::Ansi, 7},
+  };
+  for (const TUnitsCase& c : cases) {
+    EXPECT_EQ(Utf16Units(c.bytes, c.encoding), c.units) << c.name;
+    EXPECT_EQ(OffsetOfUtf16Units(c.bytes, c.units, c.encoding), c.bytes.size()) << c.name;
+    EXPECT_EQ(OffsetOfUtf16Units(c.bytes, c.units + 5, c.encoding), c.bytes.size()) << c.name;
+    EXPECT_EQ(OffsetOfUtf16Units(c.bytes, -1, c.encoding), 0u) << c.name;
+  }
+  // Half of a surrogate pair takes the whole character.
+  EXPECT_EQ(OffsetOfUtf16Units("\xF0\x9F\x98\x80x", 1, TTextEncoding::Utf8), 4u);
+}
+
+TEST(LspPositions, ScriptBytesAsTheClientsText) {
+  EXPECT_EQ(ClientText("caf\xE9", TTextEncoding::Ansi), "caf\xC3\xA9");
+  EXPECT_EQ(ClientText("caf\xC3\xA9", TTextEncoding::Utf8), "caf\xC3\xA9");
+  // A byte that starts no sequence is its Windows-1252 character, as the editor shows it.
+  EXPECT_EQ(ClientText("\xC3\xA9 \x80", TTextEncoding::Utf8), "\xC3\xA9 \xE2\x82\xAC");
 }
 
 TEST(LspUri, FilePathsAndBackWithEscapes) {

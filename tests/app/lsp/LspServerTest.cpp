@@ -6,7 +6,9 @@
 
 #include "LspTestClient.h"
 #include "app/cli/lsp/LspUri.h"
+#include "app/cli/lsp/LspWorkspace.h"
 #include "platform/AnsiBytes.h"
+#include "platform/TextEncoding.h"
 #include "support/TestFiles.h"
 
 namespace zolt {
@@ -338,6 +340,148 @@ TEST_F(LspServerFixture, UnknownNotificationsAndResponsesAreIgnored) {
   ASSERT_EQ(session.Messages.size(), 2u);
   EXPECT_EQ(session.Messages[1]["method"], "window/logMessage");
   EXPECT_EQ(session.Status, 0);
+}
+
+// UTF-8 scripts beside a Windows-1252 one, each line holding characters before a "}" without
+// a "{", a call and a help word: in a UTF-8 file a position counts the UTF-16 units of the
+// characters (é and ж one each, 😀 two), in a Windows-1252 file its bytes, in open documents and
+// in the files read from disk alike.
+class LspServerEncodings : public testing::Test {
+ protected:
+  LspServerEncodings() {
+    FDir.Write("zolt.ini",
+               "[afiles]\r\nn0=aliases.txt\r\nn1=tell.txt\r\n"
+               "[rfiles]\r\nn0=users.ini\r\nn1=vars.ini\r\nn2=utf8.ini\r\nn3=ansi.ini\r\n");
+    FDir.Write("aliases.txt",
+               "; Gr\xC3\xBC\xC3\x9F"
+               "e\r\n"
+               "/gr\xC3\xBC\xC3\x9F"
+               "e echo -a \xE2\x98\x95 $1\r\n"
+               "/greet echo -a hi\r\n");
+    // With the byte order mark, which the client does not show.
+    FDir.Write("tell.txt",
+               "\xEF\xBB\xBF/tell echo \xC3\xA9 \xD0\xB6 \xF0\x9F\x98\x80 } | gr\xC3\xBC\xC3\x9F"
+               "e $1 | echo done\r\n");
+    FDir.Write("utf8.ini",
+               "[script]\r\nn0=echo \xC3\xA9 \xD0\xB6 \xF0\x9F\x98\x80 } | gr\xC3\xBC\xC3\x9F"
+               "e $1 | echo done\r\n");
+    // é, ÿ and € in Windows-1252.
+    FDir.Write("ansi.ini", "[script]\r\nn0=echo \xE9 \xFF \x80 } | greet $1 | echo done\r\n");
+  }
+
+  std::string Uri(std::string_view name) const { return lsp::UriOfPath(FDir.Path(name)); }
+  // The file's text as a client reads it: UTF-8 without the mark, or Windows-1252.
+  std::string TextOf(std::string_view name) const {
+    const std::string bytes = test::ReadBytes(FDir.Path(name));
+    if (DetectEncoding(bytes).Encoding == TTextEncoding::Utf8)
+      return std::string(WithoutByteOrderMark(bytes));
+    return AnsiToUtf8(bytes);
+  }
+  test::TLspTestClient Client() const {
+    test::TLspTestClient client;
+    client.Initialize(ScriptDirOf(FDir.Path("zolt.ini")));
+    return client;
+  }
+
+  test::ScratchDir FDir;
+};
+
+struct TEncodingCase {
+  const char* Name;
+  const char* File;
+  int Line;
+  int Brace;           // where the "}" starts
+  int Call;            // where the called name (grüße or greet, five characters) starts
+  int Echo;            // where the second echo starts
+  int DefinitionLine;  // of the called alias in aliases.txt
+};
+
+TEST_F(LspServerEncodings, PositionsInOpenDocumentsCountTheirFilesCharacters) {
+  const std::vector<TEncodingCase> rows = {
+      {"UTF-8", "utf8.ini", 1, 15, 19, 30, 1},
+      {"UTF-8 with the mark", "tell.txt", 0, 18, 22, 33, 1},
+      {"Windows-1252", "ansi.ini", 1, 14, 18, 29, 2},
+  };
+  for (const TEncodingCase& row : rows) {
+    const std::string uri = Uri(row.File);
+    test::TLspTestClient client = Client();
+    client.Open(uri, TextOf(row.File))
+        .At(1, "textDocument/definition", uri, row.Line, row.Call + 2)
+        .At(2, "textDocument/hover", uri, row.Line, row.Echo + 1)
+        .At(3, "textDocument/completion", uri, row.Line, row.Echo + 4)
+        // Takes the "}" away, by the client's units.
+        .Change(
+            uri, 2,
+            json::array({{{"range", Range(row.Line, row.Brace, row.Brace + 1)}, {"text", ""}}}));
+    const test::TLspSession session = client.Run();
+    const std::vector<json> published = session.DiagnosticsOf(uri);
+    ASSERT_EQ(published.size(), 2u) << row.Name;
+    // Nothing else: every character has its bytes.
+    ASSERT_EQ(published[0]["diagnostics"].size(), 1u) << row.Name;
+    EXPECT_EQ(published[0]["diagnostics"][0]["message"], "unmatched }") << row.Name;
+    EXPECT_EQ(published[0]["diagnostics"][0]["range"], Range(row.Line, row.Brace, row.Brace + 1))
+        << row.Name;
+    EXPECT_EQ(published[1]["diagnostics"], json::array()) << row.Name;
+    const json definition = session.ResponseTo(1)["result"];
+    ASSERT_EQ(definition.size(), 1u) << row.Name;
+    EXPECT_EQ(definition[0]["uri"], Uri("aliases.txt")) << row.Name;
+    EXPECT_EQ(definition[0]["range"], Range(row.DefinitionLine, 1, 6)) << row.Name;
+    const json echo = Range(row.Line, row.Echo, row.Echo + 4);
+    EXPECT_EQ(session.ResponseTo(2)["result"]["range"], echo) << row.Name;
+    const json items = session.ResponseTo(3)["result"]["items"];
+    ASSERT_FALSE(items.empty()) << row.Name;
+    EXPECT_EQ(items[0]["textEdit"]["range"], echo) << row.Name;
+  }
+}
+
+// The calls and the symbols of files on disk, none of them open; names as the client reads
+// them.
+TEST_F(LspServerEncodings, FilesReadFromDiskCountTheirCharacters) {
+  test::TLspTestClient client = Client();
+  client
+      .At(1, "textDocument/references", Uri("aliases.txt"), 1, 3,
+          {{"context", {{"includeDeclaration", true}}}})
+      .Request(2, "textDocument/documentSymbol", {{"textDocument", {{"uri", Uri("aliases.txt")}}}});
+  const test::TLspSession session = client.Run();
+  const json symbols = session.ResponseTo(2)["result"];
+  ASSERT_EQ(symbols.size(), 2u);
+  EXPECT_EQ(symbols[0]["name"], "gr\u00FC\u00DFe");
+  // "/grüße echo -a ☕ $1": the cup is one unit.
+  EXPECT_EQ(symbols[0]["selectionRange"], Range(1, 0, 19));
+  const json locations = session.ResponseTo(1)["result"];
+  std::vector<json> places;
+  for (const json& location : locations)
+    places.push_back({location["uri"], location["range"]});
+  EXPECT_THAT(places, ElementsAre(json({Uri("utf8.ini"), Range(1, 19, 24)}),
+                                  json({Uri("aliases.txt"), Range(1, 1, 6)}),
+                                  json({Uri("tell.txt"), Range(0, 22, 27)})));
+}
+
+// A file not saved yet is Windows-1252, as the editor would save it, and its characters that
+// Windows-1252 cannot hold are reported (the columns after them staying the client's).
+TEST_F(LspServerEncodings, ANewFileIsWindows1252) {
+  const std::string uri = Uri("new.ini");
+  test::TLspTestClient client = Client();
+  client.Open(uri, "[script]\r\nn0=echo \xC3\xA9 \xD0\xB6 \xF0\x9F\x98\x80 }\r\n");
+  const json diagnostics = client.Run().DiagnosticsOf(uri).at(0)["diagnostics"];
+  std::vector<json> ranges;
+  for (const json& diagnostic : diagnostics)
+    ranges.push_back(diagnostic["range"]);
+  EXPECT_THAT(ranges, ElementsAre(Range(1, 15, 16), Range(1, 10, 11), Range(1, 12, 14)));
+}
+
+// Saved by the client, the file on disk decides again: a client writes UTF-8.
+TEST_F(LspServerEncodings, AnOpenDocumentTakesTheEncodingItsFileIsSavedIn) {
+  const std::string path = FDir.Path("new.ini");
+  const std::string text = "[script]\r\nn0=echo \xD0\xB6\r\n";
+  lsp::TLspWorkspace workspace;
+  workspace.Open(Uri("new.ini"), path, text, 1);
+  EXPECT_EQ(workspace.Document(Uri("new.ini"))->Encoding(), TTextEncoding::Ansi);
+  FDir.Write("new.ini", text);
+  EXPECT_TRUE(workspace.FileChanged(path));
+  EXPECT_EQ(workspace.Document(Uri("new.ini"))->Encoding(), TTextEncoding::Utf8);
+  EXPECT_EQ(workspace.ScriptsOfFile(path)->Parts().at(0).Lines()[0], "echo \xD0\xB6");
+  EXPECT_FALSE(workspace.FileChanged(path));
 }
 
 TEST(LspServerLifecycle, ShutdownAndExitAsTheProtocolSays) {

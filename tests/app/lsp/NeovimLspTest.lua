@@ -1,7 +1,8 @@
 -- zoltscript lsp under Neovim's own LSP client (0.7: vim.lsp.start_client), on a scratch copy of
 -- the sample client folder: diagnostics of a brace broken by an edit, the definition of an alias
--- in another file, completion after "/gre" (an alias added to another buffer, unsaved), hover on
--- "echo", and a clean shutdown. Every wait is bounded; any failure ends Neovim with status 1
+-- in another file, the same in a UTF-8 file after characters of one and two UTF-16 units (the
+-- positions converted by the client itself), completion after "/gre" (an alias added to another
+-- buffer, unsaved), hover on "echo", and a clean shutdown. Every wait is bounded; any failure ends Neovim with status 1
 -- and a line saying what failed.
 -- Run: ZOLT_EXE=... ZOLT_CLIENT=FOLDER nvim --headless -n -u NONE -i NONE -c 'luafile THIS'
 
@@ -113,6 +114,30 @@ local function run()
   check(target.range.start.line == 6 and target.range.start.character == 4,
     'definition at ' .. vim.inspect(target.range))
   say('definition: ' .. target.uri .. ':' .. target.range.start.line)
+
+  -- UTF-8: a "}" without a "{" and a call of count after e acute, zhe and an emoji, which the
+  -- client counts in UTF-16 units as the server does.
+  local utf8_path = root .. '/utf8.txt'
+  vim.fn.writefile({ '/say echo \195\169 \208\182 \240\159\152\128 } | count' }, utf8_path)
+  local utf8 = open('utf8.txt', client)
+  wait_for('the diagnostics of utf8.txt', function()
+    local found = diagnostics_of(utf8)
+    return found and #found > 0
+  end)
+  local line = vim.api.nvim_buf_get_lines(utf8, 0, 1, false)[1]
+  local unmatched = diagnostics_of(utf8)
+  check(#unmatched == 1 and unmatched[1].message == 'unmatched }',
+    'utf8.txt: ' .. vim.inspect(unmatched))
+  local brace_at = vim.str_byteindex(line, unmatched[1].range.start.character, true)
+  check(line:sub(brace_at + 1, brace_at + 1) == '}',
+    'the unmatched } points at ' .. line:sub(brace_at + 1))
+  local _, count_at = vim.str_utfindex(line, line:find('count', 1, true) + 1)
+  local utf8_definitions = ask(utf8, 'textDocument/definition', 0, count_at)
+  check(utf8_definitions and #utf8_definitions == 1 and
+    vim.endswith(utf8_definitions[1].uri, '/aliases.ini'),
+    'definition of count in utf8.txt: ' .. vim.inspect(utf8_definitions))
+  say('utf-8: unmatched } at character ' .. unmatched[1].range.start.character ..
+    ', count defined in aliases.ini')
 
   -- Completion: an alias added to aliases.ini and not saved is offered in greet.ini.
   local aliases = open('aliases.ini', client)

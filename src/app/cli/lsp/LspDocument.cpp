@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "platform/AnsiBytes.h"
+#include "platform/TextEncoding.h"
 
 namespace zolt::lsp {
 namespace {
@@ -12,6 +13,11 @@ constexpr char kSubstitute = '\x1A';
 
 int Utf16Length(char32_t codePoint) {
   return codePoint >= 0x10000 ? 2 : 1;
+}
+
+// The units of a UTF-8 sequence of that length: four bytes hold a character beyond U+FFFF.
+int Utf16LengthOfSequence(std::size_t length) {
+  return length == 4 ? 2 : 1;
 }
 
 // The character at text[at]; a byte that starts no valid sequence counts as one character (the
@@ -85,9 +91,51 @@ TAnsiText ToAnsiText(std::string_view utf8) {
   return ansi;
 }
 
-TLspDocument::TLspDocument(std::string uri, std::string utf8, int version)
-    : FUri(std::move(uri)), FText(std::move(utf8)), FVersion(version) {
+int Utf16Units(std::string_view bytes, TTextEncoding encoding) {
+  if (encoding == TTextEncoding::Ansi) return static_cast<int>(bytes.size());
+  int units = 0;
+  for (std::size_t at = 0; at < bytes.size();) {
+    const std::size_t length = Utf8SequenceLength(bytes, at);
+    units += Utf16LengthOfSequence(length);
+    at += length;
+  }
+  return units;
+}
+
+std::size_t OffsetOfUtf16Units(std::string_view bytes, int units, TTextEncoding encoding) {
+  if (units <= 0) return 0;
+  if (encoding == TTextEncoding::Ansi)
+    return std::min(static_cast<std::size_t>(units), bytes.size());
+  std::size_t at = 0;
+  for (int counted = 0; at < bytes.size() && counted < units;) {
+    const std::size_t length = Utf8SequenceLength(bytes, at);
+    counted += Utf16LengthOfSequence(length);
+    at += length;
+  }
+  return at;
+}
+
+std::string ClientText(std::string_view bytes, TTextEncoding encoding) {
+  if (encoding == TTextEncoding::Ansi) return AnsiToUtf8(bytes);
+  if (IsValidUtf8(bytes)) return std::string(bytes);
+  std::string text;
+  for (std::size_t at = 0; at < bytes.size();) {
+    const std::size_t length = Utf8SequenceLength(bytes, at);
+    const std::string_view character = bytes.substr(at, length);
+    text += length == 1 ? AnsiToUtf8(character) : std::string(character);
+    at += length;
+  }
+  return text;
+}
+
+TLspDocument::TLspDocument(std::string uri, std::string utf8, int version, TTextEncoding encoding)
+    : FUri(std::move(uri)), FText(std::move(utf8)), FVersion(version), FEncoding(encoding) {
   TextChanged();
+}
+
+void TLspDocument::SetEncoding(TTextEncoding encoding) {
+  FEncoding = encoding;
+  FAnsi.reset();
 }
 
 void TLspDocument::SetText(std::string utf8, int version) {
@@ -105,6 +153,16 @@ void TLspDocument::Change(TRange range, std::string_view utf8, int version) {
   TextChanged();
 }
 
+std::string_view TLspDocument::Bytes() const {
+  // The client's text is valid UTF-8: the JSON reader lets nothing else through.
+  return FEncoding == TTextEncoding::Utf8 ? std::string_view(FText) : Ansi().Bytes;
+}
+
+std::span<const TUnencodable> TLspDocument::Unencodable() const {
+  if (FEncoding == TTextEncoding::Utf8) return {};
+  return Ansi().Unencodable;
+}
+
 const TAnsiText& TLspDocument::Ansi() const {
   if (!FAnsi) FAnsi = ToAnsiText(FText);
   return *FAnsi;
@@ -117,13 +175,9 @@ std::size_t TLspDocument::OffsetOf(TPosition position) const {
   std::size_t end = line + 1 < FLineStarts.size() ? FLineStarts[line + 1] : FText.size();
   while (end > FLineStarts[line] && (FText[end - 1] == '\n' || FText[end - 1] == '\r'))
     --end;
-  std::size_t at = FLineStarts[line];
-  for (int units = 0; at < end && units < position.Character;) {
-    const TUtf8Char c = CharAt(FText, at);
-    units += Utf16Length(c.CodePoint);
-    at += c.Length;
-  }
-  return at;
+  const std::size_t start = FLineStarts[line];
+  return start + OffsetOfUtf16Units(std::string_view(FText).substr(start, end - start),
+                                    position.Character, TTextEncoding::Utf8);
 }
 
 void TLspDocument::TextChanged() {

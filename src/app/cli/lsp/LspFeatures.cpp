@@ -4,7 +4,6 @@
 #include <nlohmann/json.hpp>
 
 #include "LspWorkspace.h"
-#include "platform/AnsiBytes.h"
 #include "platform/HelpFile.h"
 #include "scripts/AliasUses.h"
 #include "scripts/Completion.h"
@@ -130,7 +129,7 @@ json OutlineSymbols(const TFileScripts& scripts, const TPart& part) {
     json inner = json::array();
     for (const int child : children[static_cast<std::size_t>(i)])
       inner.push_back(self(self, child));
-    return {{"name", AnsiToUtf8(outline.Name(i))},
+    return {{"name", ClientText(outline.Name(i), scripts.Encoding())},
             {"detail", DefinitionKindName(entry.Kind)},
             {"kind", SymbolKindOf(entry.Kind)},
             {"range",
@@ -230,10 +229,10 @@ json Diagnostics(TLspWorkspace& workspace, const std::string& uri) {
       diagnostics.push_back({{"range", ToJson(range)},
                              {"severity", error ? dsError : dsWarning},
                              {"source", kSource},
-                             {"message", AnsiToUtf8(problem.Message)}});
+                             {"message", ClientText(problem.Message, scripts->Encoding())}});
     }
   }
-  for (const TUnencodable& character : document.Ansi().Unencodable) {
+  for (const TUnencodable& character : document.Unencodable()) {
     diagnostics.push_back({{"range", ToJson(character.Range)},
                            {"severity", dsError},
                            {"source", kSource},
@@ -250,7 +249,7 @@ json DocumentSymbols(TLspWorkspace& workspace, const std::string& path) {
   for (const TPart& part : parts) {
     if (part.Lines().empty()) continue;
     const TRange range = LinesRange(*scripts, part, 0, part.Lines().size() - 1);
-    sections.push_back({{"name", AnsiToUtf8(part.Script.SectionName)},
+    sections.push_back({{"name", ClientText(part.Script.SectionName, scripts->Encoding())},
                         {"detail", "section"},
                         {"kind", skModule},
                         {"range", ToJson(range)},
@@ -314,7 +313,8 @@ json Completion(TLspWorkspace& workspace, const TLspEnvironment& environment,
   const std::size_t shown = std::min(list.MatchCount(), kMaxCompletionItems);
   for (std::size_t i = 0; i < shown; ++i) {
     const TCompletionCandidate& candidate = list.Match(i);
-    const std::string word = AnsiToUtf8(candidate.Word);
+    // As the editor shows them: in the edited file's encoding, wherever they come from.
+    const std::string word = ClientText(candidate.Word, at->Scripts->Encoding());
     char order[24];
     std::snprintf(order, sizeof order, "%06zu", i);
     items.push_back(
@@ -344,8 +344,8 @@ json Hover(TLspWorkspace& workspace, const TLspEnvironment& environment, const s
   while (end < line.size() && isWordChar(line[end]))
     ++end;
   if (start == end) return nullptr;
-  const std::optional<std::size_t> topic =
-      environment.Help->FindTopicOfCaretWord(AnsiToUtf8(line.substr(start, end - start)));
+  const std::optional<std::size_t> topic = environment.Help->FindTopicOfCaretWord(
+      ClientText(line.substr(start, end - start), at->Scripts->Encoding()));
   if (!topic) return nullptr;
   return {{"contents", {{"kind", "markdown"}, {"value", environment.Help->TopicMarkdown(*topic)}}},
           {"range", ToJson(at->Scripts->RangeOf(at->Part(), at->Place.Line, start, end))}};

@@ -1,7 +1,8 @@
 // The language server's answers about scripts, each worked out by the display-free code the
 // editor uses (problem checker, outline, definition index, completion list, help file) and
-// given as the protocol's JSON. Positions are those of the files as they lie on disk: in an
-// INI-layout file a script line's place is after its "nN=".
+// given as the protocol's JSON. Positions are those of the files as they lie on disk, in UTF-16
+// units of their characters: in an INI-layout file a script line's place is after its "nN=".
+// Texts taken from a script (names, words) are read in its file's encoding.
 #pragma once
 
 #include <bitset>
@@ -29,7 +30,7 @@ struct TLspEnvironment {
 };
 
 // The params of textDocument/publishDiagnostics for an open document: its scripts' problems,
-// and every character that Windows-1252 cannot hold.
+// and in a Windows-1252 document every character that Windows-1252 cannot hold.
 nlohmann::json Diagnostics(TLspWorkspace& workspace, const std::string& uri);
 
 // DocumentSymbol[]: the outline; in a file of several scripts one symbol per section.

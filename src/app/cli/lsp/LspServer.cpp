@@ -340,9 +340,12 @@ void TLspServer::DidClose(const json& params) {
   Notify("textDocument/publishDiagnostics", {{"uri", uri}, {"diagnostics", json::array()}});
 }
 
+// The file may have been saved in another encoding than it had (a client writes UTF-8).
 void TLspServer::DidSave(const json& params) {
   const std::string uri = UriParam(params);
-  if (FWorkspace.IsMainIni(PathOfFileUri(uri))) {
+  const std::string path = PathOfFileUri(uri);
+  FWorkspace.FileChanged(path);
+  if (FWorkspace.IsMainIni(path)) {
     ReloadCatalogue();
   } else if (FWorkspace.Document(uri) != nullptr) {
     PublishDiagnostics(uri);
@@ -352,11 +355,12 @@ void TLspServer::DidSave(const json& params) {
 void TLspServer::DidChangeWatchedFiles(const json& params) {
   for (const json& change : Member(params, "changes")) {
     const std::string path = PathOfFileUri(Member(change, "uri").get<std::string>());
+    const bool encodingChanged = FWorkspace.FileChanged(path);
     if (FWorkspace.IsMainIni(path)) {
       ReloadCatalogue();
       return;
     }
-    FWorkspace.FileChanged(path);
+    if (encodingChanged) PublishDiagnostics(FWorkspace.UriOf(path));
   }
 }
 

@@ -31,8 +31,8 @@ std::string_view SectionOfKind(TScriptKind kind) {
 }
 
 // The sections of an INI file outside the catalogue that hold a script, in file order.
-std::vector<TScriptNodeInfo> ScriptSectionsOf(const std::string& path, const std::string& text) {
-  const TIniFile ini(path, text);
+std::vector<TScriptNodeInfo> ScriptSectionsOf(const std::string& path, std::string_view text) {
+  const TIniFile ini(path, std::string(text));
   std::vector<std::pair<std::size_t, TScriptNodeInfo>> found;
   for (const std::string_view section : ScriptSectionNames()) {
     const std::vector<std::string_view> lines = ReadIniScriptViews(ini, section);
@@ -48,6 +48,25 @@ std::vector<TScriptNodeInfo> ScriptSectionsOf(const std::string& path, const std
   return scripts;
 }
 
+// Where byte column of a part's line lies in the file.
+std::size_t OffsetInFile(const TFileScripts::TPart& part, std::size_t line, std::size_t column) {
+  return static_cast<std::size_t>(part.Lines()[line].data() - part.Text->FileText().data()) +
+         column;
+}
+
+// The bytes of a file line before offset, which lies at fileColumn (in bytes) of that line.
+std::string_view FileLineBefore(const TFileScripts::TPart& part, std::size_t offset,
+                                std::size_t fileColumn) {
+  return part.Text->FileText().substr(offset - fileColumn, fileColumn);
+}
+
+// How the file reads: a file that does not exist yet is saved in Windows-1252, as the editor
+// saves a new one.
+TTextEncoding EncodingOnDisk(const std::string& path) {
+  const std::optional<std::string> bytes = ReadWholeFile(path);
+  return bytes ? DetectEncoding(*bytes).Encoding : TTextEncoding::Ansi;
+}
+
 }  // namespace
 
 std::string FileKey(const std::string& path) {
@@ -58,20 +77,21 @@ std::string FileKey(const std::string& path) {
 
 // ---- TFileScripts -------------------------------------------------------------------------
 
-TFileScripts::TFileScripts(const std::vector<TScriptNodeInfo>& scripts,
-                           const std::string& fileText) {
+TFileScripts::TFileScripts(const std::vector<TScriptNodeInfo>& scripts, std::string_view fileText,
+                           TTextEncoding encoding)
+    : FEncoding(encoding) {
   FParts.reserve(scripts.size());
   for (const TScriptNodeInfo& script : scripts) {
     TPart part;
     part.Script = script;
-    part.Text = std::make_unique<TScriptText>(script, fileText);
+    part.Text = std::make_unique<TScriptText>(script, std::string(fileText));
     if (script.IsPlainText && script.SectionName.empty()) {
       part.Kind = GuessScriptKind(part.Text->Lines());
       part.Script.SectionName = SectionOfKind(part.Kind);
     } else {
       part.Kind = ScriptKindOfSection(script.SectionName);
     }
-    // The text is the client's, in Windows-1252 bytes that count as its UTF-16 units.
+    // Columns in bytes, which RangeOf and PlaceAt count in UTF-16 units.
     part.Places = std::make_unique<TFilePlaces>(*part.Text, TTextEncoding::Ansi);
     FParts.push_back(std::move(part));
   }
@@ -104,18 +124,23 @@ std::optional<TFileScripts::TScriptPlace> TFileScripts::PlaceAt(TPosition positi
   if (position.Line < 0 || static_cast<std::size_t>(position.Line) >= owners.size())
     return std::nullopt;
   const TLineOwner& owner = owners[static_cast<std::size_t>(position.Line)];
-  if (owner.Part < 0 || position.Character < static_cast<int>(owner.Column)) return std::nullopt;
+  if (owner.Part < 0 || position.Character < 0) return std::nullopt;
   const TPart& part = FParts[static_cast<std::size_t>(owner.Part)];
-  const std::size_t column = std::min(static_cast<std::size_t>(position.Character) - owner.Column,
-                                      part.Lines()[owner.Line].size());
-  return TScriptPlace{&part, owner.Line, column};
+  const std::size_t lineEnd = part.Lines()[owner.Line].size();
+  const std::string_view fileLine =
+      FileLineBefore(part, OffsetInFile(part, owner.Line, lineEnd), owner.Column + lineEnd);
+  const std::size_t fileColumn = OffsetOfUtf16Units(fileLine, position.Character, FEncoding);
+  if (fileColumn < owner.Column) return std::nullopt;
+  return TScriptPlace{&part, owner.Line, fileColumn - owner.Column};
 }
 
 TRange TFileScripts::RangeOf(const TPart& part, std::size_t line, std::size_t column,
                              std::size_t endColumn) const {
   const auto at = [&](std::size_t c) {
     const TFilePlace place = part.Places->Of(line, static_cast<int>(c) + 1);
-    return TPosition{place.Line - 1, place.Column - 1};
+    const auto fileColumn = static_cast<std::size_t>(place.Column - 1);
+    const std::string_view before = FileLineBefore(part, OffsetInFile(part, line, c), fileColumn);
+    return TPosition{place.Line - 1, Utf16Units(before, FEncoding)};
   };
   return {at(column), at(endColumn)};
 }
@@ -187,8 +212,9 @@ void TLspWorkspace::Open(const std::string& uri, const std::string& path, std::s
                          int version) {
   Close(uri);
   const std::string key = FileKey(path);
-  FOpen.insert_or_assign(uri,
-                         TOpen{path, key, TLspDocument(uri, std::move(text), version), nullptr});
+  FOpen.insert_or_assign(
+      uri,
+      TOpen{path, key, TLspDocument(uri, std::move(text), version, EncodingOnDisk(path)), nullptr});
   FUriOfKey[key] = uri;
   FStale.insert(key);
 }
@@ -210,8 +236,17 @@ void TLspWorkspace::Close(std::string_view uri) {
   FStale.insert(key);
 }
 
-void TLspWorkspace::FileChanged(const std::string& path) {
-  FStale.insert(FileKey(path));
+bool TLspWorkspace::FileChanged(const std::string& path) {
+  const std::string key = FileKey(path);
+  FStale.insert(key);
+  const auto uri = FUriOfKey.find(key);
+  if (uri == FUriOfKey.end()) return false;
+  TOpen& open = FOpen.at(uri->second);
+  const TTextEncoding encoding = EncodingOnDisk(open.Path);
+  if (encoding == open.Document.Encoding()) return false;
+  open.Document.SetEncoding(encoding);
+  open.Scripts.reset();
+  return true;
 }
 
 std::vector<std::string> TLspWorkspace::OpenUris() const {
@@ -223,7 +258,7 @@ std::vector<std::string> TLspWorkspace::OpenUris() const {
 
 std::vector<TScriptNodeInfo> TLspWorkspace::ServedScripts(const std::string& key,
                                                           const std::string& path,
-                                                          const std::string& text) const {
+                                                          std::string_view text) const {
   if (key == FMainIniKey) return {};
   if (const auto listed = FCatalogueByFile.find(key); listed != FCatalogueByFile.end())
     return listed->second;
@@ -243,15 +278,18 @@ std::shared_ptr<const TFileScripts> TLspWorkspace::ScriptsOfFileHolding(const st
   };
   if (const auto uri = FUriOfKey.find(key); uri != FUriOfKey.end()) {
     TOpen& open = FOpen.at(uri->second);
-    const std::string& text = open.Document.Ansi().Bytes;
+    const std::string_view text = open.Document.Bytes();
     if (!holds(text)) return nullptr;
-    if (!open.Scripts)
-      open.Scripts = std::make_shared<TFileScripts>(ServedScripts(key, path, text), text);
+    if (!open.Scripts) {
+      open.Scripts = std::make_shared<TFileScripts>(ServedScripts(key, path, text), text,
+                                                    open.Document.Encoding());
+    }
     return open.Scripts;
   }
   const std::string text = ReadWholeFile(path).value_or(std::string());
   if (!holds(text)) return nullptr;
-  return std::make_shared<TFileScripts>(ServedScripts(key, path, text), text);
+  return std::make_shared<TFileScripts>(ServedScripts(key, path, text), text,
+                                        DetectEncoding(text).Encoding);
 }
 
 std::string TLspWorkspace::UriOf(const std::string& path) const {

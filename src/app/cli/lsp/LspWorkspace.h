@@ -1,6 +1,9 @@
 // What the language server knows of the client's scripts: the catalogue of the main INI file,
 // the documents the client holds open, each file's scripts read from its open text (which counts
-// over the file on disk) or from disk, and the definition index kept up to date with both.
+// over the file on disk) or from disk, and the definition index kept up to date with both. Each
+// file is in the encoding its file on disk has; an open document's file decides it for the
+// document too, and a document whose file does not exist yet is Windows-1252, as the editor
+// saves a new file.
 #pragma once
 
 #include <atomic>
@@ -21,8 +24,9 @@
 
 namespace zolt::lsp {
 
-// One file's scripts, read from one text, and where their lines lie in the file: an INI file
-// holds one script per section it serves, a plain file one.
+// One file's scripts, read from one text in its file's encoding, and where their lines lie in
+// the file, in UTF-16 units: an INI file holds one script per section it serves, a plain file
+// one.
 class TFileScripts {
  public:
   struct TPart {
@@ -41,9 +45,11 @@ class TFileScripts {
   };
 
   // A plain script without a section gets the kind its lines show (and that kind's section).
-  TFileScripts(const std::vector<TScriptNodeInfo>& scripts, const std::string& fileText);
+  TFileScripts(const std::vector<TScriptNodeInfo>& scripts, std::string_view fileText,
+               TTextEncoding encoding);
 
   const std::vector<TPart>& Parts() const { return FParts; }
+  TTextEncoding Encoding() const { return FEncoding; }
   const TPart* PartOf(const TScriptNodeInfo& script) const;
   // Nullopt outside every script's lines: on a section's header, on the "n0=" before a line.
   std::optional<TScriptPlace> PlaceAt(TPosition position) const;
@@ -55,13 +61,14 @@ class TFileScripts {
   struct TLineOwner {
     int Part = -1;
     std::size_t Line = 0;
-    std::size_t Column = 0;  // where the script line starts in the file's line
+    std::size_t Column = 0;  // where the script line starts in the file's line, in bytes
   };
 
   // Built on first use: most files are read for a few places of their own.
   const std::vector<TLineOwner>& Owners() const;
 
   std::vector<TPart> FParts;
+  TTextEncoding FEncoding;
   mutable std::optional<std::vector<TLineOwner>> FOwners;  // per line of the file
 };
 
@@ -85,8 +92,9 @@ class TLspWorkspace {
   // Call after changing a document's text.
   void Changed(std::string_view uri);
   void Close(std::string_view uri);
-  // A file that is not open changed on disk: its index entries are read again when next needed.
-  void FileChanged(const std::string& path);
+  // A file changed on disk: its index entries are read again when next needed, and the encoding
+  // of its open document is decided again. Whether that encoding changed.
+  bool FileChanged(const std::string& path);
   // The URIs of the open documents.
   std::vector<std::string> OpenUris() const;
 
@@ -119,7 +127,7 @@ class TLspWorkspace {
   };
 
   std::vector<TScriptNodeInfo> ServedScripts(const std::string& key, const std::string& path,
-                                             const std::string& text) const;
+                                             std::string_view text) const;
   TOpen* OpenOf(std::string_view uri);
   const TOpen* OpenOfKey(const std::string& key) const;
   void StopIndexing();
