@@ -55,7 +55,8 @@ std::string_view LineAt(const TSynEdit& editor, int line) {
 
 TTypedWord WordAtCaret(const TSynEdit& editor) {
   const TBufferCoord caret = editor.CaretXY();
-  return TypedWordAt(LineAt(editor, caret.Line), static_cast<std::size_t>(caret.Char - 1));
+  return TypedWordAt(LineAt(editor, caret.Line), static_cast<std::size_t>(caret.Char - 1),
+                     editor.Encoding());
 }
 
 }  // namespace
@@ -96,6 +97,7 @@ void TCompletionPopup::Open() {
   const TTypedWord word = WordAtCaret(*FEditor);
   TCompletionSources sources = FSources ? FSources() : TCompletionSources();
   sources.ScriptLines = FEditor->Lines().Strings();
+  sources.ScriptEncoding = FEditor->Encoding();
   sources.TypedLine = caret.Line - 1;
   sources.TypedStart = word.Start;
   auto list = std::make_unique<TCompletionList>(sources, word.Text);

@@ -9,6 +9,7 @@
 #include "platform/AnsiBytes.h"
 #include "platform/FileIO.h"
 #include "platform/HelpFile.h"
+#include "platform/TextEncoding.h"
 #include "zoltscript_Classes.h"
 
 namespace zolt {
@@ -37,13 +38,39 @@ constexpr bool IsWordChar(char c) {
   return kWordChars[static_cast<unsigned char>(c)];
 }
 
+// A character beyond ASCII in UTF-8 text, as a word character: a letter of any alphabet, not the
+// signs that Windows-1252 does not count either, nor the punctuation, symbols, box drawing and
+// pictographs that scripts decorate their texts with.
+constexpr bool IsWordCodePoint(char32_t c) {
+  if (c < 0x80) return IsWordChar(static_cast<char>(c));
+  if (c < 0xC0) return c == 0xAA || c == 0xB5 || c == 0xBA;
+  if (c == 0xD7 || c == 0xF7) return false;
+  const bool symbol = (c >= 0x2000 && c <= 0x2BFF) || (c >= 0x3000 && c <= 0x303F) ||
+                      (c >= 0xE000 && c <= 0xF8FF) || c >= 0xFFF0 || (c >= 0x1F000 && c <= 0x1FAFF);
+  return !symbol;
+}
+
+// The bytes of the character at line[i] when it is a word character, else 0.
+std::size_t WordCharAt(std::string_view line, std::size_t i, TTextEncoding encoding) {
+  if (encoding == TTextEncoding::Ansi || static_cast<unsigned char>(line[i]) < 0x80)
+    return IsWordChar(line[i]) ? 1 : 0;
+  const TUtf8Char c = DecodeUtf8At(line, i);
+  return c.Length > 0 && IsWordCodePoint(c.CodePoint) ? c.Length : 0;
+}
+
+// Where the word character that ends at end starts, or end when the character there is none.
+std::size_t WordCharBefore(std::string_view line, std::size_t end, TTextEncoding encoding) {
+  const std::size_t start = CharStart(line, end - 1, encoding);
+  return WordCharAt(line, start, encoding) == end - start ? start : end;
+}
+
 constexpr bool IsSigil(char c) {
   return c == '/' || c == '$' || c == '%';
 }
 
 // "$1", "-l" and "..." are no names worth offering.
 constexpr bool CanStartName(char c) {
-  return IsWordChar(c) && !(c >= '0' && c <= '9') && c != '-' && c != '.';
+  return !(c >= '0' && c <= '9') && c != '-' && c != '.';
 }
 
 char SigilOf(std::string_view word) {
@@ -55,10 +82,15 @@ std::string_view StemOf(std::string_view word) {
 }
 
 // A whole word as a script can hold it: a name, with or without its sigil.
-bool IsTypableWord(std::string_view word) {
+bool IsTypableWord(std::string_view word, TTextEncoding encoding = TTextEncoding::Ansi) {
   const std::string_view stem = StemOf(word);
-  return !stem.empty() && CanStartName(stem.front()) &&
-         std::all_of(stem.begin(), stem.end(), IsWordChar);
+  if (stem.empty() || !CanStartName(stem.front())) return false;
+  for (std::size_t i = 0; i < stem.size();) {
+    const std::size_t length = WordCharAt(stem, i, encoding);
+    if (length == 0) return false;
+    i += length;
+  }
+  return true;
 }
 
 TCompletionKind KindOfShape(std::string_view word) {
@@ -99,19 +131,25 @@ std::string InForm(char sigil, std::string_view word, TCompletionKind kind) {
 // Calls take(start, word) for each word of the line as TypedWordAt would see it, without the
 // dots and dashes that end a sentence or a range ("$2-").
 template <typename Take>
-void ForEachWord(std::string_view line, Take&& take) {
+void ForEachWord(std::string_view line, TTextEncoding encoding, Take&& take) {
   const std::size_t size = line.size();
+  bool afterWordChar = false;
   for (std::size_t i = 0; i < size;) {
     const std::size_t start = i;
-    const bool startsWord = i == 0 || !IsWordChar(line[i - 1]);
-    if (startsWord && IsSigil(line[i]) && i + 1 < size && IsWordChar(line[i + 1])) {
+    if (!afterWordChar && IsSigil(line[i]) && i + 1 < size &&
+        WordCharAt(line, i + 1, encoding) > 0) {
       ++i;
-    } else if (!IsWordChar(line[i])) {
-      ++i;
+    } else if (WordCharAt(line, i, encoding) == 0) {
+      i += CharLength(line, i, encoding);
+      afterWordChar = false;
       continue;
     }
-    while (i < size && IsWordChar(line[i]))
-      ++i;
+    while (i < size) {
+      const std::size_t length = WordCharAt(line, i, encoding);
+      if (length == 0) break;
+      i += length;
+    }
+    afterWordChar = true;
     std::size_t end = i;
     while (end > start && (line[end - 1] == '.' || line[end - 1] == '-'))
       --end;
@@ -180,12 +218,15 @@ std::vector<TCompletionWord> BuiltInCompletionWords(const HelpFile& help,
   return words;
 }
 
-TTypedWord TypedWordAt(std::string_view line, std::size_t caret) {
+TTypedWord TypedWordAt(std::string_view line, std::size_t caret, TTextEncoding encoding) {
   if (caret > line.size()) return {caret, {}};
   std::size_t start = caret;
-  while (start > 0 && IsWordChar(line[start - 1]))
-    --start;
-  if (start > 0 && IsSigil(line[start - 1]) && (start == 1 || !IsWordChar(line[start - 2])))
+  for (std::size_t before = 0; start > 0; start = before) {
+    before = WordCharBefore(line, start, encoding);
+    if (before == start) break;
+  }
+  if (start > 0 && IsSigil(line[start - 1]) &&
+      (start == 1 || WordCharBefore(line, start - 1, encoding) == start - 1))
     --start;
   return {start, line.substr(start, caret - start)};
 }
@@ -228,12 +269,15 @@ TCompletionList::TCompletionList(const TCompletionSources& sources, std::string_
   std::unordered_set<std::string_view> seen;
   for (std::size_t line = 0; line < sources.ScriptLines.size(); ++line) {
     const bool typedLine = static_cast<int>(line) == sources.TypedLine;
-    ForEachWord(sources.ScriptLines[line], [&](std::size_t start, std::string_view word) {
-      if (typedLine && start == sources.TypedStart) return;
-      if (SigilOf(word) != FSigil || !IsTypableWord(word)) return;
-      if (FSigil == '\0' && word.size() < 2) return;
-      if (seen.insert(word).second) Offer(std::string(word), TCompletionKind::ScriptWord);
-    });
+    ForEachWord(sources.ScriptLines[line], sources.ScriptEncoding,
+                [&](std::size_t start, std::string_view word) {
+                  if (typedLine && start == sources.TypedStart) return;
+                  if (SigilOf(word) != FSigil || !IsTypableWord(word, sources.ScriptEncoding))
+                    return;
+                  if (FSigil == '\0' && word.size() < 2) return;
+                  if (seen.insert(word).second)
+                    Offer(std::string(word), TCompletionKind::ScriptWord);
+                });
   }
 
   // Alphabetical by stem, each stem once (the first offered), for the binary search in Filter.

@@ -11,6 +11,8 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/TextEncoding.h"
+
 namespace zolt {
 
 class HelpFile;
@@ -45,12 +47,14 @@ std::vector<TCompletionWord> BuiltInCompletionWords(const HelpFile& help,
 std::vector<std::string> HelpFileWords(const std::string& helpFile);
 
 // The word that ends at the caret: letters, digits and "_.-#", with the "/", "$" or "%" that
-// starts it ("dir/file" is one word's end, not a command). Offsets are 0-based bytes.
+// starts it ("dir/file" is one word's end, not a command). Offsets are 0-based bytes; in UTF-8
+// a letter is a character of any alphabet.
 struct TTypedWord {
   std::size_t Start = 0;
   std::string_view Text;  // from Start to the caret
 };
-TTypedWord TypedWordAt(std::string_view line, std::size_t caret);
+TTypedWord TypedWordAt(std::string_view line, std::size_t caret,
+                       TTextEncoding encoding = TTextEncoding::Ansi);
 
 struct TCompletionSources {
   std::span<const TCompletionWord> BuiltIn;
@@ -59,6 +63,7 @@ struct TCompletionSources {
   // own file; none: every one.
   const TScriptNodeInfo* EditedScript = nullptr;
   std::span<const std::string> ScriptLines;
+  TTextEncoding ScriptEncoding = TTextEncoding::Ansi;
   // Where the word being typed starts (0-based line and offset): that is no word of the script.
   int TypedLine = -1;
   std::size_t TypedStart = 0;

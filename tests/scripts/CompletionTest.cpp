@@ -176,18 +176,36 @@ TEST_F(CompletionSources, WithoutACatalogueOnlyTheBuiltInWords) {
                           "msg command", "PING command", "set command"));
 }
 
+// The script's own words of a UTF-8 script: letters of any alphabet make them, its symbols and
+// box drawing end them.
+TEST(CompletionOfUtf8, ScriptWordsAreWholeCharacters) {
+  const std::vector<std::string> lines = {
+      "echo gr\xC3\xBC\xC3\x9F\x65\xE2\x94\x82ok \xC2\xA9nick",
+      "\xD0\xBF\xD1\x80\xD0\xB8\xD0\xB2\xD0\xB5\xD1\x82 gr\xC3\xBCn"};
+  TCompletionSources sources;
+  sources.ScriptLines = lines;
+  sources.ScriptEncoding = TTextEncoding::Utf8;
+  EXPECT_THAT(
+      Shown(TCompletionList(sources, "gr")),
+      ElementsAre("gr\xC3\xBCn word of this script", "gr\xC3\xBC\xC3\x9F\x65 word of this script"));
+  EXPECT_THAT(Shown(TCompletionList(sources, "ni")), ElementsAre("nick word of this script"));
+  EXPECT_THAT(Shown(TCompletionList(sources, "\xD0\xBF\xD1\x80")),
+              ElementsAre("\xD0\xBF\xD1\x80\xD0\xB8\xD0\xB2\xD0\xB5\xD1\x82 word of this script"));
+}
+
 struct TypedWordCase {
   const char* name;
   std::string line;
   std::size_t caret;
   std::size_t start;
   std::string text;
+  TTextEncoding encoding = TTextEncoding::Ansi;
 };
 
 class TypedWords : public testing::TestWithParam<TypedWordCase> {};
 
 TEST_P(TypedWords, EndAtTheCaret) {
-  const TTypedWord word = TypedWordAt(GetParam().line, GetParam().caret);
+  const TTypedWord word = TypedWordAt(GetParam().line, GetParam().caret, GetParam().encoding);
   EXPECT_EQ(word.Start, GetParam().start);
   EXPECT_EQ(word.Text, GetParam().text);
 }
@@ -201,7 +219,17 @@ INSTANTIATE_TEST_SUITE_P(
                     TypedWordCase{"SlashInsideAWordIsNoSigil", "dir/fi", 6, 4, "fi"},
                     TypedWordCase{"AfterABlank", "echo ", 5, 5, ""},
                     TypedWordCase{"CaretBeyondTheLine", "ab", 7, 7, ""},
-                    TypedWordCase{"AccentedLetters", "caf\xE9", 4, 0, "caf\xE9"}),
+                    TypedWordCase{"AccentedLetters", "caf\xE9", 4, 0, "caf\xE9"},
+                    TypedWordCase{"Utf8LettersOfAnyAlphabet", "echo /gr\xC3\xBC\xC3\x9F", 12, 5,
+                                  "/gr\xC3\xBC\xC3\x9F", TTextEncoding::Utf8},
+                    TypedWordCase{"Utf8Cyrillic", "\xD0\xBF\xD1\x80\xD0\xB8", 6, 0,
+                                  "\xD0\xBF\xD1\x80\xD0\xB8", TTextEncoding::Utf8},
+                    TypedWordCase{"Utf8SymbolEndsTheWord", "\xC2\xA9nick", 6, 2, "nick",
+                                  TTextEncoding::Utf8},
+                    TypedWordCase{"Utf8BoxDrawingBeforeASigil", "\xE2\x94\x82$me", 6, 3, "$me",
+                                  TTextEncoding::Utf8},
+                    TypedWordCase{"Utf8LetterBeforeASigilMakesNone", "\xC3\xA9$me", 5, 3, "me",
+                                  TTextEncoding::Utf8}),
     [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -296,7 +296,8 @@ json Completion(TLspWorkspace& workspace, const TLspEnvironment& environment,
   json result = {{"isIncomplete", false}, {"items", json::array()}};
   const std::optional<TPlaceInFile> at = PlaceInFile(workspace, path, position);
   if (!at) return result;
-  const TTypedWord typed = TypedWordAt(at->Line(), at->Place.Column);
+  const TTextEncoding encoding = at->Scripts->Encoding();
+  const TTypedWord typed = TypedWordAt(at->Line(), at->Place.Column, encoding);
   const std::span<const std::string_view> lines = at->Part().Lines();
   const std::vector<std::string> scriptLines(lines.begin(), lines.end());
   TCompletionSources sources;
@@ -304,6 +305,7 @@ json Completion(TLspWorkspace& workspace, const TLspEnvironment& environment,
   sources.Index = &workspace.Index();
   sources.EditedScript = &at->Part().Script;
   sources.ScriptLines = scriptLines;
+  sources.ScriptEncoding = encoding;
   sources.TypedLine = static_cast<int>(at->Place.Line);
   sources.TypedStart = typed.Start;
   const TCompletionList list(sources, typed.Text);
@@ -314,7 +316,7 @@ json Completion(TLspWorkspace& workspace, const TLspEnvironment& environment,
   for (std::size_t i = 0; i < shown; ++i) {
     const TCompletionCandidate& candidate = list.Match(i);
     // As the editor shows them: in the edited file's encoding, wherever they come from.
-    const std::string word = ClientText(candidate.Word, at->Scripts->Encoding());
+    const std::string word = ClientText(candidate.Word, encoding);
     char order[24];
     std::snprintf(order, sizeof order, "%06zu", i);
     items.push_back(
