@@ -54,8 +54,8 @@ TProblemReport ScriptReport(const TScriptNodeInfo& script) {
   return ProblemReport(script.ScriptFile, ScriptKindOfSection(script.SectionName), text);
 }
 
-// The reports of every script, in their order, read and checked on every core as the search
-// does: each script needs nothing of the others, and reading and scanning it is all the work.
+// The reports of every script, in their order, read and checked on as many threads as the search
+// takes: each script needs nothing of the others, and reading and scanning it is all the work.
 std::vector<TProblemReport> CatalogueReports(const std::vector<TScriptNodeInfo>& scripts) {
   std::vector<TProblemReport> reports(scripts.size());
   std::atomic<std::size_t> next{0};
