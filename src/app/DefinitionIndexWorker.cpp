@@ -1,9 +1,10 @@
 #include "DefinitionIndexWorker.h"
 
-#include <QPointer>
 #include <QThread>
 #include <algorithm>
 #include <atomic>
+
+#include "WorkerThread.h"
 
 namespace zolt {
 
@@ -59,18 +60,9 @@ void TDefinitionIndexWorker::RefreshWaiting() {
 }
 
 void TDefinitionIndexWorker::Run(std::shared_ptr<TJob> job) {
-  QThread* thread = QThread::create([job] { job->Work(); });
-  FThread = thread;
+  FThread = StartWorkerThread(
+      this, [job] { job->Work(); }, FThread, [this] { Finished(); });
   FJob = std::move(job);
-  // A halted job's thread is deleted before its queued end arrives: the guard tells.
-  const QPointer<QThread> guard(thread);
-  connect(
-      thread, &QThread::finished, this,
-      [this, guard] {
-        if (guard && guard == FThread) Finished();
-      },
-      Qt::QueuedConnection);
-  thread->start(QThread::LowPriority);
 }
 
 void TDefinitionIndexWorker::Halt() {

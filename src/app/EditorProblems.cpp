@@ -1,12 +1,12 @@
 #include "EditorProblems.h"
 
-#include <QPointer>
 #include <QThread>
 #include <algorithm>
 #include <string>
 #include <string_view>
 #include <utility>
 
+#include "WorkerThread.h"
 #include "editor/SynEdit.h"
 #include "platform/AnsiCodec.h"
 #include "platform/Messages.h"
@@ -99,15 +99,8 @@ void TEditorProblems::StartWorker() {
   job->Kind = FKindOfScript();
   FChangedSinceCopy = false;
   FJob = job;
-  FWorker = QThread::create([job] { job->Check(); });
-  const QPointer<QThread> guard(FWorker);
-  connect(
-      FWorker, &QThread::finished, this,
-      [this, guard] {
-        if (guard && guard == FWorker) WorkerDone();
-      },
-      Qt::QueuedConnection);
-  FWorker->start(QThread::LowPriority);
+  FWorker = StartWorkerThread(
+      this, [job] { job->Check(); }, FWorker, [this] { WorkerDone(); });
 }
 
 void TEditorProblems::WorkerDone() {

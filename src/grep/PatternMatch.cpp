@@ -406,13 +406,8 @@ namespace {
 void ReadOrder(TPatternElements& pattern) {
   for (std::size_t k = 0; k < pattern.Size();) {
     const TElement element = pattern.ElementAt(k);
-    if (element.code == kStar) pattern.HasStars = true;
-    if (!element.IsValid()) break;
-    k += element.width;
-  }
-  for (std::size_t k = 0; k < pattern.Size();) {
-    const TElement element = pattern.ElementAt(k);
     const TElement repeated = pattern.ElementAt(k + 1);
+    if (element.code == kStar) pattern.HasStars = true;
     if (!element.IsValid()) {
       pattern.Tail = TTail::Invalid;
       break;

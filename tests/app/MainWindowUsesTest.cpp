@@ -48,6 +48,15 @@ class MainWindowUsesTest : public test::MainWindowFixture {
                      Results()->Lines().Get(line - 1));
     return rows;
   }
+  // The tokens of the result row at index (0-based), each marked one with a "*".
+  std::vector<std::string> MarkedTokens(int index) const {
+    TSynCustomHighlighter& marks = *Results()->Highlighter();
+    marks.BeginLine(Results()->Lines().Get(index), index);
+    std::vector<std::string> tokens;
+    for (; !marks.AtLineEnd(); marks.NextToken())
+      tokens.push_back(std::string(marks.TokenText()) + (marks.TokenAttribute() ? "*" : ""));
+    return tokens;
+  }
   std::string CurrentNode() const { return Current()->text(0).toStdString(); }
 };
 
@@ -59,12 +68,7 @@ TEST_F(MainWindowUsesTest, ShiftF12ListsEveryCallInTreeOrderLikeSearchResults) {
                                   "      3|greet $nick | echo $greet", "a.txt 4|  greet"));
   EXPECT_EQ(FWindow->GrepResults()->windowTitle(), "3 uses of greet in 2 scripts");
   // The call is marked as a search marks its match.
-  TSynCustomHighlighter& marks = *Results()->Highlighter();
-  marks.BeginLine(Results()->Lines().Get(1), 1);
-  std::vector<std::string> tokens;
-  for (; !marks.AtLineEnd(); marks.NextToken())
-    tokens.push_back(std::string(marks.TokenText()) + (marks.TokenAttribute() ? "*" : ""));
-  EXPECT_THAT(tokens, ElementsAre("greet $nick | echo $", "greet*"));
+  EXPECT_THAT(MarkedTokens(1), ElementsAre("greet $nick | echo $", "greet*"));
 }
 
 // A UTF-8 script's line shows its characters, its call marked where it is.
@@ -75,12 +79,7 @@ TEST_F(MainWindowUsesTest, AUtf8LineShowsItsCharacters) {
   EXPECT_THAT(Rows(),
               ElementsAre("r.ini 3|greet $nick | echo $greet", "      3|greet $nick | echo $greet",
                           "a.txt 2|  caf\xC3\xA9 \xD0\xB6 | greet"));
-  TSynCustomHighlighter& marks = *Results()->Highlighter();
-  marks.BeginLine(Results()->Lines().Get(2), 2);
-  std::vector<std::string> tokens;
-  for (; !marks.AtLineEnd(); marks.NextToken())
-    tokens.push_back(std::string(marks.TokenText()) + (marks.TokenAttribute() ? "*" : ""));
-  EXPECT_THAT(tokens, ElementsAre("  caf\xC3\xA9 \xD0\xB6 | ", "greet*"));
+  EXPECT_THAT(MarkedTokens(2), ElementsAre("  caf\xC3\xA9 \xD0\xB6 | ", "greet*"));
 }
 
 // F4 and Shift+F4 open each call with the caret on its name, in the editor's indentation.
