@@ -50,12 +50,18 @@ constexpr bool IsWordCodePoint(char32_t c) {
   return !symbol;
 }
 
-// The bytes of the character at line[i] when it is a word character, else 0.
-std::size_t WordCharAt(std::string_view line, std::size_t i, TTextEncoding encoding) {
-  if (encoding == TTextEncoding::Ansi || static_cast<unsigned char>(line[i]) < 0x80)
-    return IsWordChar(line[i]) ? 1 : 0;
+// The bytes of the character at line[i] when it is a word character, else 0. The encoding is a
+// template argument: the script's words are read a byte at a time, and a test of it for each
+// byte made opening the list in a long script half as slow again.
+template <bool Utf8>
+std::size_t WordCharAt(std::string_view line, std::size_t i) {
+  if (!Utf8 || static_cast<unsigned char>(line[i]) < 0x80) return IsWordChar(line[i]) ? 1 : 0;
   const TUtf8Char c = DecodeUtf8At(line, i);
   return c.Length > 0 && IsWordCodePoint(c.CodePoint) ? c.Length : 0;
+}
+
+std::size_t WordCharAt(std::string_view line, std::size_t i, TTextEncoding encoding) {
+  return encoding == TTextEncoding::Utf8 ? WordCharAt<true>(line, i) : WordCharAt<false>(line, i);
 }
 
 // Where the word character that ends at end starts, or end when the character there is none.
@@ -82,11 +88,12 @@ std::string_view StemOf(std::string_view word) {
 }
 
 // A whole word as a script can hold it: a name, with or without its sigil.
-bool IsTypableWord(std::string_view word, TTextEncoding encoding = TTextEncoding::Ansi) {
+template <bool Utf8>
+bool IsTypableWord(std::string_view word) {
   const std::string_view stem = StemOf(word);
   if (stem.empty() || !CanStartName(stem.front())) return false;
   for (std::size_t i = 0; i < stem.size();) {
-    const std::size_t length = WordCharAt(stem, i, encoding);
+    const std::size_t length = WordCharAt<Utf8>(stem, i);
     if (length == 0) return false;
     i += length;
   }
@@ -130,22 +137,21 @@ std::string InForm(char sigil, std::string_view word, TCompletionKind kind) {
 
 // Calls take(start, word) for each word of the line as TypedWordAt would see it, without the
 // dots and dashes that end a sentence or a range ("$2-").
-template <typename Take>
-void ForEachWord(std::string_view line, TTextEncoding encoding, Take&& take) {
+template <bool Utf8, typename Take>
+void ForEachWord(std::string_view line, Take&& take) {
   const std::size_t size = line.size();
   bool afterWordChar = false;
   for (std::size_t i = 0; i < size;) {
     const std::size_t start = i;
-    if (!afterWordChar && IsSigil(line[i]) && i + 1 < size &&
-        WordCharAt(line, i + 1, encoding) > 0) {
+    if (!afterWordChar && IsSigil(line[i]) && i + 1 < size && WordCharAt<Utf8>(line, i + 1) > 0) {
       ++i;
-    } else if (WordCharAt(line, i, encoding) == 0) {
-      i += CharLength(line, i, encoding);
+    } else if (WordCharAt<Utf8>(line, i) == 0) {
+      i += Utf8 ? Utf8SequenceLength(line, i) : 1;
       afterWordChar = false;
       continue;
     }
     while (i < size) {
-      const std::size_t length = WordCharAt(line, i, encoding);
+      const std::size_t length = WordCharAt<Utf8>(line, i);
       if (length == 0) break;
       i += length;
     }
@@ -154,6 +160,23 @@ void ForEachWord(std::string_view line, TTextEncoding encoding, Take&& take) {
     while (end > start && (line[end - 1] == '.' || line[end - 1] == '-'))
       --end;
     take(start, line.substr(start, end - start));
+  }
+}
+
+// The script's own words worth offering in the form of sigil, each once, but the word being
+// typed.
+template <bool Utf8, typename Offer>
+void ForEachScriptWord(const TCompletionSources& sources, char sigil, Offer&& offer) {
+  // A word used a thousand times is offered once; exact repeats are dropped before they cost.
+  std::unordered_set<std::string_view> seen;
+  for (std::size_t line = 0; line < sources.ScriptLines.size(); ++line) {
+    const bool typedLine = static_cast<int>(line) == sources.TypedLine;
+    ForEachWord<Utf8>(sources.ScriptLines[line], [&](std::size_t start, std::string_view word) {
+      if (typedLine && start == sources.TypedStart) return;
+      if (SigilOf(word) != sigil || !IsTypableWord<Utf8>(word)) return;
+      if (sigil == '\0' && word.size() < 2) return;
+      if (seen.insert(word).second) offer(word);
+    });
   }
 }
 
@@ -202,14 +225,14 @@ std::vector<TCompletionWord> BuiltInCompletionWords(const HelpFile& help,
   for (const HelpTopic& topic : help.Topics()) {
     for (const std::string& word : topic.Words) {
       const std::optional<std::string> bytes = Utf8ToAnsi(word);
-      if (!bytes || !IsTypableWord(*bytes)) continue;
+      if (!bytes || !IsTypableWord<false>(*bytes)) continue;
       if (SigilOf(*bytes) == '\0' && !ShowsAsCommand(topic, word)) continue;
       words.push_back({*bytes, KindOfShape(*bytes), topic.Title});
     }
   }
   for (const std::span<const std::string> list : {keyWords, ircCommands}) {
     for (const std::string& word : list) {
-      if (!IsTypableWord(word)) continue;
+      if (!IsTypableWord<false>(word)) continue;
       const std::optional<std::size_t> topic = help.FindTopic(AnsiToUtf8(word));
       words.push_back(
           {word, KindOfShape(word), topic ? help.Topics()[*topic].Title : std::string()});
@@ -265,19 +288,13 @@ TCompletionList::TCompletionList(const TCompletionSources& sources, std::string_
       }
     }
   }
-  // A word used a thousand times is offered once; exact repeats are dropped before they cost.
-  std::unordered_set<std::string_view> seen;
-  for (std::size_t line = 0; line < sources.ScriptLines.size(); ++line) {
-    const bool typedLine = static_cast<int>(line) == sources.TypedLine;
-    ForEachWord(sources.ScriptLines[line], sources.ScriptEncoding,
-                [&](std::size_t start, std::string_view word) {
-                  if (typedLine && start == sources.TypedStart) return;
-                  if (SigilOf(word) != FSigil || !IsTypableWord(word, sources.ScriptEncoding))
-                    return;
-                  if (FSigil == '\0' && word.size() < 2) return;
-                  if (seen.insert(word).second)
-                    Offer(std::string(word), TCompletionKind::ScriptWord);
-                });
+  const auto offerScriptWord = [this](std::string_view word) {
+    Offer(std::string(word), TCompletionKind::ScriptWord);
+  };
+  if (sources.ScriptEncoding == TTextEncoding::Utf8) {
+    ForEachScriptWord<true>(sources, FSigil, offerScriptWord);
+  } else {
+    ForEachScriptWord<false>(sources, FSigil, offerScriptWord);
   }
 
   // Alphabetical by stem, each stem once (the first offered), for the binary search in Filter.
