@@ -51,8 +51,7 @@ constexpr bool IsWordCodePoint(char32_t c) {
 }
 
 // The bytes of the character at line[i] when it is a word character, else 0. The encoding is a
-// template argument: the script's words are read a byte at a time, and a test of it for each
-// byte made opening the list in a long script half as slow again.
+// template argument: opening the list reads every byte of the script this way.
 template <bool Utf8>
 std::size_t WordCharAt(std::string_view line, std::size_t i) {
   if (!Utf8 || static_cast<unsigned char>(line[i]) < 0x80) return IsWordChar(line[i]) ? 1 : 0;
