@@ -134,24 +134,6 @@ class TByteForm {
   }
 };
 
-void AppendUtf8(char32_t c, std::string& bytes) {
-  if (c < 0x80) {
-    bytes += static_cast<char>(c);
-  } else if (c < 0x800) {
-    bytes += static_cast<char>(0xC0 | c >> 6);
-    bytes += static_cast<char>(0x80 | (c & 0x3F));
-  } else if (c < 0x10000) {
-    bytes += static_cast<char>(0xE0 | c >> 12);
-    bytes += static_cast<char>(0x80 | (c >> 6 & 0x3F));
-    bytes += static_cast<char>(0x80 | (c & 0x3F));
-  } else {
-    bytes += static_cast<char>(0xF0 | c >> 18);
-    bytes += static_cast<char>(0x80 | (c >> 12 & 0x3F));
-    bytes += static_cast<char>(0x80 | (c >> 6 & 0x3F));
-    bytes += static_cast<char>(0x80 | (c & 0x3F));
-  }
-}
-
 // A term of characters, compiled as the text of one encoding holds them.
 class TCharacterForm {
  public:
@@ -170,7 +152,7 @@ class TCharacterForm {
         return;
       }
       std::string bytes;
-      AppendUtf8(c, bytes);
+      AppendUtf8(bytes, c);
       for (const char byte : bytes) {
         compiled += kLiteral;
         compiled += byte;
@@ -233,7 +215,7 @@ class TCharacterForm {
   static std::string Utf8Bytes(std::u32string_view characters) {
     std::string bytes;
     for (const char32_t c : characters)
-      AppendUtf8(c, bytes);
+      AppendUtf8(bytes, c);
     return bytes;
   }
 

@@ -1,5 +1,7 @@
 #include "AnsiBytes.h"
 
+#include "TextEncoding.h"
+
 namespace zolt {
 namespace {
 
@@ -14,26 +16,12 @@ constexpr std::array<char16_t, 32> kHighControlBlock = {
 TUtf8Char DecodeUtf8At(std::string_view text, std::size_t at) {
   const auto lead = static_cast<unsigned char>(text[at]);
   if (lead < 0x80) return {lead, 1};
-  std::size_t length = 0;
-  char32_t codePoint = 0;
-  char32_t smallest = 0;
-  if ((lead & 0xE0) == 0xC0) {
-    length = 2, codePoint = lead & 0x1F, smallest = 0x80;
-  } else if ((lead & 0xF0) == 0xE0) {
-    length = 3, codePoint = lead & 0x0F, smallest = 0x800;
-  } else if ((lead & 0xF8) == 0xF0) {
-    length = 4, codePoint = lead & 0x07, smallest = 0x10000;
-  } else {
-    return {};
-  }
-  if (text.size() - at < length) return {};
-  for (std::size_t i = 1; i < length; ++i) {
-    const auto next = static_cast<unsigned char>(text[at + i]);
-    if ((next & 0xC0) != 0x80) return {};
-    codePoint = (codePoint << 6) | (next & 0x3F);
-  }
-  if (codePoint < smallest || codePoint > 0x10FFFF || (codePoint >= 0xD800 && codePoint <= 0xDFFF))
-    return {};
+  // Which sequences are well-formed is Utf8SequenceLength's to say; a lead byte alone is none.
+  const std::size_t length = Utf8SequenceLength(text, at);
+  if (length < 2) return {};
+  char32_t codePoint = lead & (0x7Fu >> length);
+  for (std::size_t i = 1; i < length; ++i)
+    codePoint = codePoint << 6 | (static_cast<unsigned char>(text[at + i]) & 0x3Fu);
   return {codePoint, length};
 }
 
