@@ -8,6 +8,7 @@
 
 #include "SynEditLines.h"
 #include "platform/AnsiCodec.h"
+#include "platform/TextEncoding.h"
 
 namespace zolt {
 namespace {
@@ -37,11 +38,6 @@ const TCharTables& CharTables() {
 
 bool IsWordChar(char c) {
   return CharTables().Word[static_cast<unsigned char>(c)];
-}
-
-bool IsAscii(std::string_view text) {
-  return std::all_of(text.begin(), text.end(),
-                     [](char c) { return static_cast<unsigned char>(c) < 0x80; });
 }
 
 // UTF-8 text with each character lower-cased whose lower case has as many bytes, so that
